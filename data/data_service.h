@@ -1,0 +1,97 @@
+#pragma once
+// The store: every read and write of the campaign's records goes through here. Each operation is
+// one query or write; nothing is cached between calls. Safe to call from any thread.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/records.h"
+#include "db/database.h"
+
+class DataService {
+public:
+    // Opens the database file (":memory:" for a private in-memory one) and makes sure every
+    // table of the game exists with all its columns.
+    explicit DataService(const std::string& path);
+    // Uses an already open connection.
+    explicit DataService(std::shared_ptr<db::Database> connection);
+
+    db::Database& Db() { return *db_; }
+    std::shared_ptr<db::Database> Connection() { return db_; }
+
+    // Creates every table that is missing and adds missing columns to the others.
+    void EnsureTables();
+
+    // Campaign rows.
+    std::vector<King> GetKings();
+    std::optional<King> GetKing();
+    std::optional<King> GetKing(int id);
+    void UpdateKing(const King& king);
+    void DeleteKing(const King& king);
+
+    // Cities.
+    std::vector<City> GetCity();
+    std::vector<City> GetCity(int country);
+    std::vector<City> GetCityByCountry(int country);
+    std::optional<City> GetCityDetial(int city);
+    void UpdateCity(const City& city);
+    void UpdateCitys(const std::vector<City>& citys);
+
+    // Heroes.
+    std::optional<Hero> GetHero(int heroId);
+    std::vector<Hero> GetHeros();
+    std::vector<Hero> GetLeader();
+    std::optional<Hero> GetCountryKing(int country);
+    std::vector<Hero> GetCountryHero(int country);
+    std::vector<Hero> GetCityHero(int city);
+    std::vector<Hero> GetCityActionHero(int city);
+    std::vector<Hero> GetCityVagrancyHero(int city);
+    std::vector<Hero> GetCityCaptureHero(int city);
+    std::vector<Hero> GetEnemyHero(int county);
+    void UpdateHero(const Hero& hero);
+    void UpDateHeros(const std::vector<Hero>& heroes);
+    void DeleteHero(const Hero& hero);
+
+    // User-created heroes.
+    std::vector<HeroCustom> GetCustomHero();
+    std::vector<HeroCustom> GetCustomHero(int leader);
+    std::vector<HeroCustom> GetCustomLeader();
+    void AddCustomHero(HeroCustom& heroCustom);
+    void DeleteCustomHero(const HeroCustom& heroCustom);
+
+    // Equipment.
+    std::vector<Equip> GetEquips();
+    std::optional<Equip> GetEquip(int equipId);
+    std::vector<CityEquip> GetCityEquips(int city);
+    std::vector<CityEquip> GetCityEquips();
+    void AddCityEquip(CityEquip& cityEquip);
+    void DeleteCityEquip(CityEquip cityEquip);
+
+    // Deferred actions.
+    void AddTask(ActionTask& task);
+    std::optional<ActionTask> GetActionBySign(int sign);
+    std::optional<ActionTask> GetActionTask(int type);
+    std::vector<ActionTask> GetActionTasks(int type);
+    std::vector<ActionTask> GetActionTask();
+    void UpdateActionTask(const ActionTask& task);
+    void DeleteActionTask(const ActionTask& task);
+
+    // Pending notices.
+    void AddMessageTask(MessageTask& task);
+    std::optional<MessageTask> GetMessageTask(int heroid, int type);
+    std::optional<MessageTask> GetMessageTask();
+    void DeleteMessageTask(const MessageTask& task);
+
+    // Stratagems and chronicle.
+    std::vector<Plan> GetPlan(int herotype);
+    void AddMessage(Message& message);
+    std::vector<Message> GetMessages();
+
+    // A hero with the equipment he wears.
+    HeroDetial GetHeroDetial(const Hero& hero);
+
+private:
+    std::shared_ptr<db::Database> db_;
+};

@@ -1,0 +1,173 @@
+#include "db/database.h"
+
+#include <sqlite3.h>
+
+#include <atomic>
+
+namespace db {
+
+int Row::ColumnCount() const { return sqlite3_column_count(stmt_); }
+bool Row::IsNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
+std::int64_t Row::GetInt(int col) const { return sqlite3_column_int64(stmt_, col); }
+std::optional<std::string> Row::GetText(int col) const {
+    if (IsNull(col)) return std::nullopt;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
+    int bytes = sqlite3_column_bytes(stmt_, col);
+    return std::string(text ? text : "", static_cast<size_t>(bytes));
+}
+std::string Row::ColumnName(int col) const {
+    const char* name = sqlite3_column_name(stmt_, col);
+    return name ? name : "";
+}
+
+Database::Database(const std::string& path) : path_(path) {
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+    if (path.rfind("file:", 0) == 0) flags |= SQLITE_OPEN_URI;
+    int rc = sqlite3_open_v2(path.c_str(), &handle_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string msg = handle_ ? sqlite3_errmsg(handle_) : sqlite3_errstr(rc);
+        sqlite3_close_v2(handle_);
+        handle_ = nullptr;
+        throw Error("cannot open database " + path + ": " + msg);
+    }
+    sqlite3_busy_timeout(handle_, 5000);
+    sqlite3_extended_result_codes(handle_, 1);
+}
+
+Database::~Database() {
+    for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
+    sqlite3_close_v2(handle_);
+}
+
+void Database::Fail(const std::string& context) {
+    throw Error(std::string(sqlite3_errmsg(handle_)) + " [" + context + "]");
+}
+
+void Database::Execute(const std::string& sql) {
+    std::lock_guard lock(mutex_);
+    char* err = nullptr;
+    if (sqlite3_exec(handle_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string msg = err ? err : sqlite3_errmsg(handle_);
+        sqlite3_free(err);
+        throw Error(msg + " [" + sql + "]");
+    }
+}
+
+sqlite3_stmt* Database::PrepareLocked(const std::string& sql, const std::vector<Value>& params) {
+    sqlite3_stmt* stmt = nullptr;
+    if (auto it = cache_.find(sql); it != cache_.end()) {
+        stmt = it->second;
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    } else {
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v3(handle_, sql.c_str(), static_cast<int>(sql.size()),
+                               SQLITE_PREPARE_PERSISTENT, &stmt, &tail) != SQLITE_OK) {
+            Fail(sql);
+        }
+        if (!stmt) throw Error("empty statement [" + sql + "]");
+        ++preparedCount_;
+        cache_.emplace(sql, stmt);
+    }
+    int index = 1;
+    for (const Value& v : params) {
+        int rc = SQLITE_OK;
+        if (std::holds_alternative<std::monostate>(v)) {
+            rc = sqlite3_bind_null(stmt, index);
+        } else if (auto* i = std::get_if<std::int64_t>(&v)) {
+            rc = sqlite3_bind_int64(stmt, index, *i);
+        } else {
+            const std::string& s = std::get<std::string>(v);
+            rc = sqlite3_bind_text(stmt, index, s.data(), static_cast<int>(s.size()),
+                                   SQLITE_TRANSIENT);
+        }
+        if (rc != SQLITE_OK) Fail(sql);
+        ++index;
+    }
+    return stmt;
+}
+
+void Database::StepAll(sqlite3_stmt* stmt, const std::function<void(sqlite3_stmt*)>& onRow) {
+    for (;;) {
+        int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            try {
+                onRow(stmt);
+            } catch (...) {
+                sqlite3_reset(stmt);
+                throw;
+            }
+            continue;
+        }
+        if (rc == SQLITE_DONE) break;
+        std::string sql = sqlite3_sql(stmt) ? sqlite3_sql(stmt) : "";
+        sqlite3_reset(stmt);
+        Fail(sql);
+    }
+    sqlite3_reset(stmt);
+}
+
+int Database::Run(const std::string& sql, const std::vector<Value>& params) {
+    std::lock_guard lock(mutex_);
+    sqlite3_stmt* stmt = PrepareLocked(sql, params);
+    StepAll(stmt, [](sqlite3_stmt*) {});
+    return sqlite3_changes(handle_);
+}
+
+std::optional<std::int64_t> Database::ScalarInt(const std::string& sql,
+                                                const std::vector<Value>& params) {
+    std::optional<std::int64_t> result;
+    Query(sql, params, [&](const Row& row) {
+        if (!result && row.ColumnCount() > 0 && !row.IsNull(0)) result = row.GetInt(0);
+    });
+    return result;
+}
+
+std::int64_t Database::LastInsertRowId() {
+    std::lock_guard lock(mutex_);
+    return sqlite3_last_insert_rowid(handle_);
+}
+
+bool Database::InTransaction() {
+    std::lock_guard lock(mutex_);
+    return sqlite3_get_autocommit(handle_) == 0;
+}
+
+namespace {
+std::atomic<std::uint64_t> nextSavepoint{1};
+}
+
+Transaction::Transaction(Database& db) : db_(db), lock_(db.mutex_) {
+    if (sqlite3_get_autocommit(db_.handle_) != 0) {
+        db_.Execute("BEGIN IMMEDIATE");
+    } else {
+        savepoint_ = "sp" + std::to_string(nextSavepoint++);
+        db_.Execute("SAVEPOINT " + savepoint_);
+    }
+}
+
+void Transaction::Commit() {
+    if (done_) return;
+    if (savepoint_.empty()) {
+        db_.Execute("COMMIT");
+    } else {
+        db_.Execute("RELEASE " + savepoint_);
+    }
+    done_ = true;
+}
+
+Transaction::~Transaction() {
+    if (done_) return;
+    try {
+        if (savepoint_.empty()) {
+            if (sqlite3_get_autocommit(db_.handle_) == 0) db_.Execute("ROLLBACK");
+        } else {
+            db_.Execute("ROLLBACK TO " + savepoint_);
+            db_.Execute("RELEASE " + savepoint_);
+        }
+    } catch (...) {
+        // A failed rollback leaves SQLite to end the transaction itself; nothing more to do here.
+    }
+}
+
+}  // namespace db

@@ -1,0 +1,55 @@
+#include "support/test_db.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+namespace testing_support {
+
+std::unique_ptr<DataService> MemoryStore() { return std::make_unique<DataService>(":memory:"); }
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tavrosk-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+Hero MakeHero(const std::string& name, int country, int city, int strength) {
+    Hero h;
+    h.name = name;
+    h.country = country;
+    h.city = city;
+    h.strength = strength;
+    h.wit = 50;
+    h.lv = 1;
+    h.arm = 1;
+    h.soldiers = 1000;
+    h.action = 1;
+    h.loyal = 80;
+    h.ap = 100;
+    h.imgid = 1;
+    return h;
+}
+
+City MakeCity(const std::string& name, int country, const std::string& round) {
+    City c;
+    c.name = name;
+    c.country = country;
+    c.maxFarming = 1000;
+    c.maxBusiness = 1000;
+    c.maxPopulation = 100000;
+    c.population = 50000;
+    c.loyal = 60;
+    c.safeguard = 60;
+    c.money = 1000;
+    c.food = 5000;
+    c.round = round;
+    return c;
+}
+
+}  // namespace testing_support
