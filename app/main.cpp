@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "app/commands.h"
+
 namespace {
 void PrintHelp() {
     std::printf(
@@ -13,6 +15,7 @@ void PrintHelp() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "sim") return RunSimCommand(argc - 1, argv + 1);
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--version") {
