@@ -33,7 +33,7 @@ inline std::string KeyTexts() {
 }
 
 class CampaignTest : public ::testing::Test {
-protected:
+public:
     static constexpr int kPlayer = 1;
 
     void SetUp() override {

@@ -488,9 +488,9 @@ protected:
 
 TEST_F(WarTest, TheFallenCitysDefendersFleeToARefugeOrAreTakenAndASuccessorRises) {
     Build(true);
-    // Training, the attacker's war draw, the guard's flight (150 > 100), the king's capture
-    // (50), the successor's choice; the followers then recruit.
-    Run({0, 0, 7, 150, 50, 0});
+    // Training, the attacker's war draw, the guard's flight (101 > strength 100), the king's
+    // capture (100), the successor's choice; the followers then recruit.
+    Run({0, 0, 7, 101, 100, 0});
     EXPECT_EQ(CityRow(gate).country, 2);
     EXPECT_EQ(HeroRow(attacker).city, gate);
     Hero g = HeroRow(guard);
