@@ -115,7 +115,7 @@ TEST_F(MonthTest, UpkeepAndFamineEdges) {
     // Food above the need is eaten; 0 food is famine even without troops; computer cities get
     // no message; unowned cities are never touched.
     int fed = AddCity("Fed", kPlayer, "", [](City& x) {
-        x.soldiers = 1000;
+        x.soldiers = 1049;  // eats 20
         x.food = 21;
         x.safeguard = 100;
     });
