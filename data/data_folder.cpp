@@ -60,7 +60,21 @@ std::string DataFolder::File(const std::string& name) {
     return Path() + "/" + name;
 }
 
+namespace {
+std::mutex rootsMutex;
+std::optional<std::vector<std::string>> chosenRoots;
+}  // namespace
+
+void PackagedAssets::SetRoots(std::optional<std::vector<std::string>> roots) {
+    std::lock_guard lock(rootsMutex);
+    chosenRoots = std::move(roots);
+}
+
 std::vector<std::string> PackagedAssets::Roots() {
+    {
+        std::lock_guard lock(rootsMutex);
+        if (chosenRoots) return *chosenRoots;
+    }
     std::vector<std::string> roots;
     if (const char* env = std::getenv("TAVROSK_ASSETS"); env && *env) roots.emplace_back(env);
 #ifdef TAVROSK_GENERATED_ASSETS

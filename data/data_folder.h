@@ -23,6 +23,8 @@ public:
 class PackagedAssets {
 public:
     static std::vector<std::string> Roots();
+    // Replaces the search list (tests: a package of their own); nothing restores the default.
+    static void SetRoots(std::optional<std::vector<std::string>> roots);
     // Full path of the packaged asset `name`, if some root holds it.
     static std::optional<std::string> Find(const std::string& name);
     // Copies the packaged asset to `destination` (through a temporary file renamed into place, so a

@@ -40,6 +40,16 @@ std::vector<R> ReadByName(db::Database& db, const std::string& table, const std:
 
 size_t ColumnCount(db::Database& db, const std::string& table) { return db::TableInfo(db, table).size(); }
 
+// The old schema a step knows: exactly `count` columns, and not yet the one the step adds (a
+// table of that size that has it already would make the ALTER fail and the program never start).
+bool OldSchema(db::Database& db, const std::string& table, size_t count, const char* added) {
+    auto columns = db::TableInfo(db, table);
+    if (columns.size() != count) return false;
+    for (const auto& c : columns)
+        if (c.name == added) return false;
+    return true;
+}
+
 struct ScenarioFiles {
     const char* heroes;
     const char* cities;
@@ -121,7 +131,7 @@ DataService::DataService(std::shared_ptr<db::Database> connection, RunUpgrades)
 }
 
 void DataService::UpdateDb(const std::string& tableName) {
-    if (ColumnCount(*db_, tableName) != 16) return;
+    if (!OldSchema(*db_, tableName, 16, "chief")) return;
     db_->Execute("ALTER TABLE " + db::Quote(tableName) + " ADD COLUMN chief integer DEFAULT 0");
 }
 
@@ -142,7 +152,7 @@ void DataService::UpdateKing(const std::string& tableName) {
 }
 
 void DataService::UpdateHeroDb(const std::string& tableName) {
-    if (ColumnCount(*db_, tableName) != 19) return;
+    if (!OldSchema(*db_, tableName, 19, "imgid")) return;
     db_->Execute("ALTER TABLE " + db::Quote(tableName) + " ADD COLUMN imgid integer DEFAULT 0");
     db_->Execute("UPDATE " + db::Quote(tableName) + " SET imgid=id");
 }
@@ -158,7 +168,7 @@ void DataService::AddCustomHeroTable() {
 }
 
 void DataService::UpdateCityEquipDb() {
-    if (ColumnCount(*db_, "CityEquip") != 3) return;
+    if (!OldSchema(*db_, "CityEquip", 3, "count")) return;
     db_->Execute("ALTER TABLE \"CityEquip\" ADD COLUMN count integer DEFAULT 1");
 }
 
