@@ -57,8 +57,13 @@ TEST(ShippedScenario, EveryVariantIsSound) {
         ASSERT_FALSE(files.heroText.empty()) << v.heroes << " is missing";
         ASSERT_FALSE(files.cityText.empty()) << v.cities << " is missing";
         ASSERT_FALSE(files.equipText.empty()) << v.equips << " is missing";
-        auto faults = content::CheckScenario(files);
+        content::Scenario parsed;
+        auto faults = content::CheckScenario(files, &parsed);
         EXPECT_TRUE(faults.empty()) << Join(faults);
+        // The game's own readers of the scenario files take them as they are.
+        EXPECT_EQ(HeroJsonFromJson(db::Json::parse(files.heroText)).RECORDS.size(), parsed.heroes.size());
+        EXPECT_EQ(CityJsonFromJson(db::Json::parse(files.cityText)).RECORDS.size(), parsed.cities.size());
+        EXPECT_EQ(EquipJsonFromJson(db::Json::parse(files.equipText)).RECORDS.size(), parsed.equips.size());
     }
 }
 
