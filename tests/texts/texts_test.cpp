@@ -114,6 +114,41 @@ TEST(LanguageResources, HoldEveryKeyTheCodeAndLayoutsUse) {
     }
 }
 
+// The translators' catalogue lists every key with the simplified Chinese text the game ships.
+TEST(LanguageResources, CatalogueMatchesTheSimplifiedChineseTexts) {
+    const fs::path catalogue = kSourceRoot / "docs" / "text-catalogue.md";
+    auto content = ReadFile(catalogue.string());
+    ASSERT_TRUE(content) << catalogue << ": missing";
+    std::map<std::string, std::string> listed;  // key -> text column
+    std::istringstream lines(*content);
+    std::string line;
+    bool inKeyTable = false;  // the table under the "## Keys" heading
+    while (std::getline(lines, line)) {
+        if (line.rfind("## ", 0) == 0) inKeyTable = line == "## Keys";
+        if (!inKeyTable || line.rfind("| `", 0) != 0) continue;
+        size_t keyEnd = line.find("` |", 3);
+        size_t textStart = line.rfind(" | ");
+        if (keyEnd == std::string::npos || textStart == std::string::npos || !line.ends_with(" |")) {
+            continue;
+        }
+        std::string key = line.substr(3, keyEnd - 3);
+        listed[key] = line.substr(textStart + 3, line.size() - 2 - (textStart + 3));
+    }
+    const auto& zh = Resources().at("chinese_zh").texts;
+    for (const auto& [key, text] : zh) {
+        auto it = listed.find(key);
+        if (it == listed.end()) {
+            ADD_FAILURE() << "docs/text-catalogue.md does not list '" << key << "'";
+        } else {
+            EXPECT_EQ(it->second, text) << "docs/text-catalogue.md, '" << key << "'";
+        }
+    }
+    for (const auto& [key, text] : listed) {
+        EXPECT_TRUE(zh.count(key)) << "docs/text-catalogue.md lists '" << key
+                                   << "', which Language/chinese_zh.txt lacks";
+    }
+}
+
 struct LongText {
     std::string name;    // resource name, "Language/" + name
     std::string suffix;  // language
