@@ -75,11 +75,13 @@ std::unique_ptr<FontFace> FontFace::Find(const std::string& family, std::string*
     }
     if (FT_New_Face(face->handles_->library, best.file.c_str(), best.index,
                     &face->handles_->face) != 0) {
-        if (error) *error = "FreeType cannot open " + best.file + " face " + std::to_string(best.index);
+        if (error)
+            *error = "FreeType cannot open " + best.file + " face " + std::to_string(best.index);
         return nullptr;
     }
     if (FT_Select_Charmap(face->handles_->face, FT_ENCODING_UNICODE) != 0) {
-        if (error) *error = best.file + " face " + std::to_string(best.index) + " has no Unicode map";
+        if (error)
+            *error = best.file + " face " + std::to_string(best.index) + " has no Unicode map";
         return nullptr;
     }
     return face;

@@ -9,7 +9,7 @@
 namespace text_check {
 
 class FontFace {
-public:
+  public:
     // The regular face of `family` (for example "Noto Sans CJK SC"), or nothing with the
     // reason in `error` when fontconfig knows no such family or FreeType cannot open it.
     static std::unique_ptr<FontFace> Find(const std::string& family, std::string* error);
@@ -22,7 +22,7 @@ public:
     const std::string& File() const { return file_; }
     int Index() const { return index_; }
 
-private:
+  private:
     FontFace() = default;
     struct Handles;
     std::unique_ptr<Handles> handles_;

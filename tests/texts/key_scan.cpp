@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 namespace text_check {
 
 const std::vector<std::string>& CodeFolders() {
-    static const std::vector<std::string> folders = {"campaign", "commands", "battle",
+    static const std::vector<std::string> folders = {"campaign", "commands",  "battle",
                                                      "screens",  "framework", "data"};
     return folders;
 }
@@ -78,7 +78,8 @@ void Walk(const nlohmann::json& node, const std::string& rel, std::vector<KeyUse
         }
         auto direct = node.find("LocalizationText");
         if (direct != node.end() && direct->is_object()) {
-            if (const auto* key = FindKey(*direct)) out.push_back({key->get<std::string>(), rel, 0});
+            if (const auto* key = FindKey(*direct))
+                out.push_back({key->get<std::string>(), rel, 0});
         }
         for (const auto& [name, value] : node.items()) {
             if (name == "LocalizationText" && value.is_object()) continue;

@@ -92,9 +92,10 @@ TEST(KeyScan, FindsNumberedAndNamedKeysInCodeOnly) {
           "ShowToast(Text(\"str15\"));\n"
           "auto label = loc.GetValue( \"kaiken\" );\n"
           "int strength = hero.strength; const char* s = \"strength\"; auto t = \"str12x\";\n");
-    Write(root / "battle/sub/rule.h", "constexpr const char* kWeather[] = {\"str172\", \"str173\"};\n");
-    Write(root / "tools/gen.cpp", "\"str900\"\n");         // not game code
-    Write(root / "screens/notes.txt", "\"str901\"\n");      // not a source file
+    Write(root / "battle/sub/rule.h",
+          "constexpr const char* kWeather[] = {\"str172\", \"str173\"};\n");
+    Write(root / "tools/gen.cpp", "\"str900\"\n");      // not game code
+    Write(root / "screens/notes.txt", "\"str901\"\n");  // not a source file
     auto uses = ScanCodeKeys(root);
     EXPECT_EQ(Keys(uses), (std::set<std::string>{"str15", "kaiken", "str172", "str173"}));
     for (const auto& u : uses) {
@@ -137,7 +138,7 @@ TEST(FontCoverage, FindsTheFaceByFamilyAndAnswersPerCharacter) {
     std::string error;
     auto face = FontFace::Find("Noto Sans CJK SC", &error);
     ASSERT_TRUE(face) << error;
-    EXPECT_TRUE(face->Covers(U'\u4E2D'));   // 中
+    EXPECT_TRUE(face->Covers(U'\u4E2D'));  // 中
     EXPECT_TRUE(face->Covers(U'A'));
     EXPECT_FALSE(face->Covers(U'\u0378'));  // unassigned
     auto japanese = FontFace::Find("Noto Sans CJK JP", &error);

@@ -33,7 +33,8 @@ ParsedResource ParseResource(const std::string& content) {
         std::string key = piece.substr(0, eq);
         std::string text = piece.substr(eq + 1);
         if (key.empty()) problem("empty key");
-        if (key.find_first_of(" \t\r") != std::string::npos) problem("blank inside key '" + key + "'");
+        if (key.find_first_of(" \t\r") != std::string::npos)
+            problem("blank inside key '" + key + "'");
         if (text.find('=') != std::string::npos) {
             problem("second '=' in the text of '" + key + "' (the rest would be dropped)");
         }

@@ -35,16 +35,19 @@ std::vector<std::string> ScreenKeys() {
     std::vector<std::string> keys;
     for (int i = 1; i <= 248; ++i) keys.push_back("str" + std::to_string(i));
     for (const char* k :
-         {"kaiken", "zhaoshang", "chuxun", "zhuli", "sousuo", "jiaoyi", "zhengbing", "fenpei",
-          "chuzheng", "lduo", "zhuangbei", "xiezai", "lijian", "zhaolan", "cefan", "quanxiang",
-          "qiuyuan", "zhencha", "zhaoxiang", "liufang", "chuzhan", "yunshu", "yidong", "yanqing",
-          "mairu", "maichu", "wujingxinxi", "chengchixinxi"}) {
+         {"kaiken",    "zhaoshang", "chuxun",      "zhuli",        "sousuo",    "jiaoyi",
+          "zhengbing", "fenpei",    "chuzheng",    "lduo",         "zhuangbei", "xiezai",
+          "lijian",    "zhaolan",   "cefan",       "quanxiang",    "qiuyuan",   "zhencha",
+          "zhaoxiang", "liufang",   "chuzhan",     "yunshu",       "yidong",    "yanqing",
+          "mairu",     "maichu",    "wujingxinxi", "chengchixinxi"}) {
         keys.push_back(k);
     }
     return keys;
 }
 
-fs::path ResourceFile(const std::string& name) { return kAssets / "Language" / (name + ".txt"); }
+fs::path ResourceFile(const std::string& name) {
+    return kAssets / "Language" / (name + ".txt");
+}
 
 // The parsed language resources, read once.
 const std::map<std::string, ParsedResource>& Resources() {
@@ -73,7 +76,8 @@ std::string Where(const std::string& resource, int line) {
 
 TEST(LanguageResources, EveryLineIsOneKeyAndOneText) {
     for (const auto& [name, parsed] : Resources()) {
-        for (const auto& p : parsed.problems) ADD_FAILURE() << Where(name, p.line) << ": " << p.message;
+        for (const auto& p : parsed.problems)
+            ADD_FAILURE() << Where(name, p.line) << ": " << p.message;
     }
 }
 
@@ -128,7 +132,8 @@ TEST(LanguageResources, CatalogueMatchesTheSimplifiedChineseTexts) {
         if (!inKeyTable || line.rfind("| `", 0) != 0) continue;
         size_t keyEnd = line.find("` |", 3);
         size_t textStart = line.rfind(" | ");
-        if (keyEnd == std::string::npos || textStart == std::string::npos || !line.ends_with(" |")) {
+        if (keyEnd == std::string::npos || textStart == std::string::npos ||
+            !line.ends_with(" |")) {
             continue;
         }
         std::string key = line.substr(3, keyEnd - 3);
@@ -144,8 +149,8 @@ TEST(LanguageResources, CatalogueMatchesTheSimplifiedChineseTexts) {
         }
     }
     for (const auto& [key, text] : listed) {
-        EXPECT_TRUE(zh.count(key)) << "docs/text-catalogue.md lists '" << key
-                                   << "', which Language/chinese_zh.txt lacks";
+        EXPECT_TRUE(zh.count(key))
+            << "docs/text-catalogue.md lists '" << key << "', which Language/chinese_zh.txt lacks";
     }
 }
 
@@ -228,7 +233,8 @@ TEST(Fonts, TheFaceOfEachLanguageDrawsEveryShippedCharacter) {
                               << CodePointName(cp) << " has no glyph in " << FaceFamilyFor(suffix);
             }
         }
-        if (misses > 20) ADD_FAILURE() << Where(name, 0) << ": " << misses << " characters without a glyph";
+        if (misses > 20)
+            ADD_FAILURE() << Where(name, 0) << ": " << misses << " characters without a glyph";
     }
 }
 
