@@ -248,3 +248,34 @@ TEST_F(CopyTableTest, APackagedScenarioFileIsCopiedIntoTheDataFolderOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CopyTableTest, AFailureHalfWayRollsTheWholeCopyBack) {
+    ScriptedRng rng;
+    store->CopyTable(2, rng);
+    MessageTask pending;
+    pending.data = "kept";
+    store->AddMessageTask(pending);
+    Custom("R1", 1);
+    std::string before = Digest(store->Db());
+    // The last step, emptying the pending messages, fails.
+    store->Db().Execute(
+        "CREATE TRIGGER stuck BEFORE DELETE ON \"MessageTask\" BEGIN SELECT RAISE(ABORT, 'stuck'); END");
+    EXPECT_THROW(store->CopyTable(1, rng), db::Error);
+    EXPECT_EQ(Digest(store->Db()), before);
+    EXPECT_FALSE(store->Db().InTransaction());
+}
+
+TEST_F(CopyTableTest, TheProgramsStoreIsOpenedOnceInTheDataFolder) {
+    // The data folder must outlive the test: the program's store stays open until exit.
+    static testing_support::TempDir forever;
+    DataFolder::SetPath(forever.Path());
+    DataService& first = DataService::GetInstance();
+    DataService& second = DataService::GetInstance();
+    EXPECT_EQ(&first, &second);
+    EXPECT_EQ(first.Db().Path(), forever.File(DataService::kDatabaseName));
+    EXPECT_TRUE(std::filesystem::exists(forever.File("TavroskDB.db")));
+}
+
+}  // namespace
