@@ -399,14 +399,15 @@ def ford():
 def bridge():
     img = water_base("bridge")
     lay, d = layer()
-    d.rectangle((36, 0, 164, W), fill=(48, 40, 32, 90))
-    d.rectangle((40, 0, 160, W), fill=(150, 108, 66, 255))
-    for y in range(0, W, 20):     # planks across the way, the way runs top to bottom
-        d.line((40, y, 160, y), fill=(96, 64, 38, 255), width=3)
-    for x in (34, 160):
-        d.rectangle((x, 0, x + 8, W), fill=LACQUER + (255,), outline=INK + (255,))
-        for y in (40, 140):
-            d.rectangle((x - 3, y, x + 11, y + 14), fill=GOLD + (255,), outline=INK + (255,))
+    # the left half of a two-cell bridge (the right half is this tile turned round); the way runs
+    # top to bottom, planks lie across it
+    d.rectangle((30, 0, W, W), fill=(48, 40, 32, 90))
+    d.rectangle((36, 0, W, W), fill=(150, 108, 66, 255))
+    for y in range(0, W, 20):
+        d.line((36, y, W, y), fill=(96, 64, 38, 255), width=3)
+    d.rectangle((30, 0, 42, W), fill=LACQUER + (255,), outline=INK + (255,))
+    for y in (40, 140):
+        d.rectangle((26, y, 46, y + 16), fill=GOLD + (255,), outline=INK + (255,))
     img.alpha_composite(lay)
     return img
 
