@@ -1,0 +1,215 @@
+#include "framework/localization_manager.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <vector>
+
+std::string LocalizationManager::language = LocalizationManager::chinese_hk;
+int LocalizationManager::languageValue = 0;
+
+namespace {
+std::mutex creationMutex;
+std::unique_ptr<LocalizationManager> instance;
+std::function<int()> languageSource = [] { return 1; };
+
+std::optional<std::string> ReadAssetText(const std::string& path) {
+    std::vector<std::string> roots;
+    if (const char* env = std::getenv("TAVROSK_ASSETS")) roots.emplace_back(env);
+#ifdef TAVROSK_SOURCE_ASSETS
+    roots.emplace_back(TAVROSK_SOURCE_ASSETS);
+#endif
+    for (const auto& root : roots) {
+        for (const char* ext : {"", ".txt"}) {
+            std::ifstream in(root + "/" + path + ext, std::ios::binary);
+            if (!in) continue;
+            std::ostringstream ss;
+            ss << in.rdbuf();
+            return ss.str();
+        }
+    }
+    return std::nullopt;
+}
+
+std::function<std::optional<std::string>(const std::string&)> textLoader = ReadAssetText;
+
+void AppendUtf8(std::string& out, unsigned cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool IsAlnum(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+}  // namespace
+
+LocalizationManager& LocalizationManager::GetInstance() {
+    std::lock_guard lock(creationMutex);
+    if (!instance) {
+        languageValue = languageSource();
+        language = ResourceFor(languageValue);
+        auto text = textLoader(std::string("Language/") + language);
+        instance.reset(new LocalizationManager(Parse(text.value_or(""))));
+    }
+    return *instance;
+}
+
+std::optional<std::string> LocalizationManager::GetValue(const std::string& key) const {
+    auto it = dic.find(key);
+    if (it == dic.end()) return std::nullopt;
+    return it->second;
+}
+
+void LocalizationManager::SetLanguageSource(std::function<int()> source) {
+    std::lock_guard lock(creationMutex);
+    languageSource = std::move(source);
+}
+
+void LocalizationManager::SetTextLoader(
+    std::function<std::optional<std::string>(const std::string&)> loader) {
+    std::lock_guard lock(creationMutex);
+    textLoader = std::move(loader);
+}
+
+void LocalizationManager::Reset() {
+    std::lock_guard lock(creationMutex);
+    instance.reset();
+    language = chinese_hk;
+    languageValue = 0;
+}
+
+void LocalizationManager::UseText(int languageCode, const std::string& resourceText) {
+    std::lock_guard lock(creationMutex);
+    languageValue = languageCode;
+    language = ResourceFor(languageCode);
+    instance.reset(new LocalizationManager(Parse(resourceText)));
+}
+
+const char* LocalizationManager::ResourceFor(int languageCode) {
+    if (languageCode == 1) return chinese_zh;
+    if (languageCode == 3) return chinese_jp;
+    return chinese_hk;
+}
+
+const char* LocalizationManager::LongTextSuffix(int languageCode) {
+    if (languageCode == 1) return "zh";
+    if (languageCode == 3) return "jp";
+    return "hk";
+}
+
+std::unordered_map<std::string, std::string> LocalizationManager::Parse(const std::string& text) {
+    std::unordered_map<std::string, std::string> out;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string_view line(text.data() + start, end - start);
+        start = end + 1;
+        if (line.empty()) continue;
+        size_t eq = line.find('=');
+        if (eq == std::string_view::npos) continue;
+        size_t eq2 = line.find('=', eq + 1);
+        std::string key(line.substr(0, eq));
+        std::string value(line.substr(eq + 1, eq2 == std::string_view::npos ? std::string_view::npos
+                                                                             : eq2 - eq - 1));
+        out[key] = std::move(value);
+    }
+    return out;
+}
+
+std::string LocalizationManager::Unescape(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        char c = s[i];
+        if (c != '\\' || i + 1 >= s.size()) {
+            out += c;
+            continue;
+        }
+        char e = s[++i];
+        switch (e) {
+            case 'n': out += '\n'; break;
+            case 't': out += '\t'; break;
+            case 'r': out += '\r'; break;
+            case 'f': out += '\f'; break;
+            case 'v': out += '\v'; break;
+            case 'a': out += '\a'; break;
+            case 'e': out += '\x1b'; break;
+            case 'b': out += '\b'; break;
+            case 'x':
+            case 'u': {
+                size_t digits = e == 'x' ? 2 : 4;
+                unsigned cp = 0;
+                size_t j = 0;
+                for (; j < digits && i + 1 + j < s.size(); ++j) {
+                    int h = HexValue(s[i + 1 + j]);
+                    if (h < 0) break;
+                    cp = cp * 16 + static_cast<unsigned>(h);
+                }
+                if (j != digits) {  // not a valid escape: keep it as written
+                    out += '\\';
+                    out += e;
+                    break;
+                }
+                i += digits;
+                if (e == 'u' && cp >= 0xD800 && cp <= 0xDBFF && i + 6 < s.size() + 0 &&
+                    s[i + 1] == '\\' && s[i + 2] == 'u') {
+                    unsigned lo = 0;
+                    bool ok = true;
+                    for (size_t k = 0; k < 4; ++k) {
+                        int h = HexValue(s[i + 3 + k]);
+                        if (h < 0) ok = false;
+                        lo = lo * 16 + static_cast<unsigned>(h < 0 ? 0 : h);
+                    }
+                    if (ok && lo >= 0xDC00 && lo <= 0xDFFF) {
+                        cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
+                        i += 6;
+                    }
+                }
+                AppendUtf8(out, cp);
+                break;
+            }
+            case 'c':
+                if (i + 1 < s.size()) {
+                    out += static_cast<char>(s[++i] & 0x1F);
+                } else {
+                    out += "\\c";
+                }
+                break;
+            default:
+                if (e >= '0' && e <= '7') {
+                    unsigned v = static_cast<unsigned>(e - '0');
+                    for (int k = 0; k < 2 && i + 1 < s.size() && s[i + 1] >= '0' && s[i + 1] <= '7'; ++k)
+                        v = v * 8 + static_cast<unsigned>(s[++i] - '0');
+                    AppendUtf8(out, v);
+                } else if (!IsAlnum(e)) {
+                    out += e;
+                } else {  // an unknown letter escape stays as written
+                    out += '\\';
+                    out += e;
+                }
+        }
+    }
+    return out;
+}
