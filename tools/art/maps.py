@@ -299,23 +299,46 @@ def scatter(plan, key, style):
 
 
 def mountains_around_road(plan, key, xs, valley):
-    """Pass maps: high ground on both sides of a valley around the road, peaks further out."""
+    """Pass maps: high ground on both sides of a valley around the road, peaks further out; the
+    valley narrows and widens, and the ranges fade out unevenly towards the camps."""
     n = field((key, "ridge"), 5.0)
-    for y in range(8, 42):
+    r = plan.r
+    ph = r.uniform(0, 6.28)
+    for y in range(5, 45):
         for x in range(WIDTH):
-            d = abs(x - xs[y])
-            wobble = 2.0 * n[y][x]
+            top = 7 + 4 * n[(x * 7) % HEIGHT][x]
+            bottom = 42 - 4 * n[(x * 11 + 5) % HEIGHT][(x + 13) % WIDTH]
+            if y < top or y > bottom:
+                continue
             if plan.keep[y][x] or plan.kind[y][x] in (R, F):
                 continue
-            if d > valley + 3 + wobble:
+            v = valley + 1.6 * math.sin(y / 6.5 + ph)
+            d = abs(x - xs[y])
+            wobble = 2.0 * n[y][x]
+            if d > v + 3 + wobble:
                 plan.set(x, y, B, "peak" if n[y][x] > 0.45 else "rock")
-            elif d > valley + wobble:
+            elif d > v + wobble:
                 plan.set(x, y, M)
     # a fort wall across the pass with a gate on the road
     y = plan.r.randint(20, 28)
     for x in range(WIDTH):
         if abs(x - xs[y]) <= valley + 3 and not plan.keep[y][x] and plan.kind[y][x] != R:
             plan.set(x, y, B, "wall")
+
+
+def fill_masses(plan):
+    """Rock and peak cells inside a mountain mass (blocks on all four sides) become crag, so big
+    masses read as one range instead of rows of single peaks."""
+    inner = []
+    for y in range(HEIGHT):
+        for x in range(WIDTH):
+            if plan.kind[y][x] == B and plan.block[y][x] in ("peak", "rock"):
+                around = [(x, y - 1), (x, y + 1), (x - 1, y), (x + 1, y)]
+                if all(not plan.inside(a, b) or (plan.kind[b][a] == B and plan.block[b][a] in ("peak", "rock", "crag"))
+                       for a, b in around):
+                    inner.append((x, y))
+    for (x, y) in inner:
+        plan.block[y][x] = "crag"
 
 
 def build_plan(pair, cities):
@@ -357,6 +380,7 @@ def build_plan(pair, cities):
     if style in ("pass", "gorge"):
         mountains_around_road(plan, key, xs, 4 if style == "pass" else 5)
     scatter(plan, key, style)
+    fill_masses(plan)
     return plan, starts, flags, fam, style, river, top_side
 
 

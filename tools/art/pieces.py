@@ -281,32 +281,49 @@ E = 200          # effect frame size
 ES = 2
 
 
+def starburst(d, c, r_in, r_out, points, colour, rot=0.0):
+    pts = []
+    for i in range(points * 2):
+        a = rot + i * math.pi / points
+        rr = r_out if i % 2 == 0 else r_in
+        pts.append((c + math.cos(a) * rr, c + math.sin(a) * rr))
+    d.polygon(pts, fill=colour)
+
+
 def attack_frame(f, n):
     im = Image.new("RGBA", (E * ES, E * ES), (0, 0, 0, 0))
     d = ImageDraw.Draw(im)
     t = (f + 1) / n
     r = rng("attack")
     c = E * ES / 2
-    # two crossing slashes drawn stroke by stroke
-    for k, (a0, a1) in enumerate((((60, 60), (340, 340)), ((340, 80), (70, 330)))):
-        p = min(1.0, max(0.0, t * 2 - k * 0.5))
+    fade = 1.0 if t < 0.67 else max(0.0, 1 - (t - 0.67) / 0.33)
+    # the impact star behind the cuts
+    if t >= 0.34:
+        s = min(1.0, (t - 0.2) / 0.5)
+        starburst(d, c, 40 + 40 * s, 110 + 70 * s, 9, GOLD_LIGHT + (int(230 * fade),), rot=0.2)
+        starburst(d, c, 24 + 30 * s, 70 + 50 * s, 9, (255, 250, 236, int(240 * fade)), rot=0.55)
+    # two crossing brush cuts, drawn stroke by stroke: ink edge, lacquer body, white core
+    for k, (a0, a1) in enumerate((((50, 70), (350, 330)), ((350, 70), (50, 330)))):
+        p = min(1.0, max(0.0, t * 2.2 - k * 0.55))
         if p <= 0:
             continue
         x = a0[0] + (a1[0] - a0[0]) * p
         y = a0[1] + (a1[1] - a0[1]) * p
-        fade = 255 if t < 0.75 else int(255 * (1 - (t - 0.75) / 0.25))
-        brush(d, [a0, ((a0[0] + x) / 2 + 10, (a0[1] + y) / 2 - 10), (x, y)], 26, INK + (fade,), taper=(0.2, 0.6))
-        brush(d, [a0, ((a0[0] + x) / 2 + 10, (a0[1] + y) / 2 - 10), (x, y)], 8, LACQUER + (fade,), taper=(0.2, 0.6))
-    # sparks and splashes flying outwards
+        path = [a0, ((a0[0] + x) / 2 + 14, (a0[1] + y) / 2 - 14), (x, y)]
+        a = int(255 * fade)
+        brush(d, path, 46, INK + (a,), taper=(0.15, 0.5))
+        brush(d, path, 34, LACQUER + (a,), taper=(0.15, 0.5))
+        brush(d, path, 12, (255, 244, 226, a), taper=(0.1, 0.4))
+    # sparks flying outwards
     if t > 0.3:
         s = (t - 0.3) / 0.7
-        for i in range(14):
-            a = r.uniform(0, 2 * math.pi)
-            dist = 40 + s * r.uniform(60, 150)
-            rad = max(1.0, r.uniform(6, 14) * (1 - s))
-            x, y = c + math.cos(a) * dist, c + math.sin(a) * dist
+        for i in range(18):
+            ang = r.uniform(0, 2 * math.pi)
+            dist = 50 + s * r.uniform(70, 170)
+            rad = max(1.5, r.uniform(7, 15) * (1 - s * 0.8))
+            x, y = c + math.cos(ang) * dist, c + math.sin(ang) * dist
             col = GOLD_LIGHT if i % 3 else LACQUER
-            d.ellipse((x - rad, y - rad, x + rad, y + rad), fill=col + (int(255 * (1 - s * 0.7)),))
+            d.ellipse((x - rad, y - rad, x + rad, y + rad), fill=col + (int(255 * (1 - s * 0.6)),))
     return down(im, (E, E))
 
 
@@ -316,26 +333,33 @@ def bomb_frame(f, n):
     t = (f + 0.5) / n
     r = rng("bomb")
     c = E * ES / 2
-    # flash
-    if t < 0.35:
-        rad = 40 + 300 * t
-        d.ellipse((c - rad, c - rad, c + rad, c + rad), fill=GOLD_LIGHT + (int(230 * (1 - t / 0.35)),))
-    # ink smoke puffs that grow and fade
-    puffs = [(r.uniform(0, 2 * math.pi), r.uniform(30, 120), r.uniform(30, 60)) for _ in range(12)]
+    # smoke: dark ink puffs that rise, grow and thin out
+    puffs = [(r.uniform(0, 2 * math.pi), r.uniform(30, 110), r.uniform(34, 60)) for _ in range(14)]
     for (a, dist, size) in puffs:
-        grow = 0.4 + t * 1.2
-        x, y = c + math.cos(a) * dist * grow, c + math.sin(a) * dist * grow - t * 40
-        rad = size * (0.5 + t)
-        alpha = int(220 * (1 - t) ** 1.2)
-        d.ellipse((x - rad, y - rad, x + rad, y + rad), fill=mix(INK, (120, 110, 100), t) + (alpha,))
-    # embers
-    for i in range(16):
+        grow = 0.3 + t * 1.1
+        x, y = c + math.cos(a) * dist * grow, c + math.sin(a) * dist * grow * 0.8 - t * 70
+        rad = size * (0.45 + t * 0.9)
+        alpha = int(250 * min(1.0, t * 4) * (1 - t) ** 0.6)
+        d.ellipse((x - rad, y - rad, x + rad, y + rad), fill=mix((40, 34, 30), (110, 100, 92), t) + (alpha,))
+    # the fire ball: white core, gold, lacquer red, fading as the smoke takes over; drawn on its own
+    # layer so that it lies over the smoke instead of punching through it
+    fire = Image.new("RGBA", im.size, (0, 0, 0, 0))
+    fd = ImageDraw.Draw(fire)
+    if t < 0.7:
+        k = (1 - t / 0.7) ** 0.5
+        for rad, col in ((150 * (0.5 + t), (196, 60, 30)), (110 * (0.5 + t), (236, 140, 40)),
+                         (70 * (0.5 + t), GOLD_LIGHT), (36 * (0.5 + t), (255, 250, 236))):
+            fd.ellipse((c - rad, c - rad, c + rad, c + rad), fill=col + (int(255 * k),))
+    im.alpha_composite(fire)
+    d = ImageDraw.Draw(im)
+    # embers thrown out
+    for i in range(18):
         a = r.uniform(0, 2 * math.pi)
-        dist = t * r.uniform(90, 190)
-        x, y = c + math.cos(a) * dist, c + math.sin(a) * dist
-        rad = 7 * (1 - t) + 1
-        d.ellipse((x - rad, y - rad, x + rad, y + rad), fill=(LACQUER if i % 2 else GOLD) + (int(255 * (1 - t)),))
-    im = im.filter(ImageFilter.GaussianBlur(1.2))
+        dist = 30 + t * r.uniform(100, 190)
+        x, y = c + math.cos(a) * dist, c + math.sin(a) * dist + t * t * 60
+        rad = 8 * (1 - t) + 1.5
+        d.ellipse((x - rad, y - rad, x + rad, y + rad), fill=((236, 140, 40) if i % 2 else GOLD_LIGHT) + (int(255 * (1 - t * 0.8)),))
+    im = im.filter(ImageFilter.GaussianBlur(1.0))
     return down(im, (E, E))
 
 

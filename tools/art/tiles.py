@@ -28,7 +28,7 @@ FAMILIES = {
 }
 FAMILY_ORDER = ["loess", "verdant", "highland", "frost"]
 LAND_KINDS = ["ground0", "ground1", "ground2", "ground3", "grass0", "grass1", "hill0", "hill1", "hill2",
-              "forest", "rock", "peak", "wall", "palisade", "tent", "house", "flag1", "flag2"]
+              "forest", "rock", "peak", "wall", "palisade", "tent", "house", "flag1", "flag2", "crag"]
 # Water masks: which sides have a bank.  Base drawings and how the others are turned from them.
 WATER_BASES = ["water", "bank_n", "bank_ns", "bank_ne", "bank_nes", "pond"]
 SHARED = WATER_BASES + ["ford", "bridge", "start1", "start2"]
@@ -251,6 +251,26 @@ def peak(fam):
     return img
 
 
+def crag(fam):
+    """The inside of a mountain mass: broken rock that joins seamlessly with itself."""
+    f = FAMILIES[fam]
+    base = shade(f["hill"], 0.78)
+    img = parchment(W, W, base, "crag", fam, grain=9, mottle=22, cutoff=3).convert("RGBA")
+    r = rng("crag", fam)
+    lay, d = layer()
+    # many small strokes and no large features, so the repeat from cell to cell does not show
+    strokes = [(r.uniform(0, W), r.uniform(0, W), r.uniform(8, 22), r.random()) for _ in range(34)]
+
+    def draw(dx, dy):
+        for (x, y, L, k) in strokes:
+            if k < 0.3:   # a light face beside some strokes
+                brush(d, [(x + dx + 4, y + dy), (x + dx + 4 - L * 0.5, y + dy + L)], 4, shade(base, 1.3) + (150,))
+            brush(d, [(x + dx, y + dy), (x + dx - L * 0.5, y + dy + L)], 2.5, INK + (120 + int(80 * k),))
+    wrapped(draw)
+    img.alpha_composite(lay)
+    return img
+
+
 def wall(fam):
     img = ground(fam, 0)
     lay, d = layer()
@@ -432,7 +452,7 @@ def build_tile(name):
         if kind.startswith("hill"):
             return hill(fam, int(kind[-1]))
         return {"forest": forest, "rock": rock, "peak": peak, "wall": wall, "palisade": palisade,
-                "tent": tent, "house": house, "flag1": lambda f: flag(f, 1), "flag2": lambda f: flag(f, 2)}[kind](fam)
+                "tent": tent, "house": house, "crag": crag, "flag1": lambda f: flag(f, 1), "flag2": lambda f: flag(f, 2)}[kind](fam)
     masks = {"water": "", "bank_n": "n", "bank_ns": "ns", "bank_ne": "ne", "bank_nes": "nes", "pond": "nesw"}
     if name in masks:
         return water(masks[name], "w")
