@@ -215,9 +215,10 @@ def write_wav(path, channels):
         w.writeframes(pcm.tobytes())
 
 
-def to_ogg(wav, ogg):
+def to_ogg(wav, ogg, serial):
+    """Ogg Vorbis at quality 4; a fixed stream serial number keeps the file the same on every run."""
     os.makedirs(os.path.dirname(ogg), exist_ok=True)
-    subprocess.run(["sox", wav, "-C", "4", ogg], check=True)
+    subprocess.run(["oggenc", "-Q", "-q", "4", "-s", str(serial), "-o", ogg, wav], check=True)
     os.remove(wav)
 
 
@@ -260,10 +261,10 @@ def main():
     os.makedirs(sd, exist_ok=True)
     l, r = background()
     write_wav(os.path.join(bk, "bg.wav"), [l, r])
-    to_ogg(os.path.join(bk, "bg.wav"), os.path.join(bk, "bg.ogg"))
+    to_ogg(os.path.join(bk, "bg.wav"), os.path.join(bk, "bg.ogg"), 1801)
     c = click()
     write_wav(os.path.join(sd, "click.wav"), [c])
-    to_ogg(os.path.join(sd, "click.wav"), os.path.join(sd, "click.ogg"))
+    to_ogg(os.path.join(sd, "click.wav"), os.path.join(sd, "click.ogg"), 1802)
     seam = max(abs(l[-1] - l[0]), abs(r[-1] - r[0]))
     step = np.max(np.abs(np.diff(l)))
     print(f"bg: {LENGTH / RATE:.1f} s, rms {20 * np.log10(np.sqrt(np.mean(l ** 2))):.1f} dBFS, "
