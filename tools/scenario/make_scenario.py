@@ -6,6 +6,8 @@ three variants (plain, _HK, _JP) so that they can only differ in their texts. Ru
 editing a table and commit its output:
 
     python3 tools/scenario/make_scenario.py
+
+With --check it writes nothing and fails when a committed file differs from what it would write.
 """
 import csv
 import json
@@ -72,11 +74,28 @@ def record(row, fields, name_col):
     return out
 
 
+CHECK = "--check" in sys.argv[1:]
+STALE = []
+
+
+def write_text(path, text):
+    if CHECK:
+        try:
+            with open(path, encoding="utf-8") as f:
+                current = f.read()
+        except OSError:
+            current = None
+        if current != text:
+            STALE.append(os.path.relpath(path, ROOT))
+        return
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
 def write_records(path, records):
     # One record per line keeps diffs of the data readable.
     lines = [json.dumps(r, ensure_ascii=False, separators=(",", ":")) for r in records]
-    with open(path, "w", encoding="utf-8") as f:
-        f.write('{"RECORDS":[\n' + ",\n".join(lines) + "\n]}\n")
+    write_text(path, '{"RECORDS":[\n' + ",\n".join(lines) + "\n]}\n")
 
 
 def main():
@@ -101,9 +120,11 @@ def main():
             "terrain": REGION_TERRAIN[r["region"]],
             "round": [int(x) for x in r["round"].split(",")],
         })
-    with open(os.path.join(ROOT, "assets-src", "city_positions.json"), "w", encoding="utf-8") as f:
-        f.write("[\n" + ",\n".join(json.dumps(p, ensure_ascii=False) for p in positions) + "\n]\n")
-    return 0
+    write_text(os.path.join(ROOT, "assets-src", "city_positions.json"),
+               "[\n" + ",\n".join(json.dumps(p, ensure_ascii=False) for p in positions) + "\n]\n")
+    for path in STALE:
+        print("%s differs from assets-src/scenario; run tools/scenario/make_scenario.py" % path)
+    return 1 if STALE else 0
 
 
 if __name__ == "__main__":
