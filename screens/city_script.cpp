@@ -21,6 +21,16 @@ void CityScript::Load(const engine::Fields& f) {
 }
 
 void CityScript::Awake() {
+    // Parts the layout did not name are found by their object names.
+    engine::GameObject* root = Owner();
+    auto named = [root](const char* name) { return root->FindDeep(name); };
+    if (!CityNameText.Get())
+        if (auto* o = named("CityNameText")) CityNameText = o->GetComponent<engine::Text>();
+    if (!CountryNameText.Get())
+        if (auto* o = named("CountryNameText")) CountryNameText = o->GetComponent<engine::Text>();
+    if (!IvFlag.Get())
+        if (auto* o = named("IvFlag")) IvFlag = o->GetComponent<engine::Image>();
+    if (!animator.Get()) animator = root->GetComponentInChildren<engine::Animator>(true);
     engine::Ref<CityScript> self(this);
     if (auto* b = GetComponent<engine::Button>())
         b->onClick.AddListener([self] {
