@@ -281,16 +281,20 @@ std::optional<Move> AI::AIAttackPiece(const CellList& moveCells, const Piece& ai
 
 std::optional<std::vector<AStarNode>> AI::GetAStarNodes(const Piece& startPiece,
                                                         const Piece& endPiece) const {
-    AStarMgr& mgr = AStarMgr::GetInstance();
-    mgr.ResetMap(kBoardW, kBoardH);
-    for (int j = 0; j < kBoardCells; ++j) {
-        const Cell& c = cells->At(j);
-        if (!PathTerrain(c.type, startPiece.arm)) mgr.Node(c.x, c.y).type = E_Node_Type::Stop;
+    // Terrain walls for the arm, worked out once per AI for each of the two kinds of arm.
+    auto& walls = startPiece.arm == 3 ? riverWalls_ : landWalls_;
+    if (walls.empty()) {
+        walls.resize(kBoardCells);
+        for (int j = 0; j < kBoardCells; ++j) walls[j] = !PathTerrain(cells->At(j).type, startPiece.arm);
     }
+    std::uint8_t stop[kBoardCells];
+    std::copy(walls.begin(), walls.end(), stop);
     for (const Piece& q : aiPieceList)
-        if (&q != &startPiece && OnBoard(q.x, q.y)) mgr.Node(q.x, q.y).type = E_Node_Type::Stop;
+        if (&q != &startPiece && OnBoard(q.x, q.y)) stop[CellIndex(q.x, q.y)] = 1;
     for (const Piece& q : oppPieceList)
-        if (&q != &endPiece && OnBoard(q.x, q.y)) mgr.Node(q.x, q.y).type = E_Node_Type::Stop;
+        if (&q != &endPiece && OnBoard(q.x, q.y)) stop[CellIndex(q.x, q.y)] = 1;
+    AStarMgr& mgr = AStarMgr::GetInstance();
+    mgr.InitMapInfo(kBoardW, kBoardH, stop);
     return mgr.FindPath({startPiece.x, startPiece.y}, {endPiece.x, endPiece.y});
 }
 

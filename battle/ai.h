@@ -4,6 +4,7 @@
 // updates as moves are decided, so later pieces of the phase see what earlier ones did, and hands
 // each move out the moment it is decided.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -74,4 +75,6 @@ private:
     const PlanBook* plans_;
     Rng* rng_;
     Rule strengths_;  // no pieces: answers strengths and damage, which read only the board
+    mutable std::vector<std::uint8_t> landWalls_;   // path finder walls by terrain, arms other than 3
+    mutable std::vector<std::uint8_t> riverWalls_;  // and for arm 3
 };

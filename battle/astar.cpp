@@ -1,6 +1,7 @@
 #include "battle/astar.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 
 AStarMgr& AStarMgr::GetInstance() {
@@ -20,25 +21,33 @@ void AStarMgr::InitMapInfo(int w, int h, std::vector<AStarNode> grid) {
         }
 }
 
+void AStarMgr::Resize(int w, int h) {
+    if (w == mapW && h == mapH && nodes.size() == static_cast<std::size_t>(w) * h) return;
+    mapW = w;
+    mapH = h;
+    nodes.assign(static_cast<std::size_t>(w) * h, AStarNode());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) Node(x, y) = AStarNode(x, y, E_Node_Type::Walk);
+}
+
 void AStarMgr::ResetMap(int w, int h) {
-    if (w != mapW || h != mapH || nodes.size() != static_cast<std::size_t>(w) * h) {
-        mapW = w;
-        mapH = h;
-        nodes.assign(static_cast<std::size_t>(w) * h, AStarNode());
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) Node(x, y) = AStarNode(x, y, E_Node_Type::Walk);
-        return;
-    }
+    Resize(w, h);
     for (AStarNode& n : nodes) n.type = E_Node_Type::Walk;
+}
+
+void AStarMgr::InitMapInfo(int w, int h, const std::uint8_t* stop) {
+    Resize(w, h);
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        nodes[i].type = stop[i] ? E_Node_Type::Stop : E_Node_Type::Walk;
 }
 
 void AStarMgr::NewSearch() {
     std::size_t n = nodes.size();
-    if (openMark_.size() != n || ++search_ == 0) {
-        openMark_.assign(n, 0);
-        closeMark_.assign(n, 0);
+    search_ += 2;
+    if (mark_.size() != n || search_ < 2) {  // new grid, or the counter went round
+        mark_.assign(n, 0);
         openOrder_.assign(n, 0);
-        search_ = 1;
+        search_ = 2;
     }
     opened_ = 0;
     openList.clear();
@@ -55,17 +64,18 @@ void AStarMgr::FindNearlyNodeToOpenList(int x, int y, float g, AStarNode* father
                                         const AStarNode& end) {
     if (x < 0 || x >= mapW || y < 0 || y >= mapH) return;
     AStarNode& node = Node(x, y);
-    if (node.type == E_Node_Type::Stop || IsClosed(node) || IsOpen(node)) return;
+    if (node.type == E_Node_Type::Stop || Touched(node)) return;
     node.father = father;
     node.g = father->g + g;
     node.h = static_cast<float>(std::abs(end.x - x) + std::abs(end.y - y));
     node.f = node.g + node.h;
     std::size_t i = IndexOf(node);
-    openMark_[i] = search_;
-    openOrder_[i] = opened_++;
-    openList.push_back(&node);
-    std::push_heap(openList.begin(), openList.end(),
-                   [this](const AStarNode* a, const AStarNode* b) { return SortOpenList(*b, *a); });
+    mark_[i] = search_;
+    openOrder_[i] = opened_;
+    std::uint64_t key = static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(node.f)) << 32 |
+                        std::bit_cast<std::uint32_t>(node.g);
+    openList.push_back({key, opened_++, &node});
+    std::push_heap(openList.begin(), openList.end());
 }
 
 std::optional<std::vector<AStarNode>> AStarMgr::FindPath(GridPos startPos, GridPos endPos) {
@@ -79,7 +89,6 @@ std::optional<std::vector<AStarNode>> AStarMgr::FindPath(GridPos startPos, GridP
     start.father = nullptr;
     start.f = start.g = start.h = 0;
     Close(start);
-    auto after = [this](const AStarNode* a, const AStarNode* b) { return SortOpenList(*b, *a); };
     AStarNode* current = &start;
     while (current != &end) {
         int x = current->x;
@@ -89,13 +98,14 @@ std::optional<std::vector<AStarNode>> AStarMgr::FindPath(GridPos startPos, GridP
         FindNearlyNodeToOpenList(x + 1, y, 1, current, end);
         FindNearlyNodeToOpenList(x, y + 1, 1, current, end);
         if (openList.empty()) return std::nullopt;
-        std::pop_heap(openList.begin(), openList.end(), after);
-        current = openList.back();
+        std::pop_heap(openList.begin(), openList.end());
+        current = openList.back().node;
         openList.pop_back();
         Close(*current);
     }
 
     std::vector<AStarNode> path;
+    path.reserve(static_cast<std::size_t>(end.g) + 1);
     for (AStarNode* n = &end; n; n = n->father) path.push_back(*n);
     std::reverse(path.begin(), path.end());
     return path;

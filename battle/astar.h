@@ -35,6 +35,8 @@ public:
 
     // Takes the grid (w x h nodes, index y * w + x).
     void InitMapInfo(int w, int h, std::vector<AStarNode> grid);
+    // Reuses the present grid storage: w x h nodes, Stop where stop[y * w + x] is not 0.
+    void InitMapInfo(int w, int h, const std::uint8_t* stop);
     // Reuses the present grid storage: w x h nodes, every one Walk.
     void ResetMap(int w, int h);
     AStarNode& Node(int x, int y) { return nodes[y * mapW + x]; }
@@ -52,21 +54,34 @@ public:
     // already open or closed.
     void FindNearlyNodeToOpenList(int x, int y, float g, AStarNode* father, const AStarNode& end);
 
+    // An open node with its sort key, so the heap compares without reaching into the grid. The
+    // key holds the bits of f, then of g: costs are never negative, and the bits of non-negative
+    // floats sort as the numbers do.
+    struct OpenEntry {
+        std::uint64_t key;
+        std::uint32_t order;
+        AStarNode* node;
+        bool operator<(const OpenEntry& o) const {  // "comes after": the heap keeps the least on top
+            return key != o.key ? key > o.key : order > o.order;
+        }
+    };
+
     int mapW = 0;
     int mapH = 0;
     std::vector<AStarNode> nodes;
-    std::vector<AStarNode*> openList;  // binary heap under SortOpenList
+    std::vector<OpenEntry> openList;  // binary heap in SortOpenList order
     std::vector<AStarNode*> closeList;
 
 private:
+    void Resize(int w, int h);
     std::size_t IndexOf(const AStarNode& n) const { return static_cast<std::size_t>(&n - nodes.data()); }
-    bool IsOpen(const AStarNode& n) const { return openMark_[IndexOf(n)] == search_; }
-    bool IsClosed(const AStarNode& n) const { return closeMark_[IndexOf(n)] == search_; }
-    void Close(AStarNode& n) { closeMark_[IndexOf(n)] = search_; closeList.push_back(&n); }
+    // One mark per node: search_ when open, search_ + 1 when closed, anything older is neither, so
+    // a new search starts without clearing the grid.
+    bool Touched(const AStarNode& n) const { return mark_[IndexOf(n)] >= search_; }
+    void Close(AStarNode& n) { mark_[IndexOf(n)] = search_ + 1; closeList.push_back(&n); }
     void NewSearch();
 
-    std::vector<std::uint32_t> openMark_;
-    std::vector<std::uint32_t> closeMark_;
+    std::vector<std::uint32_t> mark_;
     std::vector<std::uint32_t> openOrder_;
     std::uint32_t search_ = 0;
     std::uint32_t opened_ = 0;
