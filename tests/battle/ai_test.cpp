@@ -335,3 +335,25 @@ TEST(AIMarch, OtherPiecesAreWallsButNotTheTwoEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// Why the automatic phase must apply the damage the AI decided: a later piece of the same phase is
+// sent onto the cell of an enemy the model saw destroyed. Rolling the damage again on the board
+// could leave that enemy standing there.
+TEST(AIPhase, LaterPieceTakesTheCellOfAnEnemyTheModelDestroyed) {
+    Fixture f;
+    Piece a = MakePiece(10, 10, 1, 1, 100, 20, 0);  // A = 76, attack range 2
+    Piece b = MakePiece(12, 11, 1, 1, 0, 20, 0);    // attack range 1, move range 2
+    Piece e = MakePiece(10, 11, 2, 1, 10, 10, 0, 50);
+    Piece far = MakePiece(9, 11, 2);
+    f.rng = ScriptedRng({199, 0, 199, 0});
+    AI ai(f.board, {a, b}, {e, far}, 0, f.plans, f.rng);
+    std::vector<Move> moves = ai.DoAI({});
+    ASSERT_EQ(moves.size(), 2u);
+    ASSERT_NE(moves[0].attackCell, nullptr);
+    EXPECT_EQ(moves[0].attackHurt, 66);
+    EXPECT_EQ(moves[1].endCell, moves[0].attackCell);
+}
+
+}  // namespace
