@@ -12,7 +12,9 @@ constexpr int kDx[4] = {0, 0, -1, 1};  // the ring searches' neighbour order
 constexpr int kDy[4] = {-1, 1, 0, 0};
 constexpr int kFar = INT_MAX / 2;
 
-int Manhattan(int ax, int ay, int bx, int by) { return std::abs(ax - bx) + std::abs(ay - by); }
+int Manhattan(int ax, int ay, int bx, int by) {
+    return std::abs(ax - bx) + std::abs(ay - by);
+}
 
 bool MoveTerrain(int type, int arm) {
     return type == terrain::Open || type == terrain::Grass || type == terrain::Mountain ||
@@ -48,7 +50,7 @@ using CellFlags = std::array<std::uint8_t, kBoardCells>;
 // to the target is within range. One breadth-first pass from the target, with the mover lifted
 // off the board, answers every candidate cell.
 class ReachField {
-public:
+  public:
     ReachField(const Board& board, const std::vector<Piece>& a, const std::vector<Piece>& b,
                const Piece& mover, const Piece& target, int depth)
         : board_(board), arm_(mover.arm) {
@@ -92,7 +94,7 @@ public:
         return best == kFar ? kFar : best + 1;
     }
 
-private:
+  private:
     bool Passable(int x, int y) const {
         if (!InBounds(x, y)) return false;
         int j = CellIndex(x, y);
@@ -285,7 +287,8 @@ std::optional<std::vector<AStarNode>> AI::GetAStarNodes(const Piece& startPiece,
     auto& walls = startPiece.arm == 3 ? riverWalls_ : landWalls_;
     if (walls.empty()) {
         walls.resize(kBoardCells);
-        for (int j = 0; j < kBoardCells; ++j) walls[j] = !PathTerrain(cells->At(j).type, startPiece.arm);
+        for (int j = 0; j < kBoardCells; ++j)
+            walls[j] = !PathTerrain(cells->At(j).type, startPiece.arm);
     }
     std::uint8_t stop[kBoardCells];
     std::copy(walls.begin(), walls.end(), stop);

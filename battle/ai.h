@@ -18,7 +18,7 @@
 #include "framework/random.h"
 
 class AI {
-public:
+  public:
     using MoveAction = std::function<void(const Move&)>;
 
     // `aiPieceList` is the acting side in the order of the battle screen's list for that side.
@@ -71,10 +71,11 @@ public:
     std::vector<Piece> oppPieceList;
     int Weather;
 
-private:
+  private:
     const PlanBook* plans_;
     Rng* rng_;
     Rule strengths_;  // no pieces: answers strengths and damage, which read only the board
-    mutable std::vector<std::uint8_t> landWalls_;   // path finder walls by terrain, arms other than 3
+    mutable std::vector<std::uint8_t>
+        landWalls_;  // path finder walls by terrain, arms other than 3
     mutable std::vector<std::uint8_t> riverWalls_;  // and for arm 3
 };

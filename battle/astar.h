@@ -28,7 +28,7 @@ struct GridPos {
 };
 
 class AStarMgr {
-public:
+  public:
     // One instance per thread, created on first use: the battle AI of a phase, and any test or
     // balance worker running battles beside it, each search with lists of their own.
     static AStarMgr& GetInstance();
@@ -61,7 +61,8 @@ public:
         std::uint64_t key;
         std::uint32_t order;
         AStarNode* node;
-        bool operator<(const OpenEntry& o) const {  // "comes after": the heap keeps the least on top
+        bool operator<(
+            const OpenEntry& o) const {  // "comes after": the heap keeps the least on top
             return key != o.key ? key > o.key : order > o.order;
         }
     };
@@ -72,13 +73,18 @@ public:
     std::vector<OpenEntry> openList;  // binary heap in SortOpenList order
     std::vector<AStarNode*> closeList;
 
-private:
+  private:
     void Resize(int w, int h);
-    std::size_t IndexOf(const AStarNode& n) const { return static_cast<std::size_t>(&n - nodes.data()); }
+    std::size_t IndexOf(const AStarNode& n) const {
+        return static_cast<std::size_t>(&n - nodes.data());
+    }
     // One mark per node: search_ when open, search_ + 1 when closed, anything older is neither, so
     // a new search starts without clearing the grid.
     bool Touched(const AStarNode& n) const { return mark_[IndexOf(n)] >= search_; }
-    void Close(AStarNode& n) { mark_[IndexOf(n)] = search_ + 1; closeList.push_back(&n); }
+    void Close(AStarNode& n) {
+        mark_[IndexOf(n)] = search_ + 1;
+        closeList.push_back(&n);
+    }
     void NewSearch();
 
     std::vector<std::uint32_t> mark_;

@@ -53,7 +53,8 @@ MapModel MapModelFromJson(const db::Json& j) {
     for (const char* required : kMapLayerNames) {
         auto count = std::count_if(model.layers.begin(), model.layers.end(),
                                    [&](const MapLayer& l) { return l.name == required; });
-        if (count == 0) throw BattleMapError(std::string("battle map: no layer \"") + required + "\"");
+        if (count == 0)
+            throw BattleMapError(std::string("battle map: no layer \"") + required + "\"");
         if (count > 1)
             throw BattleMapError(std::string("battle map: layer \"") + required + "\" twice");
         if (model.Find(required)->data.size() < static_cast<std::size_t>(kBoardCells))
@@ -76,8 +77,15 @@ MapModel MapModelFromText(const std::string& text) {
 
 BattleMap BuildBattleMap(const MapModel& model) {
     // Terrain a non-zero value of each layer sets; -1 sets none.
-    static const int kLayerTerrain[9] = {-1, terrain::River, terrain::Grass, terrain::Mountain,
-                                         terrain::Block, terrain::Open, terrain::Open, -1, -1};
+    static const int kLayerTerrain[9] = {-1,
+                                         terrain::River,
+                                         terrain::Grass,
+                                         terrain::Mountain,
+                                         terrain::Block,
+                                         terrain::Open,
+                                         terrain::Open,
+                                         -1,
+                                         -1};
     const MapLayer* layers[9];
     for (int k = 0; k < 9; ++k) {
         layers[k] = model.Find(kMapLayerNames[k]);

@@ -12,7 +12,7 @@
 #include "db/json_form.h"
 
 class BattleMapError : public std::runtime_error {
-public:
+  public:
     explicit BattleMapError(const std::string& what) : std::runtime_error(what) {}
 };
 

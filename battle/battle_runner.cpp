@@ -30,7 +30,7 @@ constexpr int kMaxHeroesPerSide = 10;
 constexpr int kMaxLevel = 20;
 
 class Runner {
-public:
+  public:
     Runner(const BattleSetup& setup, Rng& rng, const MovePlayed& played)
         : s_(setup), rng_(rng), played_(played) {}
 
@@ -60,7 +60,7 @@ public:
         }
     }
 
-private:
+  private:
     int Defender() const { return 3 - s_.attackerSide; }
 
     void Place(int side, const std::vector<BattleHero>& heroes, const CellList& starts) {
@@ -240,8 +240,8 @@ void Check(const BattleSetup& s) {
             for (const Cell* u : used)
                 if (u->x == starts[i]->x && u->y == starts[i]->y)
                     throw std::invalid_argument("battle: two pieces would start on (" +
-                                                std::to_string(u->x) + "," +
-                                                std::to_string(u->y) + ")");
+                                                std::to_string(u->x) + "," + std::to_string(u->y) +
+                                                ")");
             used.push_back(starts[i]);
         }
     }

@@ -2,5 +2,6 @@
 
 Board::Board() {
     cells_.reserve(kBoardCells);
-    for (int j = 0; j < kBoardCells; ++j) cells_.emplace_back(j % kBoardW, j / kBoardW, terrain::Open);
+    for (int j = 0; j < kBoardCells; ++j)
+        cells_.emplace_back(j % kBoardW, j / kBoardW, terrain::Open);
 }

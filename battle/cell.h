@@ -20,10 +20,16 @@ constexpr int kBoardCells = kBoardW * kBoardH;
 
 // Cells that moves and attacks may use. Column 29 is drawn and is part of the path finder's grid,
 // but no move ends there and no attack reaches it.
-constexpr bool InBounds(int x, int y) { return x >= 0 && x <= kBoardW - 2 && y >= 0 && y < kBoardH; }
-constexpr bool OnBoard(int x, int y) { return x >= 0 && x < kBoardW && y >= 0 && y < kBoardH; }
+constexpr bool InBounds(int x, int y) {
+    return x >= 0 && x <= kBoardW - 2 && y >= 0 && y < kBoardH;
+}
+constexpr bool OnBoard(int x, int y) {
+    return x >= 0 && x < kBoardW && y >= 0 && y < kBoardH;
+}
 // Cell index in row order, the order of the map layers and of the cell views.
-constexpr int CellIndex(int x, int y) { return y * kBoardW + x; }
+constexpr int CellIndex(int x, int y) {
+    return y * kBoardW + x;
+}
 
 struct Cell {
     int x = 0;
@@ -37,7 +43,7 @@ struct Cell {
 // Cell lists hand out the board's own cells. The board may be moved (its cells stay where they
 // are) but not copied, so those pointers stay valid for as long as the board lives.
 class Board {
-public:
+  public:
     Board();
     Board(Board&&) = default;
     Board& operator=(Board&&) = default;
@@ -49,7 +55,7 @@ public:
     int Type(int x, int y) const { return cells_[CellIndex(x, y)].type; }
     void SetType(int x, int y, int type) { cells_[CellIndex(x, y)].type = type; }
 
-private:
+  private:
     std::vector<Cell> cells_;
 };
 

@@ -9,7 +9,7 @@
 #include "data/records.h"
 
 class PlanBook {
-public:
+  public:
     PlanBook() = default;
     // Groups the rows by `herotype`, keeping their order.
     explicit PlanBook(const std::vector<Plan>& catalogue);
@@ -19,6 +19,6 @@ public:
     // Empty for an arm outside 1..6.
     const std::vector<Plan>& ForArm(int arm) const;
 
-private:
+  private:
     std::array<std::vector<Plan>, 7> byArm_;
 };

@@ -66,7 +66,9 @@ void MarkPieces(CellFlags& flags, const std::vector<Piece>& pieces, int side) {
 
 Rule::Rule(const Board& cells, const std::vector<Piece>& myPieceList,
            const std::vector<Piece>& oppPieceList)
-    : cells(&cells), myPieceList(PiecesClone(myPieceList)), oppPieceList(PiecesClone(oppPieceList)) {}
+    : cells(&cells),
+      myPieceList(PiecesClone(myPieceList)),
+      oppPieceList(PiecesClone(oppPieceList)) {}
 
 std::vector<Piece> Rule::PiecesClone(const std::vector<Piece>& pieces) {
     std::vector<Piece> out;
@@ -91,7 +93,8 @@ void Rule::RemovePiece(int x, int y) {
     const Piece* found = GetPieceByXY(x, y);
     if (!found) return;
     for (auto* list : {&myPieceList, &oppPieceList}) {
-        auto it = std::find_if(list->begin(), list->end(), [&](const Piece& p) { return &p == found; });
+        auto it =
+            std::find_if(list->begin(), list->end(), [&](const Piece& p) { return &p == found; });
         if (it != list->end()) {
             list->erase(it);
             return;
@@ -206,7 +209,9 @@ CellList Rule::AttackSearch(const Piece& p, int rounds) const {
     return RingSearch(cells->At(p.x, p.y), rounds, pass, false);
 }
 
-CellList Rule::ShowAttack(const Piece& p) const { return AttackSearch(p, getHeroAttackRange(p)); }
+CellList Rule::ShowAttack(const Piece& p) const {
+    return AttackSearch(p, getHeroAttackRange(p));
+}
 
 CellList Rule::ShowArcherAttack(const Piece& p) const {
     CellList result;
@@ -242,7 +247,9 @@ CellList Rule::GetPlanAttack(int x, int y, const Plan& plan) const {
     return ShowPlanAttack(*p, plan.move);
 }
 
-CellList Rule::ShowPlanAttack(const Piece& p, int range) const { return AttackSearch(p, range); }
+CellList Rule::ShowPlanAttack(const Piece& p, int range) const {
+    return AttackSearch(p, range);
+}
 
 int Rule::GetAttack(const Piece& piece) const {
     double f = static_cast<double>(Factor(atfact, piece.arm, TerrainUnder(piece)));

@@ -15,7 +15,7 @@
 enum class PlanRefusal { None, Level, Weather, Terrain };
 
 class Rule {
-public:
+  public:
     // Indexed [arm - 1][terrain code of the cell the piece stands on].
     static const float atfact[6][8];        // attack
     static const float dffact[6][8];        // defence
@@ -91,7 +91,7 @@ public:
     std::vector<Piece> myPieceList;
     std::vector<Piece> oppPieceList;
 
-private:
+  private:
     template <class Pass>
     CellList RingSearch(const Cell& start, int rounds, Pass pass, bool addOwnCell) const;
     CellList AttackSearch(const Piece& p, int rounds) const;

@@ -25,7 +25,8 @@ struct Pool {
     // A hero at full strength by the recruiting rule; `arm` 0 keeps the hero's own arm.
     BattleHero Draw(Rng& rng, int id, int arm) const {
         if (heroes.empty()) {
-            BattleHero h = boardgen::RandomHero(rng, id, arm ? arm : rng.Range(1, 7), {40, 100, 1, 8});
+            BattleHero h =
+                boardgen::RandomHero(rng, id, arm ? arm : rng.Range(1, 7), {40, 100, 1, 8});
             return h;
         }
         const Hero& s = heroes[rng.Next(static_cast<int>(heroes.size()))];
@@ -56,12 +57,13 @@ struct Outcome {
     bool attackerWon = false;
     BattleEnd end = BattleEnd::Annihilation;
     int days = 0;
-    int foodDays = 0;  // days of food the attacker carried
+    int foodDays = 0;         // days of food the attacker carried
     double attackerLeft = 0;  // share of its soldiers still standing
     double defenderLeft = 0;
     int stratagems = 0, attacks = 0;
     // Per arm, mixed battles: pieces fielded, pieces lost, soldiers removed from the enemy.
     std::array<int, 7> fielded{}, lost{};
+    std::array<int, 7> attArms{}, defArms{};  // pieces of each arm on the attacking, defending side
     std::array<long, 7> dealt{};
 };
 
@@ -71,8 +73,8 @@ int Total(const std::vector<Piece>& pieces) {
     return sum;
 }
 
-Outcome Play(const Job& job, const benchsupport::MapSet& maps, const Pool& pool, const PlanBook& plans,
-             std::uint64_t seed) {
+Outcome Play(const Job& job, const benchsupport::MapSet& maps, const Pool& pool,
+             const PlanBook& plans, std::uint64_t seed) {
     Rng rng(seed * 1000003 + static_cast<std::uint64_t>(job.index));
     Outcome out;
     out.job = job;
@@ -118,6 +120,8 @@ Outcome Play(const Job& job, const benchsupport::MapSet& maps, const Pool& pool,
 
     for (const auto& h : setup.side1) out.fielded[h.arm]++;
     for (const auto& h : setup.side2) out.fielded[h.arm]++;
+    for (const auto& h : attackers) out.attArms[h.arm]++;
+    for (const auto& h : defenders) out.defArms[h.arm]++;
     std::array<int, 3> before{0, 0, 0};
     for (const auto& h : setup.side1) before[1] += h.soldiers;
     for (const auto& h : setup.side2) before[2] += h.soldiers;
@@ -141,7 +145,9 @@ Outcome Play(const Job& job, const benchsupport::MapSet& maps, const Pool& pool,
     return out;
 }
 
-double Pct(int part, int whole) { return whole ? 100.0 * part / whole : 0.0; }
+double Pct(int part, int whole) {
+    return whole ? 100.0 * part / whole : 0.0;
+}
 
 }  // namespace
 
@@ -152,10 +158,12 @@ int main(int argc, char** argv) {
     int mixed = std::stoi(benchsupport::TakeFlag(argc, argv, "--mixed", "180"));
     int duelsPerPair = std::stoi(benchsupport::TakeFlag(argc, argv, "--duels", "4"));
     std::uint64_t seed = std::stoull(benchsupport::TakeFlag(argc, argv, "--seed", "1"));
-    int threads = std::stoi(benchsupport::TakeFlag(argc, argv, "--threads",
-                                                   std::to_string(std::max(1u, std::thread::hardware_concurrency() / 2))));
+    int threads = std::stoi(benchsupport::TakeFlag(
+        argc, argv, "--threads",
+        std::to_string(std::max(1u, std::thread::hardware_concurrency() / 2))));
 
-    auto catalogue = plansFile.empty() ? std::vector<Plan>{} : benchsupport::LoadRecords<Plan>(plansFile);
+    auto catalogue =
+        plansFile.empty() ? std::vector<Plan>{} : benchsupport::LoadRecords<Plan>(plansFile);
     PlanBook plans(catalogue.empty() ? boardgen::SampleCatalogue() : catalogue);
     Pool pool;
     if (!heroesFile.empty()) pool.heroes = benchsupport::LoadRecords<Hero>(heroesFile);
@@ -172,14 +180,16 @@ int main(int argc, char** argv) {
     for (int i = 0; i < mixed; ++i) jobs.push_back({static_cast<int>(jobs.size()), false, 0, 0});
     for (int a = 1; a <= 6; ++a)
         for (int b = 1; b <= 6; ++b)
-            for (int k = 0; k < duelsPerPair; ++k) jobs.push_back({static_cast<int>(jobs.size()), true, a, b});
+            for (int k = 0; k < duelsPerPair; ++k)
+                jobs.push_back({static_cast<int>(jobs.size()), true, a, b});
 
     std::vector<Outcome> outcomes(jobs.size());
     std::atomic<std::size_t> next{0};
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t)
         workers.emplace_back([&] {
-            for (std::size_t i = next++; i < jobs.size(); i = next++) outcomes[i] = Play(jobs[i], maps, pool, plans, seed);
+            for (std::size_t i = next++; i < jobs.size(); i = next++)
+                outcomes[i] = Play(jobs[i], maps, pool, plans, seed);
         });
     for (auto& w : workers) w.join();
 
@@ -197,18 +207,23 @@ int main(int argc, char** argv) {
             attWinsByEnd[static_cast<int>(o.end)] += o.attackerWon;
             days += o.days;
         }
-        std::printf("%s: %d battles, attacker wins %.0f%% (moving first %.0f%% of %d, second %.0f%% of %d); "
-                    "mean length %.1f days\n",
-                    title, n, Pct(attWins, n), Pct(firstWins, firstN), firstN, Pct(secondWins, secondN), secondN,
-                    n ? static_cast<double>(days) / n : 0.0);
-        std::printf("  ends: a side destroyed %d (%.0f%%, attacker won %d), attacker starved %d (%.0f%%), "
-                    "day 30 %d (%.0f%%)\n",
-                    byEnd[0], Pct(byEnd[0], n), attWinsByEnd[0], byEnd[1], Pct(byEnd[1], n), byEnd[2],
-                    Pct(byEnd[2], n));
+        std::printf(
+            "%s: %d battles, attacker wins %.0f%% (moving first %.0f%% of %d, second %.0f%% of "
+            "%d); "
+            "mean length %.1f days\n",
+            title, n, Pct(attWins, n), Pct(firstWins, firstN), firstN, Pct(secondWins, secondN),
+            secondN, n ? static_cast<double>(days) / n : 0.0);
+        std::printf(
+            "  ends: a side destroyed %d (%.0f%%, attacker won %d), attacker starved %d (%.0f%%), "
+            "day 30 %d (%.0f%%)\n",
+            byEnd[0], Pct(byEnd[0], n), attWinsByEnd[0], byEnd[1], Pct(byEnd[1], n), byEnd[2],
+            Pct(byEnd[2], n));
     };
     report("All", [](const Outcome&) { return true; });
-    report("Mixed armies (each side 10 heroes with their own arms)", [](const Outcome& o) { return !o.job.duel; });
-    report("Arm duels (10 of one arm against 10 of another, same heroes)", [](const Outcome& o) { return o.job.duel; });
+    report("Mixed armies (each side 10 heroes with their own arms)",
+           [](const Outcome& o) { return !o.job.duel; });
+    report("Arm duels (10 of one arm against 10 of another, same heroes)",
+           [](const Outcome& o) { return o.job.duel; });
 
     // Mixed armies: how each arm fares.
     std::array<long, 7> fielded{}, lost{}, dealt{};
@@ -220,14 +235,38 @@ int main(int argc, char** argv) {
             dealt[a] += o.dealt[a];
         }
     }
-    std::printf("\nMixed armies by arm: pieces fielded, share destroyed, soldiers removed per piece fielded\n");
+    std::printf(
+        "\nMixed armies by arm: pieces fielded, share destroyed, soldiers removed per piece "
+        "fielded\n");
     for (int a = 1; a <= 6; ++a)
-        std::printf("  arm %d: %5ld fielded, %3.0f%% destroyed, %6.0f removed per piece\n", a, fielded[a],
-                    Pct(static_cast<int>(lost[a]), static_cast<int>(fielded[a])),
+        std::printf("  arm %d: %5ld fielded, %3.0f%% destroyed, %6.0f removed per piece\n", a,
+                    fielded[a], Pct(static_cast<int>(lost[a]), static_cast<int>(fielded[a])),
                     fielded[a] ? static_cast<double>(dealt[a]) / fielded[a] : 0.0);
 
+    std::printf(
+        "\nMixed armies by arm mix: sides with 3 or more pieces of the arm, and their wins\n");
+    for (int a = 1; a <= 6; ++a) {
+        int att = 0, attWins = 0, def = 0, defWins = 0;
+        for (const Outcome& o : outcomes) {
+            if (o.job.duel || o.map.empty()) continue;
+            if (o.attArms[a] >= 3) {
+                ++att;
+                attWins += o.attackerWon;
+            }
+            if (o.defArms[a] >= 3) {
+                ++def;
+                defWins += !o.attackerWon;
+            }
+        }
+        std::printf(
+            "  arm %d: attacking %3d battles, won %3.0f%%; defending %3d battles, won %3.0f%%\n", a,
+            att, Pct(attWins, att), def, Pct(defWins, def));
+    }
+
     // Duels: attacker's win rate and soldiers left, attacker arm by row, defender arm by column.
-    std::printf("\nArm duels: attacker wins / battles (mean share of own soldiers left, attacker vs defender)\n");
+    std::printf(
+        "\nArm duels: attacker wins / battles (mean share of own soldiers left, attacker vs "
+        "defender)\n");
     std::printf("  att\\def");
     for (int b = 1; b <= 6; ++b) std::printf("          %d        ", b);
     std::printf("\n");
@@ -253,16 +292,20 @@ int main(int argc, char** argv) {
                 nDef[b]++;
                 winsDef[b] += !o.attackerWon;
             }
-            std::printf("  %d/%d (%3.0f%% v %3.0f%%)", wins, n, n ? 100 * al / n : 0.0, n ? 100 * dl / n : 0.0);
+            std::printf("  %d/%d (%3.0f%% v %3.0f%%)", wins, n, n ? 100 * al / n : 0.0,
+                        n ? 100 * dl / n : 0.0);
         }
         std::printf("\n");
     }
-    std::printf("\nArm duels by arm: wins as attacker, wins as defender, mean share of own / enemy soldiers left\n");
+    std::printf(
+        "\nArm duels by arm: wins as attacker, wins as defender, mean share of own / enemy "
+        "soldiers left\n");
     for (int a = 1; a <= 6; ++a)
-        std::printf("  arm %d: attacking %3.0f%%, defending %3.0f%%, left %3.0f%% own v %3.0f%% enemy\n", a,
-                    Pct(winsAtt[a], nAtt[a]), Pct(winsDef[a], nDef[a]),
-                    100 * (leftAsAtt[a] + leftAsDef[a]) / std::max(1, nAtt[a] + nDef[a]),
-                    100 * (enemyLeftAsAtt[a] + enemyLeftAsDef[a]) / std::max(1, nAtt[a] + nDef[a]));
+        std::printf(
+            "  arm %d: attacking %3.0f%%, defending %3.0f%%, left %3.0f%% own v %3.0f%% enemy\n", a,
+            Pct(winsAtt[a], nAtt[a]), Pct(winsDef[a], nDef[a]),
+            100 * (leftAsAtt[a] + leftAsDef[a]) / std::max(1, nAtt[a] + nDef[a]),
+            100 * (enemyLeftAsAtt[a] + enemyLeftAsDef[a]) / std::max(1, nAtt[a] + nDef[a]));
 
     // Mixed battles by the food the attacker carried.
     std::printf("\nMixed armies by attacker's food: battles, attacker wins, starved\n");
@@ -274,15 +317,16 @@ int main(int argc, char** argv) {
             wins += o.attackerWon;
             starved += o.end == BattleEnd::Starvation;
         }
-        std::printf("  %2d-%2d days: %3d battles, attacker wins %3.0f%%, starved %3.0f%%\n", lo, hi, n, Pct(wins, n),
-                    Pct(starved, n));
+        std::printf("  %2d-%2d days: %3d battles, attacker wins %3.0f%%, starved %3.0f%%\n", lo, hi,
+                    n, Pct(wins, n), Pct(starved, n));
     }
     long attacks = 0, stratagems = 0;
     for (const Outcome& o : outcomes) {
         attacks += o.attacks;
         stratagems += o.stratagems;
     }
-    std::printf("\nHits: %ld, of which stratagems %.0f%%\n", attacks,
-                attacks ? 100.0 * static_cast<double>(stratagems) / static_cast<double>(attacks) : 0.0);
+    std::printf(
+        "\nHits: %ld, of which stratagems %.0f%%\n", attacks,
+        attacks ? 100.0 * static_cast<double>(stratagems) / static_cast<double>(attacks) : 0.0);
     return 0;
 }

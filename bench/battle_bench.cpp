@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <memory>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,7 +34,9 @@ std::vector<Position> g_positions;
 
 using Clock = std::chrono::steady_clock;
 
-double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+double Micros(Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count();
+}
 
 std::vector<Piece> Acting(std::vector<Piece> pieces) {
     for (Piece& p : pieces) p.moveAble = true;
@@ -64,7 +66,8 @@ std::vector<BattleHero> Army(Rng& rng, const std::vector<Hero>& pool, int firstI
 }
 
 // Phase starts of battles on the maps while both sides still field all ten pieces.
-void CollectPositions(const benchsupport::MapSet& maps, const std::vector<Hero>& heroes, std::size_t wanted) {
+void CollectPositions(const benchsupport::MapSet& maps, const std::vector<Hero>& heroes,
+                      std::size_t wanted) {
     Rng rng(20240601);
     for (std::size_t m = 0; m < maps.maps.size() && g_positions.size() < wanted; ++m) {
         const BattleMap& map = *maps.maps[m].map;
@@ -103,8 +106,8 @@ void CollectPositions(const benchsupport::MapSet& maps, const std::vector<Hero>&
         BattleState last;
         bool haveLast = false;
         auto observe = [&](const BattleState& st, int side, const Move&) {
-            if (haveLast && side != lastSide && last.living1.size() == 10 && last.living2.size() == 10 &&
-                g_positions.size() < wanted) {
+            if (haveLast && side != lastSide && last.living1.size() == 10 &&
+                last.living2.size() == 10 && g_positions.size() < wanted) {
                 Position p;
                 p.board = &map.board;
                 p.map = maps.maps[m].name;
@@ -150,7 +153,8 @@ void PrintFigures() {
         }
         for (int rep = 0; rep < 2; ++rep) {
             Rng rng(99);
-            reference::ListAI ai(*pos.board, Acting(pos.acting), pos.waiting, pos.weather, g_plans, rng);
+            reference::ListAI ai(*pos.board, Acting(pos.acting), pos.waiting, pos.weather, g_plans,
+                                 rng);
             auto t0 = Clock::now();
             b = ai.DoAI({});
             slow.push_back(Micros(Clock::now() - t0));
@@ -159,10 +163,14 @@ void PrintFigures() {
         moves += static_cast<int>(a.size());
     }
     Stats f = Summarise(fast), s = Summarise(slow);
-    std::printf("AI phase, %zu positions (10 against 10), %d moves decided, %d positions decided differently\n",
-                g_positions.size(), moves, mismatches);
-    std::printf("  fast:            median %9.1f us   p95 %9.1f us   max %9.1f us\n", f.median, f.p95, f.max);
-    std::printf("  straightforward: median %9.1f us   p95 %9.1f us   max %9.1f us\n", s.median, s.p95, s.max);
+    std::printf(
+        "AI phase, %zu positions (10 against 10), %d moves decided, %d positions decided "
+        "differently\n",
+        g_positions.size(), moves, mismatches);
+    std::printf("  fast:            median %9.1f us   p95 %9.1f us   max %9.1f us\n", f.median,
+                f.p95, f.max);
+    std::printf("  straightforward: median %9.1f us   p95 %9.1f us   max %9.1f us\n", s.median,
+                s.p95, s.max);
     std::printf("  speed-up (medians) %.0fx\n", f.median > 0 ? s.median / f.median : 0.0);
 
     std::vector<double> heap, list;
@@ -170,7 +178,8 @@ void PrintFigures() {
     for (const Position& pos : g_positions) {
         Rng rng(1);
         AI ai(*pos.board, Acting(pos.acting), pos.waiting, pos.weather, g_plans, rng);
-        reference::ListAI ref(*pos.board, Acting(pos.acting), pos.waiting, pos.weather, g_plans, rng);
+        reference::ListAI ref(*pos.board, Acting(pos.acting), pos.waiting, pos.weather, g_plans,
+                              rng);
         for (std::size_t i = 0; i < ai.aiPieceList.size(); ++i) {
             int t = pos.targets[i];
             std::optional<std::vector<AStarNode>> a, b;
@@ -188,10 +197,13 @@ void PrintFigures() {
         }
     }
     Stats h = Summarise(heap), l = Summarise(list);
-    std::printf("Path search (grid set-up included), %d searches, %d paths found, %d of different length\n",
-                searches, found, different);
-    std::printf("  heap:            median %9.1f us   p95 %9.1f us   max %9.1f us\n", h.median, h.p95, h.max);
-    std::printf("  list:            median %9.1f us   p95 %9.1f us   max %9.1f us\n", l.median, l.p95, l.max);
+    std::printf(
+        "Path search (grid set-up included), %d searches, %d paths found, %d of different length\n",
+        searches, found, different);
+    std::printf("  heap:            median %9.1f us   p95 %9.1f us   max %9.1f us\n", h.median,
+                h.p95, h.max);
+    std::printf("  list:            median %9.1f us   p95 %9.1f us   max %9.1f us\n", l.median,
+                l.p95, l.max);
     std::printf("  speed-up (medians) %.0fx\n\n", h.median > 0 ? l.median / h.median : 0.0);
 }
 
@@ -210,7 +222,8 @@ void BM_AIPhase_Straightforward(benchmark::State& state) {
     for (auto _ : state) {
         const Position& pos = g_positions[k++ % g_positions.size()];
         Rng rng(99);
-        reference::ListAI ai(*pos.board, Acting(pos.acting), pos.waiting, pos.weather, g_plans, rng);
+        reference::ListAI ai(*pos.board, Acting(pos.acting), pos.waiting, pos.weather, g_plans,
+                             rng);
         benchmark::DoNotOptimize(ai.DoAI({}));
     }
 }
@@ -223,9 +236,10 @@ void BM_PathSearch(benchmark::State& state) {
     std::vector<std::unique_ptr<AI>> fast;
     std::vector<std::unique_ptr<reference::ListAI>> slow;
     for (const Position& pos : g_positions) {
-        fast.push_back(std::make_unique<AI>(*pos.board, pos.acting, pos.waiting, pos.weather, g_plans, rng));
-        slow.push_back(std::make_unique<reference::ListAI>(*pos.board, pos.acting, pos.waiting, pos.weather,
-                                                           g_plans, rng));
+        fast.push_back(
+            std::make_unique<AI>(*pos.board, pos.acting, pos.waiting, pos.weather, g_plans, rng));
+        slow.push_back(std::make_unique<reference::ListAI>(*pos.board, pos.acting, pos.waiting,
+                                                           pos.weather, g_plans, rng));
     }
     std::size_t k = 0;
     for (auto _ : state) {
@@ -251,10 +265,13 @@ int main(int argc, char** argv) {
     std::string plansFile = benchsupport::TakeFlag(argc, argv, "--plans", "");
     std::string heroesFile = benchsupport::TakeFlag(argc, argv, "--heroes", "");
 
-    auto catalogue = plansFile.empty() ? std::vector<Plan>{} : benchsupport::LoadRecords<Plan>(plansFile);
+    auto catalogue =
+        plansFile.empty() ? std::vector<Plan>{} : benchsupport::LoadRecords<Plan>(plansFile);
     g_plans = PlanBook(catalogue.empty() ? boardgen::SampleCatalogue() : catalogue);
-    auto heroes = heroesFile.empty() ? std::vector<Hero>{} : benchsupport::LoadRecords<Hero>(heroesFile);
-    heroes.erase(std::remove_if(heroes.begin(), heroes.end(), [](const Hero& h) { return h.arm < 1 || h.arm > 6; }),
+    auto heroes =
+        heroesFile.empty() ? std::vector<Hero>{} : benchsupport::LoadRecords<Hero>(heroesFile);
+    heroes.erase(std::remove_if(heroes.begin(), heroes.end(),
+                                [](const Hero& h) { return h.arm < 1 || h.arm > 6; }),
                  heroes.end());
 
     benchsupport::MapSet maps = benchsupport::LoadMaps(assets);
@@ -277,8 +294,10 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("AIPhase/fast", BM_AIPhase_Fast)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("AIPhase/straightforward", BM_AIPhase_Straightforward)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("PathSearch/heap", BM_PathSearch<true>)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("PathSearch/list", BM_PathSearch<false>)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("PathSearch/heap", BM_PathSearch<true>)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("PathSearch/list", BM_PathSearch<false>)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

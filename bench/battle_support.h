@@ -40,7 +40,8 @@ inline MapSet LoadMaps(const std::string& assets, int generated = 12) {
     std::sort(files.begin(), files.end());
     for (const auto& f : files) {
         try {
-            set.maps.push_back({"Map/" + f.stem().string(), std::make_unique<BattleMap>(LoadBattleMapFile(f.string()))});
+            set.maps.push_back({"Map/" + f.stem().string(),
+                                std::make_unique<BattleMap>(LoadBattleMapFile(f.string()))});
         } catch (const BattleMapError& e) {
             std::fprintf(stderr, "skipped: %s\n", e.what());
         }
@@ -52,8 +53,9 @@ inline MapSet LoadMaps(const std::string& assets, int generated = 12) {
             style.rivers = k % 3;
             style.grassBlobs = 4 + k % 5;
             style.mountainBlobs = 2 + k % 4;
-            set.maps.push_back({"generated-" + std::to_string(k),
-                                std::make_unique<BattleMap>(boardgen::GenerateMap(1000 + k, style))});
+            set.maps.push_back(
+                {"generated-" + std::to_string(k),
+                 std::make_unique<BattleMap>(boardgen::GenerateMap(1000 + k, style))});
         }
     return set;
 }
@@ -76,11 +78,13 @@ std::vector<R> LoadRecords(const std::string& path) {
 }
 
 // Removes "--name value" from argv and returns the value (or `fallback`).
-inline std::string TakeFlag(int& argc, char** argv, const std::string& name, const std::string& fallback) {
+inline std::string TakeFlag(int& argc, char** argv, const std::string& name,
+                            const std::string& fallback) {
     for (int i = 1; i + 1 < argc; ++i) {
         if (argv[i] != name) continue;
         std::string v = argv[i + 1];
-        for (int k = i; k + 2 <= argc; ++k) argv[k] = argv[k + 2];  // argv[argc] is the closing null
+        for (int k = i; k + 2 <= argc; ++k)
+            argv[k] = argv[k + 2];  // argv[argc] is the closing null
         argc -= 2;
         return v;
     }

@@ -1,6 +1,7 @@
+#include "battle/ai.h"
+
 #include <gtest/gtest.h>
 
-#include "battle/ai.h"
 #include "support/scripted_rng.h"
 #include "tests/battle/board_gen.h"
 
@@ -22,7 +23,8 @@ Piece MakePiece(int x, int y, int side, int arm = 1, int strength = 70, int wit 
     return p;
 }
 
-Plan MakePlan(int arm, int hurt, int move = 3, int lv = 1, int good = 9, int bad = 8, int celltype = 0) {
+Plan MakePlan(int arm, int hurt, int move = 3, int lv = 1, int good = 9, int bad = 8,
+              int celltype = 0) {
     Plan p;
     p.id = hurt;  // distinct per test plan
     p.herotype = arm;
@@ -48,8 +50,8 @@ TEST(AITarget, NearestWithTiesToTheEarlier) {
         std::vector<Piece> enemies;
         int expected;
     } cases[] = {
-        {{MakePiece(10, 14, 2), MakePiece(14, 10, 2)}, 0},                      // tie: first
-        {{MakePiece(14, 10, 2), MakePiece(10, 14, 2)}, 0},                      // tie: first
+        {{MakePiece(10, 14, 2), MakePiece(14, 10, 2)}, 0},                        // tie: first
+        {{MakePiece(14, 10, 2), MakePiece(10, 14, 2)}, 0},                        // tie: first
         {{MakePiece(10, 14, 2), MakePiece(14, 10, 2), MakePiece(11, 12, 2)}, 2},  // strictly nearer
         {{MakePiece(10, 20, 2), MakePiece(10, 13, 2), MakePiece(7, 10, 2)}, 1},   // later tie stays
     };
@@ -78,7 +80,7 @@ TEST(AITarget, FirstEnemyOnARiverStaysTheTargetAndNothingHappens) {
     boardgen::Paint(f.board, {"~~~", "~~~", "~~~"}, 11, 9);  // (12,10) deep in the river
     f.plans = PlanBook({MakePlan(1, 500, 8)});
     Piece boat = MakePiece(12, 10, 2, 3);
-    Piece land = MakePiece(10, 16, 2, 1);  // farther: never replaces the first choice
+    Piece land = MakePiece(10, 16, 2, 1);           // farther: never replaces the first choice
     Piece me = MakePiece(10, 10, 1, 1, 40, 20, 0);  // strength below 60: tries the stratagem too
     f.rng = ScriptedRng({5});
     AI ai(f.board, {me}, {boat, land}, 0, f.plans, f.rng);
@@ -135,8 +137,8 @@ TEST(AIStratagem, RollOfZeroIsDroppedForAPlainAttack) {
         Fixture f;
         // Hurt 150 against a defence of 300 gives 0 on success.
         f.plans = PlanBook({MakePlan(1, 150, 3, 0)});
-        Piece me = MakePiece(10, 10, 1, 1, 50, 0, 0);                   // P = 4; A = 35
-        Piece enemy = MakePiece(10, 11, 2, 1, 100, 100, 20);            // D = 300
+        Piece me = MakePiece(10, 10, 1, 1, 50, 0, 0);         // P = 4; A = 35
+        Piece enemy = MakePiece(10, 11, 2, 1, 100, 100, 20);  // D = 300
         f.rng = ScriptedRng(c.draws);
         AI ai(f.board, {me}, {enemy}, 0, f.plans, f.rng);
         std::vector<Move> moves = ai.DoAI({});
@@ -175,12 +177,21 @@ TEST(AIStratagem, PickAndEligibility) {
         {"LowestHurt", {MakePlan(1, 300), MakePlan(1, 200), MakePlan(1, 250)}, 0, 200},
         {"LevelTooLow", {MakePlan(1, 300, 3, 4), MakePlan(1, 310)}, 0, 310},
         {"BadWeather", {MakePlan(1, 300, 3, 1, 9, 2), MakePlan(1, 320)}, 2, 320},
-        {"WrongTerrain", {MakePlan(1, 200, 3, 1, 9, 8, terrain::Mountain), MakePlan(1, 330)}, 0, 330},
+        {"WrongTerrain",
+         {MakePlan(1, 200, 3, 1, 9, 8, terrain::Mountain), MakePlan(1, 330)},
+         0,
+         330},
         {"RightTerrain", {MakePlan(1, 200, 3, 1, 9, 8, terrain::Grass), MakePlan(1, 330)}, 0, 200},
         {"OtherArm", {MakePlan(2, 200)}, 0, 0},
         // When the pick's good weather is today's, the next candidate replaces it.
-        {"GoodWeatherPasses", {MakePlan(1, 200, 3, 1, 1), MakePlan(1, 300), MakePlan(1, 400)}, 1, 300},
-        {"GoodWeatherToTheEnd", {MakePlan(1, 200, 3, 1, 1), MakePlan(1, 300, 3, 1, 1), MakePlan(1, 400)}, 1, 400},
+        {"GoodWeatherPasses",
+         {MakePlan(1, 200, 3, 1, 1), MakePlan(1, 300), MakePlan(1, 400)},
+         1,
+         300},
+        {"GoodWeatherToTheEnd",
+         {MakePlan(1, 200, 3, 1, 1), MakePlan(1, 300, 3, 1, 1), MakePlan(1, 400)},
+         1,
+         400},
     };
     for (const auto& c : cases) {
         PlanBook book(c.plans);
@@ -283,7 +294,7 @@ TEST(AIMarch, AlongThePathAsFarAsTheMoveGoes) {
 TEST(AIMarch, ThroughColumnTwentyNineButNeverOntoIt) {
     Fixture f;
     for (int x = 0; x <= 28; ++x) f.board.SetType(x, 20, terrain::Block);  // the gap is (29, 20)
-    Piece me = MakePiece(27, 18, 1, 1, 70, 60, 0);  // move range 4
+    Piece me = MakePiece(27, 18, 1, 1, 70, 60, 0);                         // move range 4
     Piece enemy = MakePiece(27, 24, 2);
     f.rng.SetFallback(199);
     AI ai(f.board, {me}, {enemy}, 0, f.plans, f.rng);
@@ -327,7 +338,8 @@ TEST(AIMarch, OtherPiecesAreWallsButNotTheTwoEnds) {
     EXPECT_FALSE(blocked.GetAStarNodes(blocked.aiPieceList[0], blocked.oppPieceList[0]));
     Piece enemyPlug = MakePiece(10, 10, 2);
     AI alsoBlocked(f.board, {me}, {enemy, enemyPlug}, 0, f.plans, f.rng);
-    EXPECT_FALSE(alsoBlocked.GetAStarNodes(alsoBlocked.aiPieceList[0], alsoBlocked.oppPieceList[0]));
+    EXPECT_FALSE(
+        alsoBlocked.GetAStarNodes(alsoBlocked.aiPieceList[0], alsoBlocked.oppPieceList[0]));
     AI through(f.board, {me}, {enemyPlug, enemy}, 0, f.plans, f.rng);
     auto path = through.GetAStarNodes(through.aiPieceList[0], through.oppPieceList[0]);
     ASSERT_TRUE(path) << "the end piece itself is no wall";

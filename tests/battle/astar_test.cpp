@@ -1,8 +1,8 @@
+#include "battle/astar.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
-
-#include "battle/astar.h"
 
 namespace {
 
@@ -27,12 +27,9 @@ TEST(AStar, NoneForStopEndsOffGridAndUnreachable) {
         const char* name;
         GridPos s, e;
     } cases[] = {
-        {"StopStart", {1, 1}, {0, 0}},
-        {"StopEnd", {0, 0}, {4, 0}},
-        {"OffGridStart", {-1, 0}, {0, 0}},
-        {"OffGridEnd", {0, 0}, {5, 0}},
-        {"Unreachable", {0, 0}, {2, 2}},
-        {"UnreachableBack", {3, 2}, {4, 4}},
+        {"StopStart", {1, 1}, {0, 0}},     {"StopEnd", {0, 0}, {4, 0}},
+        {"OffGridStart", {-1, 0}, {0, 0}}, {"OffGridEnd", {0, 0}, {5, 0}},
+        {"Unreachable", {0, 0}, {2, 2}},   {"UnreachableBack", {3, 2}, {4, 4}},
     };
     for (const auto& c : cases) EXPECT_FALSE(mgr.FindPath(c.s, c.e)) << c.name;
     auto path = mgr.FindPath({0, 0}, {4, 4});
@@ -50,7 +47,9 @@ TEST(AStar, PathAroundAWallIsShortestAndWalksStepByStep) {
     ASSERT_TRUE(path);
     EXPECT_EQ(path->size(), 11u);  // over the top or under: 10 steps either way
     for (std::size_t k = 1; k < path->size(); ++k)
-        EXPECT_EQ(std::abs((*path)[k].x - (*path)[k - 1].x) + std::abs((*path)[k].y - (*path)[k - 1].y), 1);
+        EXPECT_EQ(
+            std::abs((*path)[k].x - (*path)[k - 1].x) + std::abs((*path)[k].y - (*path)[k - 1].y),
+            1);
     EXPECT_FLOAT_EQ(path->back().g, 10.0f);
     EXPECT_EQ(path->front().father, nullptr);
 }

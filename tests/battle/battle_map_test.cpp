@@ -1,8 +1,9 @@
+#include "battle/battle_map.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "battle/battle_map.h"
 #include "support/test_db.h"
 #include "tests/battle/board_gen.h"
 
@@ -17,7 +18,8 @@ db::Json ModelJson(const MapModel& m) {
 MapModel Empty() {
     MapModel m;
     // File order differs from the order the layers are applied in.
-    for (int k = 8; k >= 0; --k) m.layers.push_back({kMapLayerNames[k], std::vector<std::int64_t>(kBoardCells, 0)});
+    for (int k = 8; k >= 0; --k)
+        m.layers.push_back({kMapLayerNames[k], std::vector<std::int64_t>(kBoardCells, 0)});
     return m;
 }
 
@@ -40,7 +42,7 @@ TEST(BattleMap, LaterLayersOverrideAndStartCellsInCellOrder) {
     Data(m, "river")[1] = 3;
     Data(m, "block")[1] = 4;  // block after river
     Data(m, "grass")[2] = 5;
-    Data(m, "moun")[2] = 6;   // mountain after grass
+    Data(m, "moun")[2] = 6;  // mountain after grass
     Data(m, "river")[3] = 3;
     Data(m, "flag1")[3] = 8;  // a flag clears the terrain
     Data(m, "block")[4] = 4;
@@ -88,21 +90,27 @@ TEST(BattleMap, MalformedInputIsRefusedWithTheReason) {
         {"NotJson", "{\"layers\": [", "not JSON"},
         {"NotAnObject", "[1, 2]", "expected an object"},
         {"NoLayers", "{\"Layers\": []}", "no \"layers\""},
-        {"LayerNotObject", with([](db::Json& j) { j["layers"][0] = 5; }), "layer 0: expected an object"},
+        {"LayerNotObject", with([](db::Json& j) { j["layers"][0] = 5; }),
+         "layer 0: expected an object"},
         {"NoName", with([](db::Json& j) { j["layers"][2].erase("name"); }), "no name"},
         {"NoData", with([](db::Json& j) { j["layers"][2]["data"] = "x"; }), "no data array"},
-        {"TextValue", with([](db::Json& j) { j["layers"][1]["data"][7] = "1"; }), "value 7 is not an integer"},
-        {"FloatValue", with([](db::Json& j) { j["layers"][1]["data"][8] = 1.5; }), "value 8 is not an integer"},
+        {"TextValue", with([](db::Json& j) { j["layers"][1]["data"][7] = "1"; }),
+         "value 7 is not an integer"},
+        {"FloatValue", with([](db::Json& j) { j["layers"][1]["data"][8] = 1.5; }),
+         "value 8 is not an integer"},
         {"MissingLayer", with([](db::Json& j) { j["layers"].erase(3); }), "no layer \"flag1\""},
-        {"RepeatedLayer", with([](db::Json& j) { j["layers"].push_back(j["layers"][0]); }), "\"army2\" twice"},
-        {"ShortLayer", with([](db::Json& j) { j["layers"][4]["data"].erase(0); }), "\"block\" has 1499 values"},
+        {"RepeatedLayer", with([](db::Json& j) { j["layers"].push_back(j["layers"][0]); }),
+         "\"army2\" twice"},
+        {"ShortLayer", with([](db::Json& j) { j["layers"][4]["data"].erase(0); }),
+         "\"block\" has 1499 values"},
     };
     for (const auto& c : cases) {
         try {
             MapModelFromText(c.text);
             ADD_FAILURE() << c.name << " was accepted";
         } catch (const BattleMapError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.name << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos)
+                << c.name << ": " << e.what();
         }
     }
     // Longer layers and layers of other names are fine.
@@ -137,7 +145,9 @@ TEST(BattleMap, LoadsFromTheAssetFolder) {
         LoadBattleMap(dir.Path(), 9, 3);
         ADD_FAILURE() << "empty map accepted";
     } catch (const BattleMapError& e) {
-        EXPECT_NE(std::string(e.what()).find("3-9.json: battle map: no \"layers\""), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("3-9.json: battle map: no \"layers\""),
+                  std::string::npos)
+            << e.what();
     }
 }
 

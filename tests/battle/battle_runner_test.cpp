@@ -1,8 +1,9 @@
+#include "battle/battle_runner.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "battle/battle_runner.h"
 #include "tests/battle/board_gen.h"
 
 namespace {
@@ -57,8 +58,10 @@ TEST_P(BattleRunnerInvariants, BoardStaysSoundToTheEnd) {
     Field f(boardgen::GenerateMap(c.seed));
     Rng heroes(c.seed);
     for (int i = 0; i < 10; ++i) {
-        f.setup.side1.push_back(boardgen::RandomHero(heroes, i + 1, heroes.Range(1, 7), {40, 100, 1, 8}));
-        f.setup.side2.push_back(boardgen::RandomHero(heroes, i + 11, heroes.Range(1, 7), {40, 100, 1, 8}));
+        f.setup.side1.push_back(
+            boardgen::RandomHero(heroes, i + 1, heroes.Range(1, 7), {40, 100, 1, 8}));
+        f.setup.side2.push_back(
+            boardgen::RandomHero(heroes, i + 11, heroes.Range(1, 7), {40, 100, 1, 8}));
     }
     f.setup.attackerSide = c.attackerSide;
     f.setup.playerSide = c.playerSide;
@@ -72,7 +75,8 @@ TEST_P(BattleRunnerInvariants, BoardStaysSoundToTheEnd) {
         std::set<std::pair<int, int>> cells;
         for (int s : {1, 2})
             for (const Piece& p : st.Living(s)) {
-                EXPECT_TRUE(cells.insert({p.x, p.y}).second) << "two pieces on " << p.x << "," << p.y;
+                EXPECT_TRUE(cells.insert({p.x, p.y}).second)
+                    << "two pieces on " << p.x << "," << p.y;
                 EXPECT_GE(p.soldiers, 1);
                 EXPECT_LE(p.soldiers, p.maxSoldiers);
                 EXPECT_EQ(p.type, s);
@@ -175,7 +179,8 @@ TEST(BattleRunner, AnnihilationEndsTheBattle) {
     map.army1 = {&map.board.At(10, 10), &map.board.At(10, 12), &map.board.At(9, 11)};
     map.army2 = {&map.board.At(10, 11)};
     Field f(std::move(map));
-    f.setup.side1 = {Hero(1, 4, 2000, 100, 100, 10), Hero(2, 4, 2000, 100, 100, 10), Hero(3, 4, 2000, 100, 100, 10)};
+    f.setup.side1 = {Hero(1, 4, 2000, 100, 100, 10), Hero(2, 4, 2000, 100, 100, 10),
+                     Hero(3, 4, 2000, 100, 100, 10)};
     f.setup.side2 = {Hero(4, 1, 60, 10, 10, 1)};
     for (int player : {1, 2}) {
         f.setup.playerSide = player;
@@ -214,9 +219,12 @@ TEST(BattleRunner, RefusesSetupsTheBattleCannotStartFrom) {
         {"NoBoard", [](BattleSetup& s) { s.board = nullptr; }, "no board"},
         {"NoPlans", [](BattleSetup& s) { s.plans = nullptr; }, "no stratagem book"},
         {"BadSide", [](BattleSetup& s) { s.attackerSide = 3; }, "numbered 1 and 2"},
-        {"Eleven", [](BattleSetup& s) { s.side1.resize(11, Hero(1, 1, 10)); }, "11 heroes, more than 10"},
-        {"FewStarts", [](BattleSetup& s) { s.starts2.resize(1); }, "but the map offers 1 start cells"},
-        {"SharedStart", [](BattleSetup& s) { s.starts2[0] = s.starts1[1]; }, "two pieces would start on"},
+        {"Eleven", [](BattleSetup& s) { s.side1.resize(11, Hero(1, 1, 10)); },
+         "11 heroes, more than 10"},
+        {"FewStarts", [](BattleSetup& s) { s.starts2.resize(1); },
+         "but the map offers 1 start cells"},
+        {"SharedStart", [](BattleSetup& s) { s.starts2[0] = s.starts1[1]; },
+         "two pieces would start on"},
     };
     for (const auto& c : cases) {
         Field f(Walled());
@@ -228,7 +236,8 @@ TEST(BattleRunner, RefusesSetupsTheBattleCannotStartFrom) {
             RunBattle(f.setup, rng);
             ADD_FAILURE() << c.name << " accepted";
         } catch (const std::invalid_argument& e) {
-            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.name << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos)
+                << c.name << ": " << e.what();
         }
     }
 }

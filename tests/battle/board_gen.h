@@ -19,15 +19,17 @@
 namespace boardgen {
 
 struct MapStyle {
-    int rivers = 1;         // meandering rivers across the board
-    int fordEvery = 7;      // a two-column ford every so many columns
+    int rivers = 1;     // meandering rivers across the board
+    int fordEvery = 7;  // a two-column ford every so many columns
     int grassBlobs = 6;
     int mountainBlobs = 4;
-    int walls = 8;          // short block segments
-    int startCells = 12;    // per side
+    int walls = 8;        // short block segments
+    int startCells = 12;  // per side
 };
 
-inline bool LandWalk(int t) { return t == terrain::Open || t == terrain::Grass || t == terrain::Mountain; }
+inline bool LandWalk(int t) {
+    return t == terrain::Open || t == terrain::Grass || t == terrain::Mountain;
+}
 
 // Cells reachable by land (arms other than 3) from (x, y), over the 29 usable columns.
 inline std::vector<std::uint8_t> LandReach(const std::vector<int>& types, int x, int y) {
@@ -67,11 +69,15 @@ inline MapModel GenerateMapModel(std::uint64_t seed, const MapStyle& style = {})
     for (int i = 0; i < style.grassBlobs; ++i) blob(terrain::Grass, 4);
     for (int i = 0; i < style.mountainBlobs; ++i) blob(terrain::Mountain, 3);
     for (int i = 0; i < style.rivers; ++i) {
-        int y = rng.Range(14, 36), width = rng.Range(1, 3), fordAt = rng.Next(std::max(1, style.fordEvery));
+        int y = rng.Range(14, 36), width = rng.Range(1, 3),
+            fordAt = rng.Next(std::max(1, style.fordEvery));
         for (int x = 0; x < kBoardW; ++x) {
             y = std::clamp(y + rng.Next(3) - 1, 10, 39);
-            bool ford = style.fordEvery > 0 && (x % style.fordEvery == fordAt || x % style.fordEvery == (fordAt + 1) % style.fordEvery);
-            for (int w = 0; w < width + 1; ++w) set(x, y + w, ford ? terrain::Open : terrain::River);
+            bool ford =
+                style.fordEvery > 0 && (x % style.fordEvery == fordAt ||
+                                        x % style.fordEvery == (fordAt + 1) % style.fordEvery);
+            for (int w = 0; w < width + 1; ++w)
+                set(x, y + w, ford ? terrain::Open : terrain::River);
         }
     }
     for (int i = 0; i < style.walls; ++i) {
@@ -117,8 +123,10 @@ inline MapModel GenerateMapModel(std::uint64_t seed, const MapStyle& style = {})
     };
     auto& bg = layer("bg");
     std::fill(bg.begin(), bg.end(), 1);
-    const std::pair<const char*, int> terrainLayers[] = {
-        {"river", terrain::River}, {"grass", terrain::Grass}, {"moun", terrain::Mountain}, {"block", terrain::Block}};
+    const std::pair<const char*, int> terrainLayers[] = {{"river", terrain::River},
+                                                         {"grass", terrain::Grass},
+                                                         {"moun", terrain::Mountain},
+                                                         {"block", terrain::Block}};
     for (auto [name, t] : terrainLayers) {
         auto& data = layer(name);
         for (int j = 0; j < kBoardCells; ++j)
@@ -147,12 +155,23 @@ inline void Paint(Board& board, const std::vector<std::string>& rows, int x0 = 0
             int x = x0 + static_cast<int>(c), y = y0 + static_cast<int>(r);
             if (!OnBoard(x, y)) continue;
             switch (rows[r][c]) {
-                case '.': board.SetType(x, y, terrain::Open); break;
-                case '#': board.SetType(x, y, terrain::Block); break;
-                case '~': board.SetType(x, y, terrain::River); break;
-                case '"': board.SetType(x, y, terrain::Grass); break;
-                case '^': board.SetType(x, y, terrain::Mountain); break;
-                default: break;
+                case '.':
+                    board.SetType(x, y, terrain::Open);
+                    break;
+                case '#':
+                    board.SetType(x, y, terrain::Block);
+                    break;
+                case '~':
+                    board.SetType(x, y, terrain::River);
+                    break;
+                case '"':
+                    board.SetType(x, y, terrain::Grass);
+                    break;
+                case '^':
+                    board.SetType(x, y, terrain::Mountain);
+                    break;
+                default:
+                    break;
             }
         }
 }
@@ -165,7 +184,11 @@ inline void FillArena(Board& board, Rng& rng, int x0, int y0, int w, int h) {
             int t = terrain::Block;
             if (inside) {
                 int d = rng.Next(20);
-                t = d < 11 ? terrain::Open : d < 14 ? terrain::Grass : d < 16 ? terrain::Mountain : d < 18 ? terrain::River : terrain::Block;
+                t = d < 11   ? terrain::Open
+                    : d < 14 ? terrain::Grass
+                    : d < 16 ? terrain::Mountain
+                    : d < 18 ? terrain::River
+                             : terrain::Block;
             }
             board.SetType(x, y, t);
         }
@@ -176,16 +199,20 @@ inline void FillOpenBoard(Board& board, Rng& rng, int blockPercent = 8, int rive
     for (int y = 0; y < kBoardH; ++y)
         for (int x = 0; x < kBoardW; ++x) {
             int d = rng.Next(100), t = terrain::Open;
-            if (d < blockPercent) t = terrain::Block;
-            else if (d < blockPercent + riverPercent) t = terrain::River;
-            else if (d < blockPercent + riverPercent + 12) t = terrain::Grass;
-            else if (d < blockPercent + riverPercent + 20) t = terrain::Mountain;
+            if (d < blockPercent)
+                t = terrain::Block;
+            else if (d < blockPercent + riverPercent)
+                t = terrain::River;
+            else if (d < blockPercent + riverPercent + 12)
+                t = terrain::Grass;
+            else if (d < blockPercent + riverPercent + 20)
+                t = terrain::Mountain;
             board.SetType(x, y, t);
         }
 }
 
 struct StatRange {
-    int lo = 20, hi = 100;   // strength and wit
+    int lo = 20, hi = 100;  // strength and wit
     int lvLo = 1, lvHi = 10;
 };
 
@@ -204,8 +231,9 @@ inline Piece RandomPiece(Rng& rng, int side, const StatRange& stats) {
 
 // Places `count` pieces of the side on free cells of the rectangle where their arm may stand
 // (rivers only for arm 3), so the AI sees a position the battle could reach.
-inline std::vector<Piece> PlacePieces(const Board& board, Rng& rng, std::vector<Piece>& taken, int side,
-                                      int count, int x0, int y0, int w, int h, const StatRange& stats) {
+inline std::vector<Piece> PlacePieces(const Board& board, Rng& rng, std::vector<Piece>& taken,
+                                      int side, int count, int x0, int y0, int w, int h,
+                                      const StatRange& stats) {
     std::vector<Piece> out;
     for (int tries = 0; tries < 5000 && static_cast<int>(out.size()) < count; ++tries) {
         Piece p = RandomPiece(rng, side, stats);
@@ -214,7 +242,8 @@ inline std::vector<Piece> PlacePieces(const Board& board, Rng& rng, std::vector<
         if (!OnBoard(p.x, p.y)) continue;
         int t = board.Type(p.x, p.y);
         if (!(LandWalk(t) || (t == terrain::River && p.arm == 3))) continue;
-        bool used = std::any_of(taken.begin(), taken.end(), [&](const Piece& q) { return q.x == p.x && q.y == p.y; });
+        bool used = std::any_of(taken.begin(), taken.end(),
+                                [&](const Piece& q) { return q.x == p.x && q.y == p.y; });
         if (used) continue;
         p.heroId = static_cast<int>(taken.size()) + 1;
         taken.push_back(p);
@@ -227,7 +256,8 @@ inline std::vector<Piece> PlacePieces(const Board& board, Rng& rng, std::vector<
 // mountains, ambush from grass, flooding from rivers for the river arm, and so on.
 inline std::vector<Plan> SampleCatalogue() {
     std::vector<Plan> plans;
-    auto add = [&](int arm, const char* name, int good, int bad, int lv, int hurt, int celltype, int move) {
+    auto add = [&](int arm, const char* name, int good, int bad, int lv, int hurt, int celltype,
+                   int move) {
         Plan p;
         p.id = static_cast<int>(plans.size()) + 1;
         p.herotype = arm;

@@ -38,22 +38,29 @@ Position MakePosition(const PositionCase& c) {
     std::vector<Piece> taken;
     switch (c.layout) {
         case Layout::Arena: {
-            int x0 = rng.Range(0, 18), y0 = rng.Range(0, 36), w = rng.Range(8, 13), h = rng.Range(8, 15);
+            int x0 = rng.Range(0, 18), y0 = rng.Range(0, 36), w = rng.Range(8, 13),
+                h = rng.Range(8, 15);
             boardgen::FillArena(pos.board, rng, x0, y0, w, h);
-            pos.side1 = boardgen::PlacePieces(pos.board, rng, taken, 1, c.pieces, x0, y0, w, h, c.stats);
-            pos.side2 = boardgen::PlacePieces(pos.board, rng, taken, 2, c.pieces, x0, y0, w, h, c.stats);
+            pos.side1 =
+                boardgen::PlacePieces(pos.board, rng, taken, 1, c.pieces, x0, y0, w, h, c.stats);
+            pos.side2 =
+                boardgen::PlacePieces(pos.board, rng, taken, 2, c.pieces, x0, y0, w, h, c.stats);
             break;
         }
         case Layout::OpenBoard: {
             boardgen::FillOpenBoard(pos.board, rng);
-            pos.side1 = boardgen::PlacePieces(pos.board, rng, taken, 1, c.pieces, 0, 10, 30, 15, c.stats);
-            pos.side2 = boardgen::PlacePieces(pos.board, rng, taken, 2, c.pieces, 0, 25, 30, 15, c.stats);
+            pos.side1 =
+                boardgen::PlacePieces(pos.board, rng, taken, 1, c.pieces, 0, 10, 30, 15, c.stats);
+            pos.side2 =
+                boardgen::PlacePieces(pos.board, rng, taken, 2, c.pieces, 0, 25, 30, 15, c.stats);
             break;
         }
         case Layout::Map: {
             pos.board = std::move(boardgen::GenerateMap(c.seed).board);
-            pos.side1 = boardgen::PlacePieces(pos.board, rng, taken, 1, c.pieces, 0, 12, 30, 12, c.stats);
-            pos.side2 = boardgen::PlacePieces(pos.board, rng, taken, 2, c.pieces, 0, 22, 30, 12, c.stats);
+            pos.side1 =
+                boardgen::PlacePieces(pos.board, rng, taken, 1, c.pieces, 0, 12, 30, 12, c.stats);
+            pos.side2 =
+                boardgen::PlacePieces(pos.board, rng, taken, 2, c.pieces, 0, 22, 30, 12, c.stats);
             break;
         }
     }
@@ -108,8 +115,9 @@ TEST_P(EquivalenceTest, RuleListsAreIdentical) {
             for (const Cell* c : moves)
                 if (seen.insert(c).second) firsts.push_back(c);
             if (p.type == 1) {
-                const Piece& model = *std::find_if(ai.aiPieceList.begin(), ai.aiPieceList.end(),
-                                                   [&](const Piece& q) { return q.x == p.x && q.y == p.y; });
+                const Piece& model =
+                    *std::find_if(ai.aiPieceList.begin(), ai.aiPieceList.end(),
+                                  [&](const Piece& q) { return q.x == p.x && q.y == p.y; });
                 ASSERT_EQ(ai.MoveCells(model), firsts);
             }
         }
@@ -201,7 +209,8 @@ int BfsDistance(AStarMgr& mgr, GridPos s, GridPos e) {
         for (int k = 0; k < 4; ++k) {
             GridPos n{c.x + dx[k], c.y + dy[k]};
             if (n.x < 0 || n.x >= mgr.mapW || n.y < 0 || n.y >= mgr.mapH) continue;
-            if (mgr.Node(n.x, n.y).type == E_Node_Type::Stop || dist[n.y * mgr.mapW + n.x] >= 0) continue;
+            if (mgr.Node(n.x, n.y).type == E_Node_Type::Stop || dist[n.y * mgr.mapW + n.x] >= 0)
+                continue;
             dist[n.y * mgr.mapW + n.x] = dist[c.y * mgr.mapW + c.x] + 1;
             queue.push_back(n);
         }

@@ -26,7 +26,7 @@ bool Contains(const std::vector<T>& list, const T& v) {
 }
 
 class ListRule {
-public:
+  public:
     ListRule(const Board& cells, const std::vector<Piece>& my, const std::vector<Piece>& opp)
         : cells(&cells) {
         for (const Piece& p : my) myPieceList.push_back(p.Clone());
@@ -98,8 +98,10 @@ public:
         if (x < 0 || x > 28 || y < 0 || y > 49) return;
         if (GetPieceByXY(x, y)) return;
         const Cell* c = &cells->At(x, y);
-        if (c->type == 0 || c->type == 3 || c->type == 4) neighbours.push_back(c);
-        else if (c->type == 2 && arm == 3) neighbours.push_back(c);
+        if (c->type == 0 || c->type == 3 || c->type == 4)
+            neighbours.push_back(c);
+        else if (c->type == 2 && arm == 3)
+            neighbours.push_back(c);
     }
 
     CellList GetCanAttack(int x, int y) {
@@ -157,8 +159,10 @@ public:
             if (q.x == x && q.y == y && q.type == p.type) return;
         for (const Piece& q : oppPieceList)
             if (q.x == x && q.y == y && q.type == p.type) return;
-        if (c->type == 0 || c->type == 3 || c->type == 4) neighbours.push_back(c);
-        else if (c->type == 2 && (p.arm == 2 || p.arm == 3)) neighbours.push_back(c);
+        if (c->type == 0 || c->type == 3 || c->type == 4)
+            neighbours.push_back(c);
+        else if (c->type == 2 && (p.arm == 2 || p.arm == 3))
+            neighbours.push_back(c);
     }
 
     CellList GetPlanAttack(int x, int y, const Plan& plan) {
@@ -172,12 +176,14 @@ public:
     }
 
     int GetAttack(const Piece& p) const {
-        return static_cast<int>(10 * p.lv + (0.3 * p.wit + 0.7 * p.strength) *
-                                                static_cast<double>(Rule::atfact[p.arm - 1][CellType(p)]));
+        return static_cast<int>(10 * p.lv +
+                                (0.3 * p.wit + 0.7 * p.strength) *
+                                    static_cast<double>(Rule::atfact[p.arm - 1][CellType(p)]));
     }
     int GetDefense(const Piece& p) const {
-        return static_cast<int>(10 * p.lv + (0.6 * p.wit + 0.4 * p.strength) *
-                                                static_cast<double>(Rule::dffact[p.arm - 1][CellType(p)]));
+        return static_cast<int>(10 * p.lv +
+                                (0.6 * p.wit + 0.4 * p.strength) *
+                                    static_cast<double>(Rule::dffact[p.arm - 1][CellType(p)]));
     }
     int GetPlan(const Piece& p) const {
         return static_cast<int>((0.3 * p.strength + 0.7 * p.wit + 10 * p.lv) / 3.5);
@@ -191,7 +197,8 @@ public:
         return r;
     }
 
-    int PlanHurt(const Piece& att, const Piece& def, int weather, const Plan& plan, Rng& rng) const {
+    int PlanHurt(const Piece& att, const Piece& def, int weather, const Plan& plan,
+                 Rng& rng) const {
         int p = GetPlan(att);
         int r = rng.Next(100);
         if (weather == plan.badweather) return 0;
@@ -206,7 +213,7 @@ public:
 // again after every step (stable, by f then g, so ties fall in opening order: the same order the
 // heap keeps), membership tested by walking the lists.
 class ListAStar {
-public:
+  public:
     int mapW = 0, mapH = 0;
     std::vector<AStarNode> nodes;
     std::vector<AStarNode*> openList, closeList;
@@ -262,11 +269,15 @@ public:
 };
 
 class ListAI {
-public:
+  public:
     ListAI(const Board& cells, std::vector<Piece> ai, std::vector<Piece> opp, int weather,
            const PlanBook& plans, Rng& rng)
-        : cells(&cells), aiPieceList(std::move(ai)), oppPieceList(std::move(opp)), Weather(weather),
-          plans(&plans), rng(&rng) {}
+        : cells(&cells),
+          aiPieceList(std::move(ai)),
+          oppPieceList(std::move(opp)),
+          Weather(weather),
+          plans(&plans),
+          rng(&rng) {}
 
     const Board* cells;
     std::vector<Piece> aiPieceList, oppPieceList;
@@ -316,7 +327,8 @@ public:
             if (move->attackCell) {
                 Piece* hit = GetPieceByXY(move->attackCell->x, move->attackCell->y);
                 if (hit && hit->type != p.type) {
-                    if (!move->plan || move->attackHurt == 0) move->attackHurt = rule.Hurt(p, *hit, *rng);
+                    if (!move->plan || move->attackHurt == 0)
+                        move->attackHurt = rule.Hurt(p, *hit, *rng);
                     if (move->attackHurt < hit->soldiers) {
                         hit->soldiers -= move->attackHurt;
                     } else {
@@ -343,7 +355,8 @@ public:
         return rule.GetCanAttack(end.x, end.y);
     }
 
-    std::optional<CellList> GetPlanAttackCells(const Cell& start, const Cell& end, const Plan& plan) {
+    std::optional<CellList> GetPlanAttackCells(const Cell& start, const Cell& end,
+                                               const Plan& plan) {
         ListRule rule(*cells, aiPieceList, oppPieceList);
         Piece* p = rule.GetPieceByXY(start.x, start.y);
         if (!p) return std::nullopt;
@@ -352,9 +365,12 @@ public:
         return rule.GetPlanAttack(end.x, end.y, plan);
     }
 
-    static int Distance(const Cell* c, const Piece& t) { return std::abs(c->x - t.x) + std::abs(c->y - t.y); }
+    static int Distance(const Cell* c, const Piece& t) {
+        return std::abs(c->x - t.x) + std::abs(c->y - t.y);
+    }
 
-    std::optional<Move> AIPlanPiece(const CellList& moveCells, const Piece& p, const Piece& target) {
+    std::optional<Move> AIPlanPiece(const CellList& moveCells, const Piece& p,
+                                    const Piece& target) {
         std::vector<Plan> candidates;
         for (const Plan& plan : plans->ForArm(p.arm)) {
             if (p.lv < plan.lv) continue;
@@ -365,8 +381,10 @@ public:
         if (candidates.empty()) return std::nullopt;
         Plan plan = candidates[0];
         for (const Plan& c : candidates) {
-            if (c.hurt < plan.hurt) plan = c;
-            else if (plan.goodweather == Weather) plan = c;
+            if (c.hurt < plan.hurt)
+                plan = c;
+            else if (plan.goodweather == Weather)
+                plan = c;
         }
         const Cell* start = &cells->At(p.x, p.y);
         const Cell* targetCell = &cells->At(target.x, target.y);
@@ -393,7 +411,8 @@ public:
         return far;
     }
 
-    std::optional<Move> AIAttackPiece(const CellList& moveCells, const Piece& p, const Piece& target) {
+    std::optional<Move> AIAttackPiece(const CellList& moveCells, const Piece& p,
+                                      const Piece& target) {
         const Cell* start = &cells->At(p.x, p.y);
         const Cell* targetCell = &cells->At(target.x, target.y);
         std::vector<Move> recorded;
@@ -414,7 +433,8 @@ public:
         return far;
     }
 
-    std::optional<Move> AIPieceMove(const CellList& moveCells, const Piece& p, const Piece& target) {
+    std::optional<Move> AIPieceMove(const CellList& moveCells, const Piece& p,
+                                    const Piece& target) {
         auto path = GetAStarNodes(p, target);
         if (!path) return std::nullopt;
         for (int k = static_cast<int>(path->size()) - 1; k >= 0; --k) {
@@ -436,8 +456,9 @@ public:
         for (int y = 0; y < 50; ++y)
             for (int x = 0; x < 30; ++x) {
                 int t = cells->Type(x, y);
-                bool walk = start.arm == 3 ? (t == 0 || t == 2 || t == 3 || t == 4 || t == 5 || t == 6)
-                                           : (t == 0 || t == 3 || t == 4 || t == 5 || t == 6);
+                bool walk = start.arm == 3
+                                ? (t == 0 || t == 2 || t == 3 || t == 4 || t == 5 || t == 6)
+                                : (t == 0 || t == 3 || t == 4 || t == 5 || t == 6);
                 grid.emplace_back(x, y, walk ? E_Node_Type::Walk : E_Node_Type::Stop);
             }
         for (const Piece& q : aiPieceList)

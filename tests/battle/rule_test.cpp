@@ -1,9 +1,10 @@
+#include "battle/rule.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <utility>
 
-#include "battle/rule.h"
 #include "support/scripted_rng.h"
 #include "tests/battle/board_gen.h"
 
@@ -114,13 +115,15 @@ TEST(RuleMoves, RingOrderWithDuplicatesAndOwnCellLast) {
     // wit 20, lv 0: range 2 on open ground.
     Piece p = MakePiece(10, 10, 1, 1, 50, 20, 0);
     Rule rule(board, {p}, {});
+    // clang-format off
     std::vector<Pos> expected = {
-        {10, 9},  {10, 11}, {9, 10},  {11, 10},                        // ring 1: up, down, left, right
-        {10, 8},  {9, 9},   {11, 9},                                   // from up (own cell is taken)
-        {10, 12}, {9, 11},  {11, 11},                                  // from down
-        {9, 9},   {9, 11},  {8, 10},                                   // from left: two repeats
-        {11, 9},  {11, 11}, {12, 10},                                  // from right: two repeats
-        {10, 10}};                                                     // stays
+        {10, 9},  {10, 11}, {9, 10}, {11, 10},  // ring 1: up, down, left, right
+        {10, 8},  {9, 9},   {11, 9},            // from up (own cell is taken)
+        {10, 12}, {9, 11},  {11, 11},           // from down
+        {9, 9},   {9, 11},  {8, 10},            // from left: two repeats
+        {11, 9},  {11, 11}, {12, 10},           // from right: two repeats
+        {10, 10}};                              // stays
+    // clang-format on
     EXPECT_EQ(Positions(rule.GetCanMoves(10, 10)), expected);
 }
 
@@ -300,8 +303,8 @@ TEST(RulePlan, PecentByWeather) {
 
 struct PlanHurtCase {
     const char* name;
-    int wit;        // sets P with strength 0 and lv 0: P = trunc(0.7 wit / 3.5) = wit / 5
-    int weather;    // plan: good 1, bad 2, hurt 300
+    int wit;      // sets P with strength 0 and lv 0: P = trunc(0.7 wit / 3.5) = wit / 5
+    int weather;  // plan: good 1, bad 2, hurt 300
     std::vector<int> draws;
     int expected;
     int drawsUsed;
@@ -320,19 +323,18 @@ TEST_P(PlanHurtTest, Roll) {
     EXPECT_EQ(rng.Draws(), c.drawsUsed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, PlanHurtTest,
-    ::testing::Values(
-        // P = 99: every draw up to 99 succeeds.
-        PlanHurtCase{"SureAtNinetyNine", 495, 0, {99}, 200, 1},
-        // P = 50, doubled to 100 by good weather: damage doubled too.
-        PlanHurtCase{"SureInGoodWeather", 250, 1, {99}, 500, 1},
-        PlanHurtCase{"FailsAboveP", 250, 0, {51, 17}, 17, 2},
-        PlanHurtCase{"SucceedsAtP", 250, 0, {50}, 200, 1},
-        PlanHurtCase{"ZeroPOnlyOnZero", 0, 0, {0}, 200, 1},
-        PlanHurtCase{"ZeroPFails", 0, 0, {1, 29}, 29, 2},
-        PlanHurtCase{"BadWeatherDrawsThenNothing", 495, 2, {3}, 0, 1}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Table, PlanHurtTest,
+                         ::testing::Values(
+                             // P = 99: every draw up to 99 succeeds.
+                             PlanHurtCase{"SureAtNinetyNine", 495, 0, {99}, 200, 1},
+                             // P = 50, doubled to 100 by good weather: damage doubled too.
+                             PlanHurtCase{"SureInGoodWeather", 250, 1, {99}, 500, 1},
+                             PlanHurtCase{"FailsAboveP", 250, 0, {51, 17}, 17, 2},
+                             PlanHurtCase{"SucceedsAtP", 250, 0, {50}, 200, 1},
+                             PlanHurtCase{"ZeroPOnlyOnZero", 0, 0, {0}, 200, 1},
+                             PlanHurtCase{"ZeroPFails", 0, 0, {1, 29}, 29, 2},
+                             PlanHurtCase{"BadWeatherDrawsThenNothing", 495, 2, {3}, 0, 1}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(RulePlanHurt, NeverBelowZero) {
     Board board;
