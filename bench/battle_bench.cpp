@@ -207,6 +207,41 @@ void PrintFigures() {
     std::printf("  speed-up (medians) %.0fx\n\n", h.median > 0 ? l.median / h.median : 0.0);
 }
 
+// The hardest phases there are: ten heroes a side at the range caps (move 8, attack 6), armies
+// interleaved across the middle of the board, every piece with a stratagem or an attack to weigh.
+void PrintStress(const benchsupport::MapSet& maps) {
+    std::vector<double> fast, slow;
+    int mismatches = 0, positions = 0;
+    Rng rng(77);
+    for (std::size_t m = 0; m < maps.maps.size() && positions < 6; m += 11, ++positions) {
+        const Board& board = maps.maps[m].map->board;
+        std::vector<Piece> taken;
+        boardgen::StatRange strong{100, 150, 15, 20};
+        auto a = Acting(boardgen::PlacePieces(board, rng, taken, 1, 10, 2, 18, 26, 14, strong));
+        auto b = boardgen::PlacePieces(board, rng, taken, 2, 10, 2, 18, 26, 14, strong);
+        std::vector<Move> x, y;
+        for (int rep = 0; rep < 20; ++rep) {
+            Rng r(5);
+            AI ai(board, a, b, 0, g_plans, r);
+            auto t0 = Clock::now();
+            x = ai.DoAI({});
+            fast.push_back(Micros(Clock::now() - t0));
+        }
+        Rng r(5);
+        reference::ListAI ai(board, a, b, 0, g_plans, r);
+        auto t0 = Clock::now();
+        y = ai.DoAI({});
+        slow.push_back(Micros(Clock::now() - t0));
+        mismatches += x != y;
+    }
+    Stats f = Summarise(fast), s = Summarise(slow);
+    std::printf("AI phase, stress: %d positions of heroes at the range caps, %d decided differently\n",
+                positions, mismatches);
+    std::printf("  fast:            median %9.1f us   p95 %9.1f us   max %9.1f us\n", f.median, f.p95, f.max);
+    std::printf("  straightforward: median %9.1f us   p95 %9.1f us   max %9.1f us\n\n", s.median, s.p95,
+                s.max);
+}
+
 void BM_AIPhase_Fast(benchmark::State& state) {
     std::size_t k = 0;
     for (auto _ : state) {
@@ -290,6 +325,7 @@ int main(int argc, char** argv) {
         for (const Piece& p : ai.aiPieceList) pos.targets.push_back(ai.ChooseTarget(p));
     }
     PrintFigures();
+    PrintStress(maps);
 
     benchmark::RegisterBenchmark("AIPhase/fast", BM_AIPhase_Fast)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("AIPhase/straightforward", BM_AIPhase_Straightforward)

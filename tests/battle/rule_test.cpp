@@ -201,20 +201,24 @@ TEST(RuleAttack, RiverOnlyForArchersAndArmThree) {
 
 TEST(RuleAttack, ArcherHitsOnlyDistanceExactlyItsRange) {
     Board board;
-    Piece archer = MakePiece(10, 10, 1, 2, 90, 0, 0);  // range 4
+    Piece archer = MakePiece(10, 10, 1, 2, 60, 0, 0);  // range 3
     Rule probe(board, {archer}, {});
     int a = probe.getHeroAttackRange(archer);
-    ASSERT_EQ(a, 4);
-    // Pieces of both sides between the archer and its target do not stop the shot.
-    std::vector<Piece> enemies = {MakePiece(10, 9, 2), MakePiece(10, 8, 2), MakePiece(10, 6, 2)};
-    Rule rule(board, {archer, MakePiece(10, 7, 1)}, enemies);
+    ASSERT_EQ(a, 3);
+    // Enemies at distance 1, 2 and 3 in a line, and another at 3 behind an own piece and an enemy:
+    // nothing between the archer and its target blocks the shot.
+    std::vector<Piece> enemies = {MakePiece(10, 9, 2), MakePiece(10, 8, 2), MakePiece(10, 7, 2),
+                                  MakePiece(12, 10, 2), MakePiece(13, 10, 2)};
+    Rule rule(board, {archer, MakePiece(11, 10, 1)}, enemies);
     CellList ring = rule.GetCanAttack(10, 10);
     EXPECT_EQ(ring.size(), 4u * a);
     EXPECT_EQ(Distinct(ring).size(), ring.size()) << "no duplicates in the ring";
     for (const Cell* c : ring) EXPECT_EQ(std::abs(c->x - 10) + std::abs(c->y - 10), a);
-    EXPECT_TRUE(Distinct(ring).count({10, 6}));
+    EXPECT_TRUE(Distinct(ring).count({10, 7}));
+    EXPECT_TRUE(Distinct(ring).count({13, 10}));
     EXPECT_FALSE(Distinct(ring).count({10, 9}));
     EXPECT_FALSE(Distinct(ring).count({10, 8}));
+    EXPECT_FALSE(Distinct(ring).count({12, 10}));
     // The ring's order: right, left, then pairs going round, ending straight up and down.
     Piece close = MakePiece(10, 10, 1, 2, 0, 0, 0);  // range 1
     Rule one(board, {close}, {});
