@@ -56,4 +56,8 @@ std::optional<std::string> JsonText(const Json& object, const char* key) {
     throw JsonError(std::string(key) + ": expected a text");
 }
 
+void AssignText(std::optional<std::string>& target, std::optional<std::string> value) {
+    target = std::move(value);
+}
+
 }  // namespace db

@@ -25,6 +25,9 @@ int JsonToInt(const Json& value, const char* key);
 // The integer under `key`, or `fallback` when the key is missing or null.
 int JsonInt(const Json& object, const char* key, int fallback = 0);
 std::optional<std::string> JsonText(const Json& object, const char* key);
+// Out of line on purpose: inlined into records without text fields, the never-taken text branch
+// draws false array-bounds warnings from the optimiser.
+void AssignText(std::optional<std::string>& target, std::optional<std::string> value);
 
 // A record type described by a field table.
 template <class R>
@@ -52,7 +55,7 @@ R FromJson(const Json& j) {
         if (auto* im = std::get_if<typename Field<R>::IntMember>(&f.member)) {
             r.*(*im) = JsonInt(j, f.name, r.*(*im));
         } else {
-            r.*(std::get<typename Field<R>::TextMember>(f.member)) = JsonText(j, f.name);
+            AssignText(r.*(std::get<typename Field<R>::TextMember>(f.member)), JsonText(j, f.name));
         }
     }
     return r;

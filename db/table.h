@@ -9,6 +9,7 @@
 
 #include "db/database.h"
 #include "db/field_table.h"
+#include "db/json_form.h"
 
 namespace db {
 
@@ -81,7 +82,7 @@ void ReadRow(const Row& row, R& r) {
         if (auto* im = std::get_if<typename Field<R>::IntMember>(&f.member)) {
             r.*(*im) = static_cast<int>(row.GetInt(col));
         } else {
-            r.*(std::get<typename Field<R>::TextMember>(f.member)) = row.GetText(col);
+            AssignText(r.*(std::get<typename Field<R>::TextMember>(f.member)), row.GetText(col));
         }
     }
 }

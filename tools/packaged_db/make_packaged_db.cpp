@@ -1,0 +1,30 @@
+// make_packaged_db PLANS.json OUT.db — writes the packaged database from the stratagem catalogue.
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "tools/packaged_db/packaged_db.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: " << argv[0] << " PLANS.json OUT.db\n";
+        return 2;
+    }
+    std::ifstream in(argv[1], std::ios::binary);
+    if (!in) {
+        std::cerr << argv[1] << ": cannot be read\n";
+        return 1;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    try {
+        auto plans = packaged_db::ReadPlans(text.str());
+        packaged_db::Build(plans, argv[2]);
+        std::cout << argv[2] << ": " << plans.size() << " stratagems\n";
+    } catch (const std::exception& e) {
+        std::cerr << argv[1] << ": " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
