@@ -2,7 +2,10 @@
 // both sides played by the battle AI as the headless runner plays them. Prints who wins by arm
 // mix, by attacker or defender and by who moves first, and how battles end. Figures only.
 //
-//   bench_battle_balance [--assets DIR] [--plans FILE] [--heroes FILE] [--mixed N] [--duels N]
+//   bench_battle_balance [--assets DIR] [--plans FILE] [--heroes FILE]
+//   (default: the source tree's assets, its stratagem catalogue and its scenario heroes; a missing
+//   file falls back to the generated boards, sample catalogue or generated heroes of the tests)
+//   [--mixed N] [--duels N]
 //                        [--seed S] [--threads T]
 
 #include <algorithm>
@@ -153,8 +156,11 @@ double Pct(int part, int whole) {
 
 int main(int argc, char** argv) {
     std::string assets = benchsupport::TakeFlag(argc, argv, "--assets", TAVROSK_SOURCE_ASSETS);
-    std::string plansFile = benchsupport::TakeFlag(argc, argv, "--plans", "");
-    std::string heroesFile = benchsupport::TakeFlag(argc, argv, "--heroes", "");
+    // By default the shipped catalogue and scenario heroes, read from the committed sources.
+    std::string plansFile =
+        benchsupport::TakeFlag(argc, argv, "--plans", benchsupport::DefaultPlans(assets));
+    std::string heroesFile =
+        benchsupport::TakeFlag(argc, argv, "--heroes", assets + "/HeroBAK2.json");
     int mixed = std::stoi(benchsupport::TakeFlag(argc, argv, "--mixed", "180"));
     int duelsPerPair = std::stoi(benchsupport::TakeFlag(argc, argv, "--duels", "4"));
     std::uint64_t seed = std::stoull(benchsupport::TakeFlag(argc, argv, "--seed", "1"));

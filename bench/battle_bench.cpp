@@ -2,7 +2,10 @@
 // its straightforward version in the same run, over positions taken from battles on the shipped
 // maps (generated ones when none are shipped). Also checks that both versions decide the same.
 //
-//   bench_battle_bench [--assets DIR] [--plans FILE] [--heroes FILE] [benchmark flags]
+//   bench_battle_bench [--assets DIR] [--plans FILE] [--heroes FILE]
+//   (default: the source tree's assets, its stratagem catalogue and its scenario heroes; a missing
+//   file falls back to the generated boards, sample catalogue or generated heroes of the tests)
+//   [benchmark flags]
 
 #include <benchmark/benchmark.h>
 
@@ -235,11 +238,13 @@ void PrintStress(const benchsupport::MapSet& maps) {
         mismatches += x != y;
     }
     Stats f = Summarise(fast), s = Summarise(slow);
-    std::printf("AI phase, stress: %d positions of heroes at the range caps, %d decided differently\n",
-                positions, mismatches);
-    std::printf("  fast:            median %9.1f us   p95 %9.1f us   max %9.1f us\n", f.median, f.p95, f.max);
-    std::printf("  straightforward: median %9.1f us   p95 %9.1f us   max %9.1f us\n\n", s.median, s.p95,
-                s.max);
+    std::printf(
+        "AI phase, stress: %d positions of heroes at the range caps, %d decided differently\n",
+        positions, mismatches);
+    std::printf("  fast:            median %9.1f us   p95 %9.1f us   max %9.1f us\n", f.median,
+                f.p95, f.max);
+    std::printf("  straightforward: median %9.1f us   p95 %9.1f us   max %9.1f us\n\n", s.median,
+                s.p95, s.max);
 }
 
 void BM_AIPhase_Fast(benchmark::State& state) {
@@ -297,8 +302,11 @@ void BM_PathSearch(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     std::string assets = benchsupport::TakeFlag(argc, argv, "--assets", TAVROSK_SOURCE_ASSETS);
-    std::string plansFile = benchsupport::TakeFlag(argc, argv, "--plans", "");
-    std::string heroesFile = benchsupport::TakeFlag(argc, argv, "--heroes", "");
+    // By default the shipped catalogue and scenario heroes, read from the committed sources.
+    std::string plansFile =
+        benchsupport::TakeFlag(argc, argv, "--plans", benchsupport::DefaultPlans(assets));
+    std::string heroesFile =
+        benchsupport::TakeFlag(argc, argv, "--heroes", assets + "/HeroBAK2.json");
 
     auto catalogue =
         plansFile.empty() ? std::vector<Plan>{} : benchsupport::LoadRecords<Plan>(plansFile);

@@ -77,6 +77,14 @@ std::vector<R> LoadRecords(const std::string& path) {
     return db::ListFromJson<R>(j.is_object() ? j["RECORDS"] : j, path.c_str());
 }
 
+// The committed stratagem catalogue beside an asset folder
+// (<root>/assets-src/packaged_db/plans.json).
+inline std::string DefaultPlans(const std::string& assets) {
+    return (std::filesystem::path(assets).parent_path() / "assets-src" / "packaged_db" /
+            "plans.json")
+        .string();
+}
+
 // Removes "--name value" from argv and returns the value (or `fallback`).
 inline std::string TakeFlag(int& argc, char** argv, const std::string& name,
                             const std::string& fallback) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "support/test_db.h"
 #include "tests/battle/board_gen.h"
@@ -149,6 +151,31 @@ TEST(BattleMap, LoadsFromTheAssetFolder) {
                   std::string::npos)
             << e.what();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Every shipped map reads, and gives each side ten distinct start cells a piece can stand on.
+TEST(BattleMap, EveryShippedMapReads) {
+    std::filesystem::path dir = std::filesystem::path(TAVROSK_TEST_ASSETS) / "Map";
+    if (!std::filesystem::exists(dir)) GTEST_SKIP() << "no shipped maps";
+    int maps = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        if (e.path().extension() != ".json") continue;
+        ++maps;
+        SCOPED_TRACE(e.path().filename().string());
+        BattleMap map = LoadBattleMapFile(e.path().string());
+        EXPECT_GE(map.army1.size(), 10u);
+        EXPECT_GE(map.army2.size(), 10u);
+        std::set<const Cell*> starts(map.army1.begin(), map.army1.end());
+        starts.insert(map.army2.begin(), map.army2.end());
+        EXPECT_EQ(starts.size(), map.army1.size() + map.army2.size());
+        for (const Cell* c : starts)
+            EXPECT_TRUE(boardgen::LandWalk(c->type)) << c->x << "," << c->y;
+    }
+    EXPECT_GT(maps, 0);
 }
 
 }  // namespace
