@@ -2,6 +2,7 @@
 // exists with the timing the screens count on, every frame a state shows is shipped, the
 // campaign map has one marker per city inside the picture and 39 distinct flag colours.
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -17,32 +18,36 @@ using art_test::Assets;
 using art_test::ReadJson;
 using nlohmann::json;
 
+// A sprite sheet in the engine's form: "sheet" names the picture, each frame has a rect.
 void ExpectAtlasFits(const std::string& name, int count, int frameW, int frameH) {
     SCOPED_TRACE(name);
-    const json atlas = ReadJson(Assets() / "Images" / (name + ".atlas.json"));
-    const auto [w, h] = art_test::PngSize(Assets() / "Images" / atlas.at("image").get<std::string>());
+    const json atlas = ReadJson(Assets() / "Images" / (name + ".json"));
+    const auto [w, h] = art_test::PngSize(Assets() / "Images" / atlas.at("sheet").get<std::string>());
     ASSERT_GT(w, 0u);
     EXPECT_EQ(atlas.at("width"), w);
     EXPECT_EQ(atlas.at("height"), h);
     const auto& frames = atlas.at("frames");
     ASSERT_EQ(frames.size(), static_cast<size_t>(count));
-    EXPECT_EQ(atlas.at("count"), count);
     std::set<std::pair<int, int>> corners;
     for (size_t i = 0; i < frames.size(); ++i) {
-        const auto& f = frames[i];
-        EXPECT_EQ(f.at("index"), static_cast<int>(i));
-        EXPECT_EQ(f.at("w"), frameW);
-        EXPECT_EQ(f.at("h"), frameH);
-        const int x = f.at("x"), y = f.at("y");
+        const auto& r = frames[i].at("rect");
+        const int x = r[0], y = r[1];
+        EXPECT_EQ(r[2], frameW);
+        EXPECT_EQ(r[3], frameH);
         EXPECT_TRUE(x >= 0 && y >= 0 && x + frameW <= static_cast<int>(w) && y + frameH <= static_cast<int>(h)) << i;
         EXPECT_TRUE(corners.insert({x, y}).second) << "frame " << i << " overlaps another";
+        // frames are found by index ("Images/colored#17"), so no name may look like an index
+        if (frames[i].contains("name")) {
+            const std::string n = frames[i].at("name");
+            EXPECT_FALSE(!n.empty() && std::all_of(n.begin(), n.end(), ::isdigit)) << n;
+        }
     }
 }
 
 TEST(ArtAssets, AtlasesDescribeTheirPictures) {
     ExpectAtlasFits("heroimgs", 296, 128, 160);  // portrait numbers 0 to 295
-    const json tiles = ReadJson(Assets() / "Images/colored.atlas.json");
-    const int count = tiles.at("count");
+    const json tiles = ReadJson(Assets() / "Images/colored.json");
+    const int count = static_cast<int>(tiles.at("frames").size());
     EXPECT_LE(count, 1024);  // ids above 1024 without flags show nothing
     ExpectAtlasFits("colored", count, 100, 100);
 }
@@ -54,7 +59,7 @@ bool Shipped(const std::string& resource) {
 }
 
 json State(const std::string& file, const std::string& name) {
-    const json doc = ReadJson(Assets() / "Anim" / (file + ".json"));
+    const json doc = ReadJson(Assets() / "Animations" / (file + ".json"));
     return doc.at("states").contains(name) ? doc.at("states").at(name) : json();
 }
 

@@ -21,7 +21,9 @@ namespace fs = std::filesystem;
 constexpr int kW = 30, kH = 50, kCells = kW * kH;
 const std::array<std::string, 9> kLayers = {"bg", "river", "grass", "moun", "block", "flag1", "flag2", "army1", "army2"};
 
-std::int64_t TileCount() { return art_test::ReadJson(art_test::Assets() / "Images/colored.atlas.json").at("count"); }
+std::int64_t TileCount() {
+    return static_cast<std::int64_t>(art_test::ReadJson(art_test::Assets() / "Images/colored.json").at("frames").size());
+}
 
 std::vector<fs::path> MapFiles() {
     std::vector<fs::path> out;

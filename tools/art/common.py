@@ -183,17 +183,18 @@ def write_atlas(frames, cell_w, cell_h, columns, png_path, json_path, names=None
             sheet.paste(ext, (cx, cy))
         else:
             sheet.paste(f, (cx, cy))
-        r = {"index": i, "x": cx + pad, "y": cy + pad, "w": cell_w, "h": cell_h}
+        r = {"rect": [cx + pad, cy + pad, cell_w, cell_h]}
         if names:
-            r["name"] = names[i]
+            r = {"name": names[i], **r}
         rects.append(r)
     sheet.save(png_path, optimize=True)
-    doc = {"image": os.path.basename(png_path), "width": sheet.width, "height": sheet.height,
+    # the engine's sprite sheet form: "sheet" names the picture, frames are [x, y, w, h] in order
+    doc = {"sheet": os.path.basename(png_path), "width": sheet.width, "height": sheet.height,
            "frameWidth": cell_w, "frameHeight": cell_h, "count": len(frames), "frames": rects}
     if extra:
         doc.update(extra)
     with open(json_path, "w", encoding="utf-8") as fh:
-        json.dump(doc, fh, ensure_ascii=False, indent=1)
+        json.dump(doc, fh, ensure_ascii=False, separators=(",", ":"))
         fh.write("\n")
     return sheet
 

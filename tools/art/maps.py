@@ -385,9 +385,9 @@ def build_plan(pair, cities):
 
 
 def tile_table():
-    with open(os.path.join(ASSETS, "Images", "colored.atlas.json"), encoding="utf-8") as fh:
+    with open(os.path.join(ASSETS, "Images", "colored.json"), encoding="utf-8") as fh:
         atlas = json.load(fh)
-    return {f["name"]: f["index"] + 1 for f in atlas["frames"]}, atlas["count"]
+    return {f["name"]: i + 1 for i, f in enumerate(atlas["frames"])}, len(atlas["frames"])
 
 
 def water_faces():

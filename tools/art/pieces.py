@@ -4,8 +4,9 @@ Pieces: for each arm 1..6 and side 1..2 an idle image "Images/Pieces/piece_<arm>
 (muted: the piece has acted) and four animation frames "piece_<arm>_<side>_<f>" (full colour,
 moving: the piece may still act).  Side colours are those of the soldier bars.
 
-Arms as drawn: 1 infantry (halberd and shield), 2 archers, 3 marines in a boat (the river arm),
-4 cavalry, 5 siege crossbow cart, 6 war chariot.
+Arms as drawn (the arm names of the text resources): 1 infantry (halberd and shield), 2 archers,
+3 marines in a boat (the river arm), 4 cavalry, 5 tacticians (robe, cap, feather fan), 6 heavy
+cavalry (barded horse, armoured rider, glaive).
 
 Effects: "Images/Effects/attack_<f>" (a brush slash with ink splashes) and "Images/Effects/bomb_<f>"
 (a burst of ink smoke and sparks where a piece falls).  Weather: "Images/Weather/rain" and
@@ -57,7 +58,7 @@ def base_disc(side):
     return im
 
 
-def soldier(d, x, y, side, t, helmet=True, arms_pose=None):
+def soldier(d, x, y, side, t, helmet=True, armour=True):
     """A standing soldier whose feet are at (x, y); `t` is the animation phase 0..1."""
     col = LACQUER if side == 1 else JADE
     dark = LACQUER_DARK if side == 1 else JADE_DARK
@@ -71,9 +72,13 @@ def soldier(d, x, y, side, t, helmet=True, arms_pose=None):
     d.rectangle((x + 6 - step, y - 10, x + 38 - step, y + 2), fill=INK + (255,))
     # robe and lamellar armour
     d.polygon([(x - 42, y - 190), (x + 42, y - 190), (x + 50, y - 80), (x - 50, y - 80)], fill=col + (255,))
-    d.rectangle((x - 38, y - 180, x + 38, y - 120), fill=IRON + (255,))
-    for yy in range(int(y - 176), int(y - 122), 12):
-        d.line((x - 36, yy, x + 36, yy), fill=(120, 126, 136, 255), width=3)
+    if armour:
+        d.rectangle((x - 38, y - 180, x + 38, y - 120), fill=IRON + (255,))
+        for yy in range(int(y - 176), int(y - 122), 12):
+            d.line((x - 36, yy, x + 36, yy), fill=(120, 126, 136, 255), width=3)
+    else:   # a robe with a crossed collar, long to the feet
+        d.polygon([(x - 46, y - 190), (x + 46, y - 190), (x + 58, y - 6), (x - 58, y - 6)], fill=col + (255,))
+        d.polygon([(x - 30, y - 190), (x - 14, y - 190), (x + 22, y - 110), (x + 8, y - 104)], fill=(236, 226, 200, 255))
     d.rectangle((x - 44, y - 122, x + 44, y - 110), fill=GOLD + (255,))
     # head and helmet
     d.ellipse((x - 26, y - 248, x + 26, y - 192), fill=SKIN + (255,))
@@ -203,53 +208,67 @@ def cavalry(side, t):
     return im
 
 
-def wheel(d, cx, cy, r, t):
-    d.ellipse((cx - r, cy - r, cx + r, cy + r), fill=WOOD_DARK + (255,))
-    d.ellipse((cx - r + 10, cy - r + 10, cx + r - 10, cy + r - 10), fill=WOOD + (255,))
-    for k in range(6):
-        a = t * math.pi / 3 + k * math.pi / 3
-        d.line((cx, cy, cx + (r - 8) * math.cos(a), cy + (r - 8) * math.sin(a)), fill=WOOD_DARK + (255,), width=7)
-    d.ellipse((cx - 10, cy - 10, cx + 10, cy + 10), fill=GOLD + (255,))
-
-
-def siege(side, t):
+def tactician(side, t):
+    """Arm 5: a tactician in a robe and scholar's cap, waving a feather fan."""
     im, d = new()
-    col = LACQUER if side == 1 else JADE
-    back_flag(d, 320, 250, side, t)
-    # the cart and its great crossbow
-    d.rectangle((70, 226, 330, 270), fill=WOOD + (255,))
-    d.rectangle((70, 226, 330, 238), fill=col + (255,))
-    recoil = 10 * max(0.0, math.sin(t * 2 * math.pi))
-    d.rectangle((90 + recoil, 196, 320 + recoil, 214), fill=WOOD_DARK + (255,))
-    d.arc((40 + recoil, 120, 160 + recoil, 290), 120, 240, fill=WOOD_DARK + (255,), width=14)
-    d.line((72 + recoil, 136, 230 + recoil, 205, 72 + recoil, 274), fill=(236, 230, 214, 255), width=4)
-    d.line((60 + recoil - 20 * (1 - recoil / 10), 205, 300 + recoil, 205), fill=(200, 204, 210, 255), width=8)
-    d.polygon([(40 - 20 * (1 - recoil / 10) + recoil, 205), (70 + recoil, 192), (70 + recoil, 218)], fill=(214, 218, 224, 255))
-    wheel(d, 120, 300, 54, t)
-    wheel(d, 280, 300, 54, t)
+    back_flag(d, 140, 210, side, t)
+    y = soldier(d, 200, 330, side, t * 0.5, helmet=False, armour=False)
+    # black gauze cap with its two wings
+    d.rounded_rectangle((174, y - 270, 226, y - 236), radius=8, fill=(26, 26, 30, 255))
+    d.line((150, y - 244, 250, y - 244), fill=(26, 26, 30, 255), width=8)
+    # the fan sweeps to and fro
+    a = -0.5 + 0.45 * math.sin(t * 2 * math.pi)
+    hx, hy = 262, y - 150
+    for k in range(7):
+        ang = a - 1.2 + k * 0.22
+        d.line((hx, hy, hx + 70 * math.sin(ang), hy - 70 * math.cos(ang)), fill=(244, 242, 236, 255), width=16)
+    d.line((hx, hy, hx, hy + 30), fill=WOOD + (255,), width=8)
+    d.ellipse((hx - 14, hy - 8, hx + 14, hy + 20), fill=SKIN + (255,))
+    # a scroll in the other hand
+    d.rounded_rectangle((112, y - 160, 150, y - 110), radius=8, fill=(236, 226, 200, 255))
+    d.rectangle((108, y - 166, 154, y - 158), fill=GOLD + (255,))
+    d.rectangle((108, y - 112, 154, y - 104), fill=GOLD + (255,))
+    # ink sparks of a stratagem rising
+    for k in range(3):
+        ph = (t + k / 3) % 1.0
+        sx, sy = 300 - 20 * k, y - 200 - 90 * ph
+        r = 10 * (1 - ph) + 3
+        d.ellipse((sx - r, sy - r, sx + r, sy + r), fill=GOLD_LIGHT + (int(255 * (1 - ph)),))
     return im
 
 
-def chariot(side, t):
+def heavy_cavalry(side, t):
+    """Arm 6: an armoured rider on a barded horse with a heavy glaive."""
     im, d = new()
+    bob = 5 * abs(math.sin(t * 2 * math.pi))
+    x0, y0 = 210, 346 - bob * 0.3
+    horse(d, x0, y0, side, t, (134, 116, 98))
     col = LACQUER if side == 1 else JADE
-    horse(d, 150, 350, side, t, HORSE[side])
-    # the car behind the horse
-    d.line((100, 240, 300, 250), fill=WOOD_DARK + (255,), width=10)
-    d.polygon([(240, 200), (350, 200), (356, 286), (236, 286)], fill=col + (255,))
-    d.rectangle((240, 200, 350, 214), fill=GOLD + (255,))
-    wheel(d, 300, 300, 60, t)
-    # driver with a parasol
-    d.ellipse((268, 120, 312, 164), fill=SKIN + (255,))
-    d.chord((262, 106, 318, 150), 180, 360, fill=IRON + (255,))
-    d.polygon([(266, 164), (316, 164), (322, 204), (260, 204)], fill=(LACQUER_DARK if side == 1 else JADE_DARK) + (255,))
-    d.line((330, 210, 330, 70), fill=WOOD_DARK + (255,), width=7)
-    d.chord((262, 40, 398, 110), 180, 360, fill=GOLD + (255,))
-    d.line((262, 75, 398, 75), fill=GOLD_DARK + (255,), width=5)
+    dark = LACQUER_DARK if side == 1 else JADE_DARK
+    # barding: lamellar over the body and a plate on the head
+    d.chord((x0 - 114, y0 - 176, x0 + 94, y0 - 60), 180, 360, fill=IRON + (255,))
+    for yy in range(int(y0 - 166), int(y0 - 118), 12):
+        d.line((x0 - 104, yy, x0 + 84, yy), fill=(120, 126, 136, 255), width=3)
+    d.rectangle((x0 - 112, y0 - 122, x0 + 92, y0 - 108), fill=col + (255,))
+    d.line((x0 - 112, y0 - 108, x0 + 92, y0 - 108), fill=GOLD + (255,), width=5)
+    d.polygon([(x0 - 128, y0 - 232), (x0 - 172, y0 - 202), (x0 - 164, y0 - 190), (x0 - 116, y0 - 208)], fill=(150, 154, 164, 255))
+    y = y0 - 170 - bob
+    d.polygon([(188, y - 104), (252, y - 104), (258, y), (182, y)], fill=IRON + (255,))
+    d.rectangle((186, y - 60, 254, y - 46), fill=col + (255,))
+    d.polygon([(204, y), (234, y), (240, y + 60), (210, y + 60)], fill=dark + (255,))
+    d.ellipse((196, y - 150, 244, y - 100), fill=SKIN + (255,))
+    d.chord((188, y - 168, 252, y - 106), 180, 360, fill=IRON + (255,))
+    d.polygon([(188, y - 136), (252, y - 136), (246, y - 118), (194, y - 118)], fill=IRON + (255,))
+    d.polygon([(216, y - 168), (224, y - 168), (232, y - 204), (208, y - 204)], fill=col + (255,))
+    # glaive held high, its crescent blade forward
+    sw = 6 * math.sin(t * 2 * math.pi)
+    d.line((270, y + 20, 150, y - 150 - sw), fill=WOOD + (255,), width=12)
+    d.chord((104, y - 196 - sw, 176, y - 120 - sw), 100, 260, fill=(214, 218, 224, 255))
+    d.ellipse((252, y - 40, 282, y - 10), fill=SKIN + (255,))
     return im
 
 
-ARMS = {1: infantry, 2: archer, 3: marine, 4: cavalry, 5: siege, 6: chariot}
+ARMS = {1: infantry, 2: archer, 3: marine, 4: cavalry, 5: tactician, 6: heavy_cavalry}
 
 
 def piece_frame(arm, side, t):

@@ -19,7 +19,8 @@ PW, PH = 128, 160
 S = 2
 W, H = PW * S, PH * S
 
-SKINS = [(238, 204, 168), (230, 190, 150), (222, 178, 138), (212, 166, 124), (198, 150, 112), (240, 212, 182)]
+SKINS = [(238, 204, 168), (230, 190, 150), (222, 178, 138), (212, 166, 124), (198, 150, 112), (240, 212, 182),
+         (190, 96, 74)]   # the last, a red face, is kept for one hero
 HAIR = {"young": [(26, 22, 20), (40, 30, 24), (52, 38, 28)], "middle": [(30, 26, 24), (60, 54, 50)],
         "old": [(150, 146, 140), (200, 198, 194), (228, 226, 222)]}
 ROBES = {
@@ -37,6 +38,30 @@ FEMALE_NAMES = {"貂蝉", "孙尚香", "祝融", "黄月英", "大乔", "小乔"
                 "关银屏", "张星彩", "吴国太", "步练师", "卞氏", "糜夫人", "甘夫人", "孙鲁班", "孙鲁育", "马云禄",
                 "蔡文姬", "辛宪英", "张春华", "夏侯氏", "王元姬", "杜夫人", "刘氏", "何太后", "唐姬", "伏皇后",
                 "曹节", "曹宪", "曹华", "严氏", "樊氏", "邹氏", "吕玲绮", "花鬘", "徐氏", "孙鲁班"}
+
+
+# Looks that follow the story rather than the numbers.
+YELLOW_TURBANS = {"张角", "张宝", "张梁", "波才", "张曼成", "程远志", "邓茂", "管亥", "卞喜", "严政", "刘辟", "龚都",
+                  "黄邵", "何仪", "裴元绍"}
+ICONIC = {
+    "关羽": {"skin": 6, "beard": "long", "hat": "plume", "brows": "slant", "eyes": "narrow", "age": "middle", "hair": 0},
+    "张飞": {"beard": "full", "eyes": "round", "brows": "bushy", "hat": "helmet", "age": "middle", "hair": 0},
+    "诸葛亮": {"hat": "scarf", "fan": True, "beard": "thin", "age": "young", "robe": 0, "hair": 0},
+    "刘备": {"hat": "guan", "beard": "thin", "age": "middle", "hair": 0},
+    "曹操": {"hat": "guan", "beard": "goatee", "eyes": "narrow", "age": "middle", "hair": 0},
+    "孙坚": {"hat": "helmet", "beard": "moustache", "age": "middle", "hair": 0},
+    "吕布": {"hat": "plume", "beard": "none", "eyes": "fierce", "age": "young", "hair": 0},
+    "周瑜": {"hat": "gauze", "beard": "none", "age": "young", "hair": 0},
+    "司马懿": {"hat": "gauze", "beard": "goatee", "eyes": "narrow", "age": "old", "hair": 0},
+    "黄忠": {"hat": "helmet", "beard": "long", "age": "old", "hair": 2},
+    "典韦": {"beard": "full", "eyes": "fierce", "brows": "bushy", "hat": "band", "age": "middle", "hair": 0},
+    "许褚": {"beard": "stubble", "eyes": "round", "brows": "bushy", "hat": "band", "age": "middle", "hair": 0},
+    "赵云": {"hat": "plume", "beard": "none", "age": "young", "hair": 0},
+    "马超": {"hat": "plume", "beard": "none", "age": "young", "hair": 0},
+    "董卓": {"beard": "full", "hat": "crown", "age": "old", "face": "round", "hair": 0},
+    "张角": {"beard": "long", "age": "old", "hair": 1},
+}
+SOUTHERN_CHIEFS = {"孟获", "孟优", "兀突骨", "木鹿大王", "朵思大王", "沙摩柯", "祝融", "带来洞主"}
 
 
 def load_heroes():
@@ -78,7 +103,7 @@ def features(n, hero, salt=0):
     age = r.choices(["young", "middle", "old"], [35, 45, 20])[0]
     f = {
         "role": role, "age": age,
-        "skin": r.randrange(len(SKINS)),
+        "skin": r.randrange(len(SKINS) - 1),
         "face": r.choice(["oval", "round", "square", "long"]),
         "eyes": r.choice(["almond", "narrow", "fierce", "round"]),
         "brows": r.choice(["straight", "slant", "arch", "bushy"]),
@@ -109,6 +134,13 @@ def features(n, hero, salt=0):
                 "commoner": ["turban", "band", "bun"]}[role]
         f["hat"] = r.choice(hats)
     f["fan"] = role == "strategist" and r.random() < 0.35
+    name = (hero or {}).get("name") or ""
+    if name in YELLOW_TURBANS:
+        f["hat"] = "turban"
+    f.update(ICONIC.get(name, {}))
+    if name in SOUTHERN_CHIEFS:
+        f["hat"] = "feathers"
+        f["skin"] = 4
     return f
 
 
@@ -337,6 +369,17 @@ def draw_hat(d, f, r):
     elif hat == "cap":
         d.chord((cx - w - 4, top - 24, cx + w + 4, cy - 10), 180, 360, fill=(34, 34, 38, 255))
         d.polygon([(cx - 20, top - 18), (cx - 10, top - 44), (cx + 10, top - 44), (cx + 20, top - 18)], fill=(34, 34, 38, 255))
+    elif hat == "feathers":
+        # a headdress of tall feathers over a beaded band
+        for k in range(5):
+            a = -math.pi / 2 + (k - 2) * 0.3
+            col = (LACQUER, GOLD, (40, 110, 90), GOLD, LACQUER)[k]
+            brush(d, [(cx + (k - 2) * 14, top + 10), (cx + math.cos(a) * 70 + (k - 2) * 10, top + 10 + math.sin(a) * 80)],
+                  16, col + (255,), taper=(0.5, 0.3))
+        d.rectangle((cx - w - 2, top + 4, cx + w + 2, top + 24), fill=(120, 70, 40, 255))
+        for k in range(7):
+            x = cx - w + 6 + k * (2 * w - 12) / 6
+            d.ellipse((x - 5, top + 9, x + 5, top + 19), fill=(GOLD_LIGHT if k % 2 else (230, 230, 220)) + (255,))
     elif hat in ("band", "turban"):
         col = (214, 176, 40) if hat == "turban" else LACQUER
         d.ellipse((cx - 22, top - 34, cx + 22, top + 4), fill=hair + (255,))
@@ -424,7 +467,7 @@ def main():
         im, f = portrait(n, heroes.get(n), f)
         roles[f["role"]] = roles.get(f["role"], 0) + 1
         frames.append(im)
-    write_atlas(frames, PW, PH, 16, f"{ASSETS}/Images/heroimgs.png", f"{ASSETS}/Images/heroimgs.atlas.json", pad=1)
+    write_atlas(frames, PW, PH, 16, f"{ASSETS}/Images/heroimgs.png", f"{ASSETS}/Images/heroimgs.json", pad=1)
     print(f"portraits: {COUNT} ({', '.join(f'{k} {v}' for k, v in sorted(roles.items()))}),"
           f" {len(heroes)} matched to heroes")
 

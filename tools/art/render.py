@@ -27,10 +27,10 @@ def decode(tile_id):
 
 
 def load_atlas(name):
-    with open(os.path.join(ASSETS, "Images", name + ".atlas.json"), encoding="utf-8") as fh:
+    with open(os.path.join(ASSETS, "Images", name + ".json"), encoding="utf-8") as fh:
         doc = json.load(fh)
-    sheet = Image.open(os.path.join(ASSETS, "Images", doc["image"])).convert("RGBA")
-    return [sheet.crop((f["x"], f["y"], f["x"] + f["w"], f["y"] + f["h"])) for f in doc["frames"]]
+    sheet = Image.open(os.path.join(ASSETS, "Images", doc["sheet"])).convert("RGBA")
+    return [sheet.crop((x, y, x + w, y + h)) for (x, y, w, h) in (f["rect"] for f in doc["frames"])]
 
 
 def render_map(path, cell=20, tiles=None, show_starts=True):

@@ -470,7 +470,7 @@ def build_tile(name):
 def main():
     names = tile_names()
     frames = [down(build_tile(n), (T, T)) for n in names]
-    write_atlas(frames, T, T, 16, f"{ASSETS}/Images/colored.png", f"{ASSETS}/Images/colored.atlas.json",
+    write_atlas(frames, T, T, 16, f"{ASSETS}/Images/colored.png", f"{ASSETS}/Images/colored.json",
                 names=names, extra={"tileIdBase": 1})
     print(f"tiles: {len(frames)}")
 
