@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/map_drag_area.h"
 #include "engine/ui/text.h"
+#include "framework/res_mgr.h"
 #include "framework/ui/checking_dialog.h"
 #include "screens/map_fixture.h"
 
@@ -225,6 +226,34 @@ TEST_F(GamePanelTest, ListenersGoWithTheScreen) {
     EXPECT_EQ(EventCenter::GetInstance().ListenerCount("GAME_REFRESH"), 0u);
     EXPECT_EQ(EventCenter::GetInstance().ListenerCount("RefreshFight"), 0u);
     EventCenter::GetInstance().EventTrigger("GAME_REFRESH", 0);  // nobody left: nothing happens
+}
+
+}  // namespace
+
+namespace {
+
+class MapLayoutTest : public MapFixture {};
+
+// The markers stand where the art puts the cities, each with all its parts.
+TEST_F(MapLayoutTest, MarkersSitAtTheCitiesOfTheMapPicture) {
+    GamePanel* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    auto text = ResMgr::GetInstance().LoadText("Images/campaign_map.markers");
+    ASSERT_TRUE(text.has_value());
+    auto doc = nlohmann::json::parse(*text);
+    const auto& markers = doc.at("markers");
+    ASSERT_EQ(markers.size(), map->cityScripts.size());
+    float scale = map->MapRect->Size().x / doc.at("width").get<float>();
+    for (size_t i = 0; i < markers.size(); ++i) {
+        CityScript* m = map->cityScripts[i];
+        SCOPED_TRACE(m->Owner()->Name());
+        EXPECT_EQ(m->Owner()->Name(), "City" + std::to_string(markers[i].at("id").get<int>()));
+        engine::Vec2 at = m->Owner()->Rect().anchoredPosition;
+        EXPECT_NEAR(at.x, markers[i].at("x").get<float>() * scale, 0.5f);
+        EXPECT_NEAR(at.y, markers[i].at("y").get<float>() * scale, 0.5f);
+        EXPECT_TRUE(m->CityNameText.Get() && m->CountryNameText.Get() && m->IvFlag.Get() && m->animator.Get());
+        EXPECT_EQ(m->colors.size(), 39u);
+    }
 }
 
 }  // namespace
