@@ -99,6 +99,12 @@ ImageTexture ImageCache::Get(const SpriteInfo& sprite, Vec2 drawPixels) {
         auto known = s_->svgSizes.find(sprite.file);
         if (known == s_->svgSizes.end()) {
             Vec2 size = ReadImageSize(sprite.file);
+            if (size.x <= 0 || size.y <= 0) {  // the header did not say: the rasteriser knows
+                if (SDL_Surface* probe = IMG_Load(sprite.file.c_str())) {
+                    size = {static_cast<float>(probe->w), static_cast<float>(probe->h)};
+                    SDL_FreeSurface(probe);
+                }
+            }
             if (size.x <= 0 || size.y <= 0) size = {256, 256};
             known = s_->svgSizes.emplace(sprite.file, size).first;
         }
