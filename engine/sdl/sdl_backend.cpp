@@ -208,6 +208,15 @@ void SdlBackend::ToggleFullscreen() {
     UpdateOutputSize();
 }
 
+Rect SdlBackend::WindowRect() const {
+    int x = 0, y = 0, w = 0, h = 0;
+    if (window_) {
+        SDL_GetWindowPosition(window_, &x, &y);
+        SDL_GetWindowSize(window_, &w, &h);
+    }
+    return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
+}
+
 Vec2 SdlBackend::WindowToCanvas(float x, float y) const {
     float kx = winW_ > 0 ? static_cast<float>(outW_) / static_cast<float>(winW_) : 1;
     float ky = winH_ > 0 ? static_cast<float>(outH_) / static_cast<float>(winH_) : 1;

@@ -70,6 +70,8 @@ public:
     int OutputWidth() const { return outW_; }
     int OutputHeight() const { return outH_; }
     const Viewport& CurrentViewport() const { return viewport_; }
+    // The window's place and size in the window system's points.
+    Rect WindowRect() const;
     // Converts a window position (in the window system's points) to canvas units.
     Vec2 WindowToCanvas(float x, float y) const;
 
