@@ -1,10 +1,15 @@
 // tavrosk: the game's entry point.
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/commands.h"
 #include "app/title_scene.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
@@ -12,6 +17,10 @@
 #include "engine/res/resources.h"
 #include "engine/sdl/canvas_fit.h"
 #include "engine/sdl/sdl_backend.h"
+#include "framework/call_native.h"
+#include "framework/random.h"
+#include "host/command_line.h"
+#include "host/desktop_host.h"
 
 namespace {
 
@@ -19,141 +28,143 @@ constexpr int kExitOk = 0;
 constexpr int kExitCannotStart = 1;
 constexpr int kExitUsage = 2;
 
-void PrintHelp() {
-    std::printf(
-        "Usage: tavrosk [options]\n"
-        "  --windowed          open in a window\n"
-        "  --fullscreen        open in desktop full screen (Alt+Enter switches at any time)\n"
-        "  --screenshot FILE   write the canvas as a PNG after the last frame and exit\n"
-        "  --frames N          run N frames and exit (with --screenshot: 60 unless given)\n"
-        "  --lang zh|hk|jp     display language (default: from LANG)\n"
-        "  --data-dir DIR      data folder (default: $XDG_DATA_HOME/tavrosk)\n"
-        "  --version           print the version and exit\n"
-        "  --help              print this help and exit\n"
-        "Without a window system the program cannot start (exit status 1); a bad command line\n"
-        "gives exit status 2.\n");
+struct Subcommand {
+    const char* name;
+    int (*run)(int, char**);
+    const char* help;
+};
+
+const Subcommand kSubcommands[] = {
+    {"sim", RunSimCommand, "run campaigns without a window (see tavrosk sim --help)"},
+};
+
+// What the window takes from the command line.
+struct WindowOptions {
+    bool windowed = false;
+    bool fullscreen = false;
+    std::string screenshot;
+    int frames = 0;
+};
+
+void AddWindowOptions(OptionParser& p, WindowOptions& w) {
+    p.Flag("--windowed", "open in a window", [&w] { w.windowed = true; });
+    p.Flag("--fullscreen", "open in desktop full screen (Alt+Enter or F11 switch at any time)",
+           [&w] { w.fullscreen = true; });
+    p.Value("--screenshot", "FILE", "write the canvas as a PNG after the last frame, then exit",
+            [&w](const std::string& v, std::string& error) {
+                if (v.empty()) error = "expected a file name";
+                w.screenshot = v;
+                return !v.empty();
+            });
+    p.Value("--frames", "N", "run N frames, then exit (with --screenshot: 60 unless given)",
+            [&w](const std::string& v, std::string& error) {
+                errno = 0;
+                char* end = nullptr;
+                long n = std::strtol(v.c_str(), &end, 10);
+                if (v.empty() || *end != '\0' || errno == ERANGE || n <= 0 || n > 10'000'000) {
+                    error = "expected a whole number above 0, not '" + v + "'";
+                    return false;
+                }
+                w.frames = static_cast<int>(n);
+                return true;
+            });
 }
 
-int Usage(const std::string& message) {
-    std::fprintf(stderr, "tavrosk: %s (see --help)\n", message.c_str());
-    return kExitUsage;
+void PrintHelp(const OptionParser& parser) {
+    std::printf("Usage: tavrosk [options]\n");
+    for (const auto& s : kSubcommands) std::printf("       tavrosk %s [options]   %s\n", s.name, s.help);
+    std::printf("\nOptions:\n%s", parser.Help().c_str());
+    std::printf("\nExit status: 0 when the game ends normally, 1 when it cannot start (no display, no font,\n"
+                "no assets), 2 for a bad command line.\n");
 }
 
-// The display language from the environment: traditional Chinese for Taiwan, Hong Kong and
-// Macao, Japanese for Japanese, simplified Chinese otherwise.
-std::string LanguageFromEnvironment() {
-    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* v = std::getenv(var);
-        if (!v || !*v) continue;
-        std::string s = v;
-        if (s.rfind("ja", 0) == 0) return "jp";
-        if (s.rfind("zh_TW", 0) == 0 || s.rfind("zh_HK", 0) == 0 || s.rfind("zh_MO", 0) == 0) return "hk";
-        return "zh";
-    }
-    return "zh";
-}
+// The host's language code as the text renderer names it.
+std::string LanguageName(int code) { return code == 0 ? "hk" : code == 3 ? "jp" : "zh"; }
 
-bool ParseCount(const char* text, int& out) {
-    char* end = nullptr;
-    long v = std::strtol(text, &end, 10);
-    if (!end || *end != '\0' || v <= 0 || v > 10'000'000) return false;
-    out = static_cast<int>(v);
-    return true;
+int CannotStart(const std::string& what, const std::string& why) {
+    std::fprintf(stderr, "tavrosk: cannot start: %s: %s\n", what.c_str(), why.c_str());
+    return kExitCannotStart;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::sdl::SdlOptions options;
-    options.language = LanguageFromEnvironment();
-    bool windowed = false, fullscreen = false;
-    std::string dataDir;
-    int frames = 0;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        if (arg == "--version") {
-            std::printf("tavrosk %s\n", TAVROSK_VERSION);
-            return kExitOk;
-        }
-        if (arg == "--help" || arg == "-h") {
-            PrintHelp();
-            return kExitOk;
-        }
-        if (arg == "--windowed") {
-            windowed = true;
-        } else if (arg == "--fullscreen") {
-            fullscreen = true;
-        } else if (arg == "--screenshot") {
-            const char* v = value();
-            if (!v || !*v) return Usage("--screenshot needs a file name");
-            options.screenshot = v;
-        } else if (arg == "--frames") {
-            const char* v = value();
-            if (!v || !ParseCount(v, frames)) return Usage("--frames needs a whole number above 0");
-        } else if (arg == "--lang") {
-            const char* v = value();
-            std::string lang = v ? v : "";
-            if (lang != "zh" && lang != "hk" && lang != "jp") return Usage("--lang is zh, hk or jp");
-            options.language = lang;
-        } else if (arg == "--data-dir") {
-            const char* v = value();
-            if (!v || !*v) return Usage("--data-dir needs a folder");
-            dataDir = v;
-        } else if (!arg.empty() && arg[0] != '-') {
-            return Usage("unknown command '" + arg + "'");
-        } else {
-            return Usage("unknown option '" + arg + "'");
-        }
-    }
-    if (windowed && fullscreen) return Usage("--windowed and --fullscreen exclude each other");
-    options.mode = windowed     ? engine::sdl::WindowMode::Windowed
-                   : fullscreen ? engine::sdl::WindowMode::Fullscreen
-                                : engine::sdl::WindowMode::Remembered;
+    if (argc >= 2)
+        for (const auto& s : kSubcommands)
+            if (std::strcmp(argv[1], s.name) == 0) return s.run(argc - 1, argv + 1);
 
-    if (!options.screenshot.empty()) {
-        // A picture is the same on every run: fixed time steps, and the user's window is left alone.
-        options.frames = frames > 0 ? frames : 60;
-        options.fixedStep = true;
-        options.rememberWindow = false;
-    } else {
-        options.frames = frames;
+    GameOptions options;
+    WindowOptions window;
+    OptionParser parser;
+    AddGameOptions(parser, options);
+    AddWindowOptions(parser, window);
+    std::string error;
+    if (!parser.Parse(std::vector<std::string>(argv + 1, argv + argc), error)) {
+        std::fprintf(stderr, "tavrosk: %s (see --help)\n", error.c_str());
+        return kExitUsage;
+    }
+    if (options.help) {
+        PrintHelp(parser);
+        return kExitOk;
+    }
+    if (options.version) {
+        std::printf("tavrosk %s\n", TAVROSK_VERSION);
+        return kExitOk;
+    }
+    if (window.windowed && window.fullscreen) {
+        std::fprintf(stderr, "tavrosk: --windowed and --fullscreen exclude each other (see --help)\n");
+        return kExitUsage;
     }
 
-    if (!dataDir.empty()) engine::Application::SetDataPath(dataDir);
-    std::string why;
-    if (!engine::Application::EnsureDataPath(&why)) {
-        std::fprintf(stderr, "tavrosk: cannot start: no data folder: %s\n", why.c_str());
-        return kExitCannotStart;
+    if (options.seed) Rng::SetMasterSeed(*options.seed);
+    if (options.dataDir) {
+        std::error_code ec;
+        auto dir = std::filesystem::absolute(*options.dataDir, ec);
+        engine::Application::SetDataPath(ec ? *options.dataDir : dir.string());
     }
+    if (!engine::Application::EnsureDataPath(&error)) return CannotStart("no data folder", error);
     engine::Preferences::Reload();
+    CallNative::SetHost(std::make_shared<DesktopHost>(DesktopHost::Settings{options.language, options.noRewards}));
+
+    engine::sdl::SdlOptions sdlOptions;
+    sdlOptions.language = LanguageName(CallNative::GetLanguage());
+    sdlOptions.mode = window.windowed     ? engine::sdl::WindowMode::Windowed
+                      : window.fullscreen ? engine::sdl::WindowMode::Fullscreen
+                                          : engine::sdl::WindowMode::Remembered;
+    sdlOptions.frames = window.frames;
+    if (!window.screenshot.empty()) {
+        // A picture comes out the same on every run: fixed time steps, and the player's window
+        // preferences are left alone.
+        sdlOptions.screenshot = window.screenshot;
+        sdlOptions.frames = window.frames > 0 ? window.frames : 60;
+        sdlOptions.fixedStep = true;
+        sdlOptions.rememberWindow = false;
+    }
 
     // Start scene: 60 frames a second.
     engine::Application::SetTargetFrameRate(60);
 
-    if (auto icon = engine::Resources::ResolveFile("Images/icon_64")) options.iconFile = icon->string();
     if (!engine::Resources::Exists("Images/campaign_map")) {
         std::string roots;
         for (const auto& r : engine::Resources::Roots()) roots += (roots.empty() ? "" : ", ") + r.string();
-        std::fprintf(stderr, "tavrosk: cannot start: no assets (looked in %s; set TAVROSK_ASSETS)\n",
-                     roots.empty() ? "no folder" : roots.c_str());
-        return kExitCannotStart;
+        return CannotStart("no assets", "looked in " + (roots.empty() ? std::string("no folder") : roots) +
+                                            "; set TAVROSK_ASSETS to the game's assets folder");
     }
+    if (auto icon = engine::Resources::ResolveFile("Images/icon_64")) sdlOptions.iconFile = icon->string();
 
     engine::sdl::StartFailure failure = engine::sdl::StartFailure::None;
-    auto backend = engine::sdl::SdlBackend::Create(options, &failure, &why);
+    auto backend = engine::sdl::SdlBackend::Create(sdlOptions, &failure, &error);
     if (!backend) {
         const char* what = failure == engine::sdl::StartFailure::NoDisplay ? "no display"
                            : failure == engine::sdl::StartFailure::NoFont  ? "no font"
                                                                            : "no window";
-        std::fprintf(stderr, "tavrosk: cannot start: %s: %s\n", what, why.c_str());
-        return kExitCannotStart;
+        return CannotStart(what, error);
     }
     engine::sdl::SdlBackend* sdl = backend.get();
     engine::Engine::Reset(std::move(backend));
     engine::Engine& eng = engine::Engine::Get();
 
-    // Start scene: the drag threshold from the screen density, and the canvas for the screen's shape.
+    // Start scene: the drag threshold from the screen's density, the canvas for the screen's shape.
     engine::ScreenInfo screen = eng.Screen();
     eng.Events().dragThreshold = static_cast<float>(engine::sdl::DragThresholdPixels(screen.dpi));
     eng.SetCanvasSize(engine::sdl::CanvasForScreen({1080, 1920}, screen.width, screen.height));
@@ -161,13 +172,12 @@ int main(int argc, char** argv) {
     std::string missing;
     if (!app::BuildTitleScene(&missing)) {
         engine::Engine::Reset();
-        std::fprintf(stderr, "tavrosk: cannot start: no assets (%s is missing)\n", missing.c_str());
-        return kExitCannotStart;
+        return CannotStart("no assets", missing + " is missing");
     }
 
     eng.Run();
 
-    bool shotFailed = !options.screenshot.empty() && !sdl->ScreenshotDone();
+    bool shotFailed = !sdlOptions.screenshot.empty() && !sdl->ScreenshotDone();
     std::string shotError = sdl->ScreenshotError();
     engine::Engine::Reset();  // closes the window and stores its place
     if (shotFailed) {

@@ -2,13 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_source.h"  // MusicMgr holds references to players
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/res/preferences.h"
 #include "engine/res/resources.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "framework/music_mgr.h"
 
 namespace app {
 
@@ -113,15 +113,9 @@ bool BuildTitleScene(std::string* missing) {
     version->Rect().sizeDelta = {0, 60};
     Label(version, std::string("v") + TAVROSK_VERSION, 34, {0.95f, 0.90f, 0.80f, 0.8f}, "", false);
 
-    // Background music at the start scene's volume, unless the player switched music off.
-    if (engine::Preferences::Instance().GetInt("MusicBg", 1) != 0)
-        if (auto clip = engine::Resources::LoadAudio("Music/BK/bg")) {
-            auto* music = root->AddComponent<engine::AudioSource>();
-            music->clip = clip;
-            music->loop = true;
-            music->SetVolume(0.3f);
-            music->Play();
-        }
+    // The start scene's music: volume 0.3, then "bg" (silent when the player switched music off).
+    MusicMgr::GetInstance().ChangeBKValue(0.3f);
+    MusicMgr::GetInstance().PlayBkMusic("bg");
     return true;
 }
 

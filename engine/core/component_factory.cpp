@@ -104,10 +104,12 @@ std::vector<std::string> ComponentFactory::Names() const {
     return out;
 }
 
-std::string Component::TypeName() const {
-    if (const ComponentType* t = ComponentFactory::Instance().TypeOf(*this)) return t->name;
+std::string Component::TypeName() const { return ComponentTypeName(typeid(*this)); }
+
+std::string ComponentTypeName(const std::type_info& type) {
+    if (const ComponentType* t = ComponentFactory::Instance().Find(std::type_index(type))) return t->name;
     int status = 0;
-    const char* mangled = typeid(*this).name();
+    const char* mangled = type.name();
     char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
     std::string name = (status == 0 && demangled) ? demangled : mangled;
     std::free(demangled);

@@ -144,6 +144,9 @@ private:
     std::unordered_map<std::type_index, ComponentType*> byType_;
 };
 
+// The registered name of a component type, or its C++ name without namespaces.
+std::string ComponentTypeName(const std::type_info& type);
+
 // Registers the engine's own components (controls, animator, audio source...). Idempotent.
 void RegisterEngineComponents();
 

@@ -68,7 +68,8 @@ TEST(Program, ExitStatusSaysWhatWentWrong) {
         {"--frames 0", 2, "--frames"},         {"--frames", 2, "--frames"},
         {"--bogus", 2, "unknown option"},      {"--windowed --fullscreen", 2, "exclude"},
         {"--screenshot", 2, "--screenshot"},   {"--lang fr", 2, "--lang"},
-        {"conquer", 2, "unknown command"},     {"--version", 0, ""},
+        {"--frames 3x", 2, "--frames"},
+        {"conquer", 2, "unknown option"},     {"--version", 0, ""},
     };
     for (const auto& c : usage) {
         Outcome o = RunProgram(dir, c.args);
