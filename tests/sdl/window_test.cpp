@@ -9,7 +9,10 @@
 #include "engine/res/preferences.h"
 #include "engine/sdl/picture.h"
 #include "engine/sdl/synthetic_input.h"
+#include "engine/core/engine.h"
+#include "sdl_test_support.h"
 #include "support/test_db.h"
+#include "text_scene.h"
 
 namespace {
 
@@ -179,6 +182,43 @@ TEST_F(WindowTest, RemembersItsPlaceAndSize) {
     engine::Rect r = b->WindowRect();
     EXPECT_EQ(r.w, 600);
     EXPECT_EQ(r.x, (1280 - 600) / 2);
+}
+
+// The whole path: scene objects, the engine's frame loop, the backend, the screenshot. The three
+// rows of the same code points come out in three different forms.
+TEST_F(WindowTest, TextSceneDrawsEachLanguageInItsOwnForms) {
+    options.frames = 2;
+    options.fixedStep = true;
+    options.screenshot = dir.File("cjk.png");
+    auto b = Open();
+    ASSERT_TRUE(b);
+    SdlBackend* sdl = b.get();
+    engine::Engine::Reset(std::move(b));
+    sdl_testing::TextSceneLayout layout = sdl_testing::BuildTextScene();
+    engine::Engine::Get().Run();
+    EXPECT_TRUE(sdl->ScreenshotDone()) << sdl->ScreenshotError();
+    engine::Engine::Reset();
+    auto p = LoadPicture(options.screenshot);
+    ASSERT_TRUE(p);
+    auto inkOf = [&](const engine::Rect& r, int dx, int dy) {
+        auto c = p->At(int(r.x) + dx, int(r.y) + dy);
+        return c[0] < 128;  // dark ink on the light page
+    };
+    const auto& rows = layout.glyphRows;
+    for (int i = 0; i < 3; ++i) {
+        int ink = 0;
+        for (int y = 0; y < int(rows[0].h); ++y)
+            for (int x = 0; x < int(rows[0].w); ++x) ink += inkOf(rows[static_cast<size_t>(i)], x, y);
+        EXPECT_GT(ink, 5000) << "row " << i;
+    }
+    for (int i = 0; i < 3; ++i)
+        for (int j = i + 1; j < 3; ++j) {
+            int differ = 0;
+            for (int y = 0; y < int(rows[0].h); ++y)
+                for (int x = 0; x < int(rows[0].w); ++x)
+                    differ += inkOf(rows[static_cast<size_t>(i)], x, y) != inkOf(rows[static_cast<size_t>(j)], x, y);
+            EXPECT_GT(differ, 500) << "rows " << i << " and " << j;
+        }
 }
 
 }  // namespace
