@@ -342,7 +342,9 @@ void SdlBackend::Render(const DrawList& list) {
         canvasSize_ = list.canvasSize;
         viewport_ = FitCanvas(canvasSize_, outW_, outH_);
     }
+    double start = Now();
     renderer_->Draw(list, viewport_, outW_, outH_);
+    lastDraw_ = Now() - start;
     ++framesRendered_;
     bool last = options_.frames > 0 && framesRendered_ >= options_.frames;
     if (last && !options_.screenshot.empty() && !screenshotDone_ && screenshotError_.empty()) {
@@ -351,7 +353,9 @@ void SdlBackend::Render(const DrawList& list) {
         SDL_SetRenderTarget(sdlRenderer_, nullptr);
         renderer_->Draw(list, viewport_, outW_, outH_);
     }
+    double presentStart = Now();
     SDL_RenderPresent(sdlRenderer_);
+    lastPresent_ = Now() - presentStart;
     if (last) quit_ = true;
 }
 

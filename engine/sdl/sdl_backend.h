@@ -79,6 +79,10 @@ public:
     ImageCache& Images() { return images_; }
     const RenderStats& LastStats() const { return renderer_->LastStats(); }
     std::string RendererName() const;
+    // Seconds the last frame spent turning the draw list into SDL's geometry (the backend's own
+    // work) and presenting it (the driver's), for the benchmark.
+    double LastDrawSeconds() const { return lastDraw_; }
+    double LastPresentSeconds() const { return lastPresent_; }
     bool VsyncActive() const { return vsyncActive_; }
 
 private:
@@ -111,6 +115,7 @@ private:
     bool screenshotDone_ = false;
     std::string screenshotError_;
     float dpi_ = 96;
+    double lastDraw_ = 0, lastPresent_ = 0;
 };
 
 }  // namespace engine::sdl
