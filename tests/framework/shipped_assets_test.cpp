@@ -25,7 +25,9 @@ TEST(ShippedAssets, AnimationFilesParseWithoutWarnings) {
         ASSERT_TRUE(lib) << entry.path();
         for (const auto& [name, state] : *lib) {
             ++states;
-            if (state.loop) EXPECT_GT(state.duration, 0) << name;  // a resting pose may take no time
+            if (state.loop) {
+                EXPECT_GT(state.duration, 0) << name;  // a resting pose may take no time
+            }
             EXPECT_FALSE(state.tracks.empty() && state.events.empty()) << name;
         }
     }
