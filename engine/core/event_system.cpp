@@ -34,8 +34,8 @@ struct RaycastWalk {
             clipRect = xf.Bounds(local);
             if (clip) clipRect = clipRect.Intersect(*clip);
         }
-        for (GameObject* ch : o->Children())
-            Visit(ch, xf, local, through, clips ? &clipRect : clip);
+        for (size_t i = 0; i < o->ChildCount(); ++i)
+            Visit(o->Child(i), xf, local, through, clips ? &clipRect : clip);
     }
 };
 
