@@ -21,6 +21,7 @@
 #include "framework/random.h"
 #include "host/command_line.h"
 #include "host/desktop_host.h"
+#include "screens/showcase.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ struct WindowOptions {
     bool fullscreen = false;
     std::string screenshot;
     int frames = 0;
+    std::string scene;  // a screen opened directly instead of the title
 };
 
 void AddWindowOptions(OptionParser& p, WindowOptions& w) {
@@ -54,6 +56,13 @@ void AddWindowOptions(OptionParser& p, WindowOptions& w) {
             [&w](const std::string& v, std::string& error) {
                 if (v.empty()) error = "expected a file name";
                 w.screenshot = v;
+                return !v.empty();
+            });
+    p.Value("--scene", "NAME", "open the map screen of the campaign in the data folder with a scene on top (map, "
+            "map-zoomed, chronicle, city-info, confirm, tip, toast, strategy, settings)",
+            [&w](const std::string& v, std::string& error) {
+                if (v.empty()) error = "expected a scene name";
+                w.scene = v;
                 return !v.empty();
             });
     p.Value("--frames", "N", "run N frames, then exit (with --screenshot: 60 unless given)",
@@ -170,7 +179,12 @@ int main(int argc, char** argv) {
     eng.SetCanvasSize(engine::sdl::CanvasForScreen({1080, 1920}, screen.width, screen.height));
 
     std::string missing;
-    if (!app::BuildTitleScene(&missing)) {
+    if (!window.scene.empty()) {
+        if (!BuildShowcase(window.scene, &error)) {
+            engine::Engine::Reset();
+            return CannotStart("no scene", error);
+        }
+    } else if (!app::BuildTitleScene(&missing)) {
         engine::Engine::Reset();
         return CannotStart("no assets", missing + " is missing");
     }

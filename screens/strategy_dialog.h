@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "framework/ui/dialog_script.h"
 
@@ -23,6 +24,9 @@ public:
     static std::string ResourceFor(int languageCode);
     // The guide's text as shown: the resource with its escapes decoded; empty when missing.
     static std::string GuideText(int languageCode);
+    // A section heading of the guide: "【…】" or a numeral and "、" ("十二、计略").
+    static bool IsHeading(const std::string& line);
+    engine::Color headingColor{0.56f, 0.11f, 0.11f, 1};
 
     void Created() override;
     void Start() override;

@@ -172,8 +172,10 @@ TEST_P(StrategyTest, ShowsTheGuideOfTheLanguageDecodedAndScrollable) {
 INSTANTIATE_TEST_SUITE_P(Languages, StrategyTest,
                          ::testing::Values(std::pair{0, "hk"}, std::pair{1, "zh"}, std::pair{2, "hk"}, std::pair{3, "jp"}));
 
-TEST(StrategyText, EscapesAreDecoded) {
+TEST(StrategyText, EscapesAreDecodedAndHeadingsFound) {
     EXPECT_EQ(LocalizationManager::Unescape("一\\n二\\t\\u4e09"), "一\n二\t三");
+    for (const char* heading : {"【攻略指南】", "一、胜负", "十二、计略", "十四、心得"}) EXPECT_TRUE(StrategyDialogScript::IsHeading(heading)) << heading;
+    for (const char* line : {"一个月的流程", "1．我军出征", "", "占领地图上全部三十九座城池、"}) EXPECT_FALSE(StrategyDialogScript::IsHeading(line)) << line;
 }
 
 class MusicDialogTest : public MapFixture {};
