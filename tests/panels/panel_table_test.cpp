@@ -125,3 +125,29 @@ TEST_F(PanelTableTest, EveryPanelOpensWithoutMissingControlsOrCrowding) {
 }
 
 }  // namespace
+
+namespace {
+
+// Screens of another shape widen or lengthen the canvas: the map screen stays whole and centred.
+TEST_F(PanelTableTest, MapScreenKeepsItsShapeOnWiderAndTallerCanvases) {
+    for (engine::Vec2 canvas : {engine::Vec2{1440, 1920}, engine::Vec2{1080, 2520}}) {
+        SCOPED_TRACE(std::to_string(canvas.x) + " x " + std::to_string(canvas.y));
+        ui.Engine().SetCanvasSize(canvas);
+        UI().ShowPanel<GamePanel>("GamePanel", E_UI_Layer::Mid);
+        ui.RunFrames(3);
+        GamePanel* map = Panel<GamePanel>("GamePanel");
+        ASSERT_NE(map, nullptr);
+        for (const auto& p : panels_test::LayoutProblems(map->Owner())) ADD_FAILURE() << p;
+        ui.Engine().UpdateLayout();
+        engine::Rect view = ui.Get("Mid/GamePanel/MapView").CanvasRect();
+        EXPECT_NEAR(view.Center().x, canvas.x / 2, 0.5f);
+        EXPECT_NEAR(view.y, 200, 0.5f) << "the map stays under the ruler's bar";
+        engine::Rect bar = ui.Get("Mid/GamePanel/BottomBar").CanvasRect();
+        EXPECT_NEAR(bar.y + bar.h, canvas.y, 0.5f) << "the buttons stay at the bottom";
+        UI().HidePanel("GamePanel");
+        ui.RunFrames(1);
+    }
+    ui.Engine().SetCanvasSize({1080, 1920});
+}
+
+}  // namespace
