@@ -11,6 +11,7 @@
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/res/preferences.h"
+#include "engine/sdl/draw_list_hash.h"
 #include "engine/sdl/picture.h"
 
 namespace engine::sdl {
@@ -113,7 +114,7 @@ bool SdlBackend::Start(const SdlOptions& options, StartFailure* failure, std::st
             }
         }
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(options.title.c_str(), x, y, size.w, size.h, flags);
     if (!window_) {
@@ -172,6 +173,7 @@ SdlBackend::~SdlBackend() {
 }
 
 void SdlBackend::SaveWindow() {
+    if (framesDrawn_ == 0) return;  // never shown: nothing the player chose
     Preferences& prefs = Preferences::Instance();
     bool full = IsFullscreen();
     prefs.SetInt(kPrefFullscreen, full ? 1 : 0);
@@ -206,6 +208,7 @@ void SdlBackend::ToggleFullscreen() {
     if (!IsFullscreen() && options_.rememberWindow) SaveWindow();  // remember where the window was
     SDL_SetWindowFullscreen(window_, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     UpdateOutputSize();
+    forceRedraw_ = true;
 }
 
 Rect SdlBackend::WindowRect() const {
@@ -246,6 +249,15 @@ void SdlBackend::PollInput(std::vector<InputEvent>& out) {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
                     UpdateOutputSize();
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED: forceRedraw_ = true; break;
+                    default: break;
+                }
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
                     // A press cut off by another window ends where the pointer was last seen.
                     mouseDown_ = false;
@@ -326,7 +338,8 @@ double SdlBackend::NextFrameDelta() {
         nextDeadline_ = now + period;
         return period;
     }
-    if (limitFrames_ && now < nextDeadline_) {
+    // A skipped frame presented nothing, so vsync did not wait for it either.
+    if ((limitFrames_ || !presentedLast_) && now < nextDeadline_) {
         std::this_thread::sleep_for(std::chrono::duration<double>(nextDeadline_ - now));
         now = Now();
     }
@@ -342,12 +355,23 @@ void SdlBackend::Render(const DrawList& list) {
         canvasSize_ = list.canvasSize;
         viewport_ = FitCanvas(canvasSize_, outW_, outH_);
     }
+    ++framesRendered_;
+    bool last = options_.frames > 0 && framesRendered_ >= options_.frames;
+    bool shoot = last && !options_.screenshot.empty() && !screenshotDone_ && screenshotError_.empty();
+    std::uint64_t hash = HashDrawList(list);
+    if (!forceRedraw_ && !shoot && hash == lastHash_) {
+        // What is on the screen is already this frame.
+        lastDraw_ = lastPresent_ = 0;
+        presentedLast_ = false;
+        if (last) quit_ = true;
+        return;
+    }
+    forceRedraw_ = false;
+    lastHash_ = hash;
     double start = Now();
     renderer_->Draw(list, viewport_, outW_, outH_);
     lastDraw_ = Now() - start;
-    ++framesRendered_;
-    bool last = options_.frames > 0 && framesRendered_ >= options_.frames;
-    if (last && !options_.screenshot.empty() && !screenshotDone_ && screenshotError_.empty()) {
+    if (shoot) {
         // Drawn again at the canvas's own size, so the picture does not depend on the screen.
         WriteScreenshot(list);
         SDL_SetRenderTarget(sdlRenderer_, nullptr);
@@ -356,6 +380,9 @@ void SdlBackend::Render(const DrawList& list) {
     double presentStart = Now();
     SDL_RenderPresent(sdlRenderer_);
     lastPresent_ = Now() - presentStart;
+    presentedLast_ = true;
+    ++framesDrawn_;
+    if (framesDrawn_ == 1) SDL_ShowWindow(window_);  // shown with its first picture, not blank
     if (last) quit_ = true;
 }
 

@@ -6,6 +6,7 @@
 // switches between the window and desktop full screen. The window's size, place and full-screen
 // state are kept in the stored preferences.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +83,10 @@ public:
     // Seconds the last frame spent turning the draw list into SDL's geometry (the backend's own
     // work) and presenting it (the driver's), for the benchmark.
     double LastDrawSeconds() const { return lastDraw_; }
+    // Frames actually drawn: a frame that shows exactly what the last one showed is skipped,
+    // unless the window needs repainting (shown, exposed, resized).
+    int FramesDrawn() const { return framesDrawn_; }
+    void ForceRedraw() { forceRedraw_ = true; }
     double LastPresentSeconds() const { return lastPresent_; }
     bool VsyncActive() const { return vsyncActive_; }
 
@@ -116,6 +121,10 @@ private:
     std::string screenshotError_;
     float dpi_ = 96;
     double lastDraw_ = 0, lastPresent_ = 0;
+    int framesDrawn_ = 0;
+    bool forceRedraw_ = true;
+    bool presentedLast_ = false;
+    std::uint64_t lastHash_ = 0;
 };
 
 }  // namespace engine::sdl

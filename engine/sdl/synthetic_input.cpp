@@ -79,6 +79,14 @@ void PushTextInput(const std::string& utf8) {
     SDL_PushEvent(&e);
 }
 
+void PushWindowExposed() {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_EXPOSED;
+    e.window.windowID = WindowId();
+    SDL_PushEvent(&e);
+}
+
 void PushQuit() {
     SDL_Event e{};
     e.type = SDL_QUIT;

@@ -114,6 +114,30 @@ TEST_F(WindowTest, KeysTextAndAltEnter) {
     EXPECT_FALSE(b->IsFullscreen());
 }
 
+TEST_F(WindowTest, AnUnchangedFrameIsNotDrawnAgain) {
+    auto b = Open();
+    ASSERT_TRUE(b);
+    engine::DrawList list;
+    auto& c = list.commands.emplace_back();
+    c.kind = engine::DrawCommand::Text;
+    std::string label = "第1日";
+    c.text.text = label;
+    b->Render(list);
+    b->Render(list);
+    EXPECT_EQ(b->FramesDrawn(), 1);
+    std::string other = "第2日";  // same length, other text
+    list.commands[0].text.text = other;
+    b->Render(list);
+    EXPECT_EQ(b->FramesDrawn(), 2);
+    list.commands[0].color.a = 0.5f;
+    b->Render(list);
+    EXPECT_EQ(b->FramesDrawn(), 3);
+    PushWindowExposed();  // covered and uncovered: it must be painted again
+    Poll(*b);
+    b->Render(list);
+    EXPECT_EQ(b->FramesDrawn(), 4);
+}
+
 TEST_F(WindowTest, ClosingTheWindowEndsTheRun) {
     auto b = Open();
     ASSERT_TRUE(b);
@@ -164,11 +188,17 @@ TEST_F(WindowTest, RemembersItsPlaceAndSize) {
         EXPECT_EQ(b->WindowRect(), (engine::Rect{60, 40, 600, 800}));
         EXPECT_EQ(b->OutputWidth(), 600);
     }
-    // Closing stores what the window was.
+    // Closing stores what the window was, once it was shown.
     for (const char* key : {"WindowX", "WindowY", "WindowW", "WindowH"}) prefs.DeleteKey(key);
     {
         auto b = Open();
         ASSERT_TRUE(b);
+    }
+    EXPECT_FALSE(prefs.HasKey("WindowW"));
+    {
+        auto b = Open();
+        ASSERT_TRUE(b);
+        b->Render(engine::DrawList{});
     }
     EXPECT_EQ(prefs.GetInt("WindowW"), 518);
     EXPECT_EQ(prefs.GetInt("WindowH"), 922);
