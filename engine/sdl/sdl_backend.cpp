@@ -358,17 +358,18 @@ void SdlBackend::Render(const DrawList& list) {
     ++framesRendered_;
     bool last = options_.frames > 0 && framesRendered_ >= options_.frames;
     bool shoot = last && !options_.screenshot.empty() && !screenshotDone_ && screenshotError_.empty();
+    double start = Now();
     std::uint64_t hash = HashDrawList(list);
     if (!forceRedraw_ && !shoot && hash == lastHash_) {
         // What is on the screen is already this frame.
-        lastDraw_ = lastPresent_ = 0;
+        lastDraw_ = Now() - start;
+        lastPresent_ = 0;
         presentedLast_ = false;
         if (last) quit_ = true;
         return;
     }
     forceRedraw_ = false;
     lastHash_ = hash;
-    double start = Now();
     renderer_->Draw(list, viewport_, outW_, outH_);
     lastDraw_ = Now() - start;
     if (shoot) {
