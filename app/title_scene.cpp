@@ -40,7 +40,8 @@ void SkinBorder(engine::Image* img, const char* name) {
     for (int i = 0; i < 4; ++i) img->border[i] = b[static_cast<size_t>(i)].get<float>();
 }
 
-engine::Text* Label(GameObject* o, const std::string& text, float size, Color color, const char* font, bool bold) {
+engine::Text* Label(GameObject* o, const std::string& text, float size, Color color,
+                    const char* font, bool bold) {
     auto* t = o->AddComponent<engine::Text>();
     t->SetText(text);
     t->fontSize = size;
@@ -56,7 +57,8 @@ engine::Text* Label(GameObject* o, const std::string& text, float size, Color co
 }  // namespace
 
 bool BuildTitleScene(std::string* missing) {
-    const char* const needed[] = {"Images/campaign_map", "Images/UI/panel", "Images/UI/title", "Images/icon"};
+    const char* const needed[] = {"Images/campaign_map", "Images/UI/panel", "Images/UI/title",
+                                  "Images/icon"};
     for (const char* path : needed)
         if (!engine::Resources::Exists(path)) {
             if (missing) *missing = path;
@@ -80,7 +82,8 @@ bool BuildTitleScene(std::string* missing) {
     shade->AddComponent<engine::Image>()->color = {0.08f, 0.05f, 0.04f, 0.35f};
 
     // Centre of the name's box relative to the canvas centre.
-    Vec2 titleCentre{kTitleTextBox.x + kTitleTextBox.w / 2 - 540, kTitleTextBox.y + kTitleTextBox.h / 2 - 960};
+    Vec2 titleCentre{kTitleTextBox.x + kTitleTextBox.w / 2 - 540,
+                     kTitleTextBox.y + kTitleTextBox.h / 2 - 960};
 
     GameObject* emblem = Place("Emblem", root, {0, titleCentre.y - 420}, {220, 220});
     emblem->AddComponent<engine::Image>()->SetSprite(std::string("Images/icon"));
@@ -92,7 +95,8 @@ bool BuildTitleScene(std::string* missing) {
     panelImage->borderScale = 1.5f;
 
     // The name: a soft shadow under deep red ink, in the serif face of the display language.
-    GameObject* shadow = Place("TitleShadow", root, titleCentre + Vec2{8, 10}, {kTitleTextBox.w, kTitleTextBox.h});
+    GameObject* shadow =
+        Place("TitleShadow", root, titleCentre + Vec2{8, 10}, {kTitleTextBox.w, kTitleTextBox.h});
     Label(shadow, "三国", 300, {0.36f, 0.25f, 0.12f, 0.45f}, "serif", true);
     GameObject* title = Place("TitleText", root, titleCentre, {kTitleTextBox.w, kTitleTextBox.h});
     Label(title, "三国", 300, kTitleInk, "serif", true);

@@ -18,7 +18,7 @@ class GameObject;
 }  // namespace engine
 
 class MusicMgr : public BaseManager<MusicMgr> {
-public:
+  public:
     float bkValue = 1;     // background volume
     float soundValue = 1;  // effect volume
 
@@ -42,10 +42,15 @@ public:
     void SetEffictEnable();
     void SetEffictDisable();
 
+    // What the sound settings dialog does when its toggles change: effects on or off; music on
+    // (stored, and "bg" starts) or off (stored, and the music stops at once).
+    void EffectSwitched(bool on);
+    void MusicSwitched(bool on);
+
     engine::AudioSource* BkMusic() const { return bkMusic.Get(); }
     engine::AudioSource* SoundPlayer(const std::string& name) const;
 
-private:
+  private:
     friend class BaseManager<MusicMgr>;
     MusicMgr() = default;
 

@@ -13,33 +13,35 @@
 
 template <class T>
 class SingletonMono : public engine::Component {
-public:
-    static T* GetInstance() { return Instance().Get(); }
+  public:
+    static T* GetInstance() { return static_cast<T*>(Instance().Get()); }
 
-protected:
-    SingletonMono() { Instance() = static_cast<T*>(this); }
+  protected:
+    // The derived part is not built yet: keep the base, cast when asked.
+    SingletonMono() { Instance() = this; }
 
-private:
-    static engine::Ref<T>& Instance() {
-        static engine::Ref<T> instance;
+  private:
+    static engine::Ref<SingletonMono>& Instance() {
+        static engine::Ref<SingletonMono> instance;
         return instance;
     }
 };
 
 template <class T>
 class SingletonAutoMono : public engine::Component {
-public:
+  public:
     static T* GetInstance() {
         auto& inst = Instance();
         if (!inst.Get()) {
-            engine::GameObject* o = engine::GameObject::Create(engine::ComponentTypeName(typeid(T)));
+            engine::GameObject* o =
+                engine::GameObject::Create(engine::ComponentTypeName(typeid(T)));
             o->dontDestroyOnLoad = true;
             inst = o->AddComponent<T>();
         }
         return inst.Get();
     }
 
-private:
+  private:
     static engine::Ref<T>& Instance() {
         static engine::Ref<T> instance;
         return instance;

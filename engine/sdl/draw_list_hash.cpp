@@ -60,9 +60,12 @@ std::uint64_t HashDrawList(const DrawList& list) {
         for (float v : {c.color.r, c.color.g, c.color.b, c.color.a}) h.F(v);
         if (c.kind == DrawCommand::Image) {
             const ImageDraw& im = c.image;
-            h.I(reinterpret_cast<std::uintptr_t>(im.sprite));  // sprite records live as long as the cache
-            h.I(static_cast<std::uint64_t>(im.type) | static_cast<std::uint64_t>(im.fillMethod) << 8 |
-                static_cast<std::uint64_t>(im.fillClockwise) << 16 | static_cast<std::uint64_t>(im.preserveAspect) << 17);
+            h.I(reinterpret_cast<std::uintptr_t>(
+                im.sprite));  // sprite records live as long as the cache
+            h.I(static_cast<std::uint64_t>(im.type) |
+                static_cast<std::uint64_t>(im.fillMethod) << 8 |
+                static_cast<std::uint64_t>(im.fillClockwise) << 16 |
+                static_cast<std::uint64_t>(im.preserveAspect) << 17);
             for (float v : im.border) h.F(v);
             h.F(im.borderScale);
             h.I(static_cast<std::uint64_t>(im.fillOrigin));
@@ -75,7 +78,8 @@ std::uint64_t HashDrawList(const DrawList& list) {
             h.F(tx.lineSpacing);
             h.F(tx.minSize);
             h.I(static_cast<std::uint64_t>(tx.hAlign) | static_cast<std::uint64_t>(tx.vAlign) << 8 |
-                static_cast<std::uint64_t>(tx.wrap) << 16 | static_cast<std::uint64_t>(tx.bold) << 17 |
+                static_cast<std::uint64_t>(tx.wrap) << 16 |
+                static_cast<std::uint64_t>(tx.bold) << 17 |
                 static_cast<std::uint64_t>(tx.bestFit) << 18);
         }
     }

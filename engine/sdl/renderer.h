@@ -24,7 +24,7 @@ struct RenderStats {
 };
 
 class Renderer {
-public:
+  public:
     Renderer(TextRenderer& text, ImageCache& images);
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -40,7 +40,7 @@ public:
     const RenderStats& LastStats() const;
     Color barColor = Color::Black();
 
-private:
+  private:
     struct State;
     std::unique_ptr<State> s_;
 };

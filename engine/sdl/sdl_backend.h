@@ -40,15 +40,16 @@ struct SdlOptions {
     std::string screenshot;
     bool rememberWindow = true;  // read and store the window's geometry in the preferences
     bool audio = true;
-    std::string iconFile;        // PNG; empty: none
+    std::string iconFile;  // PNG; empty: none
 };
 
 // Why the backend could not start (the program's message names it).
 enum class StartFailure { None, NoDisplay, NoFont, Other };
 
 class SdlBackend : public Backend {
-public:
-    static std::unique_ptr<SdlBackend> Create(const SdlOptions& options, StartFailure* failure, std::string* error);
+  public:
+    static std::unique_ptr<SdlBackend> Create(const SdlOptions& options, StartFailure* failure,
+                                              std::string* error);
     ~SdlBackend() override;
 
     void PollInput(std::vector<InputEvent>& out) override;
@@ -90,7 +91,7 @@ public:
     double LastPresentSeconds() const { return lastPresent_; }
     bool VsyncActive() const { return vsyncActive_; }
 
-private:
+  private:
     SdlBackend() = default;
     bool Start(const SdlOptions& options, StartFailure* failure, std::string* error);
     void UpdateOutputSize();

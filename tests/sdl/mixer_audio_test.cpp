@@ -44,7 +44,7 @@ std::shared_ptr<const AudioClip> WriteWav(const std::string& file, double second
 }
 
 class MixerAudioTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 0);  // silent unless the caller chose a driver
         std::string why;

@@ -27,7 +27,7 @@ const Rgba kRed{255, 0, 0, 255};
 const Rgba kGreen{0, 255, 0, 255};
 
 class RendererTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(canvas.Ok());
         std::string error;
@@ -39,7 +39,8 @@ protected:
         ASSERT_TRUE(SavePicture(sdl_testing::Framed(30, 30, kGreen, kRed, 10), framed.file));
         white.file = dir.File("white.png");
         white.size = {4, 4};
-        ASSERT_TRUE(SavePicture(sdl_testing::Framed(4, 4, {255, 255, 255, 255}, {255, 255, 255, 255}, 0), white.file));
+        ASSERT_TRUE(SavePicture(
+            sdl_testing::Framed(4, 4, {255, 255, 255, 255}, {255, 255, 255, 255}, 0), white.file));
         list.canvasSize = {200, 200};
     }
 
@@ -59,7 +60,8 @@ protected:
     void Unclip() { list.commands.emplace_back().kind = DrawCommand::PopClip; }
 
     engine::sdl::Picture Draw() {
-        renderer.Draw(list, FitCanvas(list.canvasSize, canvas.Width(), canvas.Height()), canvas.Width(), canvas.Height());
+        renderer.Draw(list, FitCanvas(list.canvasSize, canvas.Width(), canvas.Height()),
+                      canvas.Width(), canvas.Height());
         return canvas.Read();
     }
 
@@ -112,8 +114,8 @@ TEST_F(RendererTest, NineSliceKeepsTheFrameWidth) {
     auto p = Draw();
     EXPECT_TRUE(sdl_testing::Near(p.At(4, 4), kRed));
     EXPECT_TRUE(sdl_testing::Near(p.At(50, 5), kRed));
-    EXPECT_TRUE(sdl_testing::Near(p.At(20, 100), kGreen));   // 20 pixels in: past the frame
-    EXPECT_TRUE(sdl_testing::Near(p.At(120, 100), kRed));    // stretched: still frame
+    EXPECT_TRUE(sdl_testing::Near(p.At(20, 100), kGreen));  // 20 pixels in: past the frame
+    EXPECT_TRUE(sdl_testing::Near(p.At(120, 100), kRed));   // stretched: still frame
     EXPECT_TRUE(sdl_testing::Near(p.At(150, 100), kGreen));
 }
 
