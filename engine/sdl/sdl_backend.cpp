@@ -100,11 +100,22 @@ bool SdlBackend::Start(const SdlOptions& options, StartFailure* failure, std::st
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         *failure = StartFailure::NoDisplay;
-        *error = std::string("no display to open the window on (") + SDL_GetError() +
+        *error = std::string("no window system here (") + SDL_GetError() +
                  "); run it in a desktop session, or under xvfb-run";
         return false;
     }
     videoStarted_ = true;
+    // Without a window system SDL falls back to drivers that draw nowhere; unless asked for by
+    // name (SDL_VIDEODRIVER), that means there is no display.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+        !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+        *failure = StartFailure::NoDisplay;
+        *error = std::string("no window system here (only SDL's '") + driver +
+                 "' driver works); run it in a desktop session, or under xvfb-run";
+        return false;
+    }
 
     // The font is checked before the window opens, so a missing package leaves no window behind.
     std::string fontError;

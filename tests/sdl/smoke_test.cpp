@@ -83,10 +83,14 @@ TEST(Program, ExitStatusSaysWhatWentWrong) {
         EXPECT_NE(o.err.find(c.message), std::string::npos) << c.args << ": " << o.err;
     }
 
-    Outcome noDisplay = RunProgram(dir, "--frames 1" + data,
-                                   "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
-    EXPECT_EQ(noDisplay.status, 1);
-    EXPECT_NE(noDisplay.err.find("no display"), std::string::npos) << noDisplay.err;
+    // No window system at all (SDL would fall back to drawing nowhere), and a named one that is
+    // not there.
+    for (const char* env : {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
+                            "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11"}) {
+        Outcome noDisplay = RunProgram(dir, "--frames 1" + data, env);
+        EXPECT_EQ(noDisplay.status, 1) << env;
+        EXPECT_NE(noDisplay.err.find("no display"), std::string::npos) << noDisplay.err;
+    }
 
     std::filesystem::create_directories(dir.File("empty"));
     Outcome noAssets =
