@@ -38,6 +38,11 @@ struct PixelRect {
 
 }  // namespace
 
+float TextScaleStep(float scale) {
+    if (!(scale > 0) || std::abs(scale - 1) <= 0.01f) return 1;
+    return std::exp2(std::ceil(std::log2(scale) * 8 - 1e-4f) / 8);
+}
+
 struct Renderer::State {
     TextRenderer& text;
     ImageCache& images;
@@ -107,7 +112,7 @@ struct Renderer::State {
 
     void DrawText(const DrawCommand& c, const Viewport& vp) {
         Vec2 axis = c.transform.AxisScale();
-        float pixelScale = vp.scale * std::max(axis.x, axis.y);
+        float pixelScale = vp.scale * TextScaleStep(std::max(axis.x, axis.y));
         TextImage img = text.Render(c.text, c.rect.Size(), pixelScale);
         if (!img.texture) return;
         float w = static_cast<float>(img.width) / img.pixelScale,

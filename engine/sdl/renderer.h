@@ -23,6 +23,11 @@ struct RenderStats {
     std::size_t vertices = 0;
 };
 
+// The scale a label under a scaled transform is rendered at: its own size at scale 1, otherwise
+// the next eighth of an octave up, so a label growing in an opening animation makes a few
+// textures rather than one per frame.
+float TextScaleStep(float scale);
+
 class Renderer {
   public:
     Renderer(TextRenderer& text, ImageCache& images);

@@ -160,6 +160,23 @@ TEST_F(RendererTest, TextIsDrawnInItsColourInsideItsBox) {
     EXPECT_EQ(sdl_testing::CountNear(p, 0, 160, 200, 200, kRed, 60), 0);
 }
 
+TEST_F(RendererTest, AScalingLabelMakesAFewTexturesNotOnePerFrame) {
+    DrawCommand& t = list.commands.emplace_back();
+    t.kind = DrawCommand::Text;
+    t.rect = {-80, -20, 160, 40};
+    t.text.text = "确定";
+    t.text.fontSize = 30;
+    for (int frame = 0; frame <= 30; ++frame) {  // a dialog opening from 0.7 to 1
+        float s = 0.7f + 0.01f * static_cast<float>(frame);
+        list.commands[0].transform = Affine::Compose({100, 100}, 0, {s, s});
+        Draw();
+    }
+    EXPECT_LE(text.TexturesCreated(), 6u);
+    EXPECT_FLOAT_EQ(TextScaleStep(1.005f), 1);
+    EXPECT_FLOAT_EQ(TextScaleStep(2), 2);
+    EXPECT_NEAR(TextScaleStep(0.75f), 0.7711f, 1e-3);
+}
+
 TEST_F(RendererTest, SvgIsRasterisedAtTheSizeDrawn) {
     SpriteInfo svg;
     svg.file = dir.File("dot.svg");
