@@ -1,5 +1,6 @@
 #include "app/title_scene.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/audio_source.h"  // MusicMgr holds references to players
@@ -71,12 +72,14 @@ bool BuildTitleScene(std::string* missing) {
     // The map of the realm fills the screen (cropped at the sides), a little dimmed.
     GameObject* bg = GameObject::Create("Background", root);
     bg->Rect().anchorMin = bg->Rect().anchorMax = {0.5f, 0.5f};
-    bg->Rect().sizeDelta = {1920, 1920};
+    engine::Vec2 canvas = engine::Engine::Get().CanvasSize();
+    float side = std::max(canvas.x, canvas.y);  // the square map covers any canvas shape
+    bg->Rect().sizeDelta = {side, side};
     auto* bgImage = bg->AddComponent<engine::Image>();
     bgImage->SetSprite(std::string("Images/campaign_map"));
     bgImage->preserveAspect = false;
     bgImage->color = {0.78f, 0.74f, 0.68f, 1};
-    // The canvas may be taller than the map: what is left stays dark ink.
+    // A light shade over it all, so the name stands out.
     GameObject* shade = GameObject::Create("Shade", root);
     shade->Rect().Stretch();
     shade->AddComponent<engine::Image>()->color = {0.08f, 0.05f, 0.04f, 0.35f};
