@@ -95,7 +95,7 @@ void BreakParagraph(std::string_view text, std::size_t from, std::size_t to, flo
     std::size_t start = 0;
     while (start < units.size()) {
         std::size_t j = start;
-        std::size_t breakAt = units.size();
+        std::size_t breakAt = 0;  // 0: the rest fits
         for (; j < units.size(); ++j) {
             float w = measure(text.substr(units[start].begin, units[j].end - units[start].begin));
             if (w <= maxWidth) continue;
@@ -109,7 +109,9 @@ void BreakParagraph(std::string_view text, std::size_t from, std::size_t to, flo
             breakAt = j;
             break;
         }
-        if (breakAt < units.size()) {
+        if (breakAt == 0) {
+            breakAt = units.size();  // counted after any split of a long word
+        } else {
             // Keep closing punctuation off the start of the next line and opening brackets off the
             // end of this one, by carrying characters over; give up when the line would empty.
             std::size_t b = breakAt;
