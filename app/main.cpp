@@ -83,12 +83,16 @@ void PrintHelp(const OptionParser& parser) {
     std::printf("Usage: tavrosk [options]\n");
     for (const auto& s : kSubcommands) std::printf("       tavrosk %s [options]   %s\n", s.name, s.help);
     std::printf("\nOptions:\n%s", parser.Help().c_str());
-    std::printf("\nExit status: 0 when the game ends normally, 1 when it cannot start (no display, no font,\n"
-                "no assets), 2 for a bad command line.\n");
+    std::printf(
+        "\nExit status: 0 when the game ends normally, 1 when it cannot start (no display, no "
+        "font,\n"
+        "no assets), 2 for a bad command line.\n");
 }
 
 // The host's language code as the text renderer names it.
-std::string LanguageName(int code) { return code == 0 ? "hk" : code == 3 ? "jp" : "zh"; }
+std::string LanguageName(int code) {
+    return code == 0 ? "hk" : code == 3 ? "jp" : "zh";
+}
 
 int CannotStart(const std::string& what, const std::string& why) {
     std::fprintf(stderr, "tavrosk: cannot start: %s: %s\n", what.c_str(), why.c_str());
@@ -121,7 +125,8 @@ int main(int argc, char** argv) {
         return kExitOk;
     }
     if (window.windowed && window.fullscreen) {
-        std::fprintf(stderr, "tavrosk: --windowed and --fullscreen exclude each other (see --help)\n");
+        std::fprintf(stderr,
+                     "tavrosk: --windowed and --fullscreen exclude each other (see --help)\n");
         return kExitUsage;
     }
 
@@ -133,7 +138,8 @@ int main(int argc, char** argv) {
     }
     if (!engine::Application::EnsureDataPath(&error)) return CannotStart("no data folder", error);
     engine::Preferences::Reload();
-    CallNative::SetHost(std::make_shared<DesktopHost>(DesktopHost::Settings{options.language, options.noRewards}));
+    CallNative::SetHost(
+        std::make_shared<DesktopHost>(DesktopHost::Settings{options.language, options.noRewards}));
 
     engine::sdl::SdlOptions sdlOptions;
     sdlOptions.language = LanguageName(CallNative::GetLanguage());
@@ -155,11 +161,14 @@ int main(int argc, char** argv) {
 
     if (!engine::Resources::Exists("Images/campaign_map")) {
         std::string roots;
-        for (const auto& r : engine::Resources::Roots()) roots += (roots.empty() ? "" : ", ") + r.string();
-        return CannotStart("no assets", "looked in " + (roots.empty() ? std::string("no folder") : roots) +
+        for (const auto& r : engine::Resources::Roots())
+            roots += (roots.empty() ? "" : ", ") + r.string();
+        return CannotStart("no assets", "looked in " +
+                                            (roots.empty() ? std::string("no folder") : roots) +
                                             "; set TAVROSK_ASSETS to the game's assets folder");
     }
-    if (auto icon = engine::Resources::ResolveFile("Images/icon_64")) sdlOptions.iconFile = icon->string();
+    if (auto icon = engine::Resources::ResolveFile("Images/icon_64"))
+        sdlOptions.iconFile = icon->string();
 
     engine::sdl::StartFailure failure = engine::sdl::StartFailure::None;
     auto backend = engine::sdl::SdlBackend::Create(sdlOptions, &failure, &error);
@@ -195,7 +204,8 @@ int main(int argc, char** argv) {
     std::string shotError = sdl->ScreenshotError();
     engine::Engine::Reset();  // closes the window and stores its place
     if (shotFailed) {
-        std::fprintf(stderr, "tavrosk: %s\n", shotError.empty() ? "no screenshot was taken" : shotError.c_str());
+        std::fprintf(stderr, "tavrosk: %s\n",
+                     shotError.empty() ? "no screenshot was taken" : shotError.c_str());
         return kExitCannotStart;
     }
     return kExitOk;

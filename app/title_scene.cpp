@@ -1,5 +1,6 @@
 #include "app/title_scene.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/audio_source.h"  // MusicMgr holds references to players
@@ -40,7 +41,8 @@ void SkinBorder(engine::Image* img, const char* name) {
     for (int i = 0; i < 4; ++i) img->border[i] = b[static_cast<size_t>(i)].get<float>();
 }
 
-engine::Text* Label(GameObject* o, const std::string& text, float size, Color color, const char* font, bool bold) {
+engine::Text* Label(GameObject* o, const std::string& text, float size, Color color,
+                    const char* font, bool bold) {
     auto* t = o->AddComponent<engine::Text>();
     t->SetText(text);
     t->fontSize = size;
@@ -56,7 +58,8 @@ engine::Text* Label(GameObject* o, const std::string& text, float size, Color co
 }  // namespace
 
 bool BuildTitleScene(std::string* missing) {
-    const char* const needed[] = {"Images/campaign_map", "Images/UI/panel", "Images/UI/title", "Images/icon"};
+    const char* const needed[] = {"Images/campaign_map", "Images/UI/panel", "Images/UI/title",
+                                  "Images/icon"};
     for (const char* path : needed)
         if (!engine::Resources::Exists(path)) {
             if (missing) *missing = path;
@@ -69,18 +72,21 @@ bool BuildTitleScene(std::string* missing) {
     // The map of the realm fills the screen (cropped at the sides), a little dimmed.
     GameObject* bg = GameObject::Create("Background", root);
     bg->Rect().anchorMin = bg->Rect().anchorMax = {0.5f, 0.5f};
-    bg->Rect().sizeDelta = {1920, 1920};
+    engine::Vec2 canvas = engine::Engine::Get().CanvasSize();
+    float side = std::max(canvas.x, canvas.y);  // the square map covers any canvas shape
+    bg->Rect().sizeDelta = {side, side};
     auto* bgImage = bg->AddComponent<engine::Image>();
     bgImage->SetSprite(std::string("Images/campaign_map"));
     bgImage->preserveAspect = false;
     bgImage->color = {0.78f, 0.74f, 0.68f, 1};
-    // The canvas may be taller than the map: what is left stays dark ink.
+    // A light shade over it all, so the name stands out.
     GameObject* shade = GameObject::Create("Shade", root);
     shade->Rect().Stretch();
     shade->AddComponent<engine::Image>()->color = {0.08f, 0.05f, 0.04f, 0.35f};
 
     // Centre of the name's box relative to the canvas centre.
-    Vec2 titleCentre{kTitleTextBox.x + kTitleTextBox.w / 2 - 540, kTitleTextBox.y + kTitleTextBox.h / 2 - 960};
+    Vec2 titleCentre{kTitleTextBox.x + kTitleTextBox.w / 2 - 540,
+                     kTitleTextBox.y + kTitleTextBox.h / 2 - 960};
 
     GameObject* emblem = Place("Emblem", root, {0, titleCentre.y - 420}, {220, 220});
     emblem->AddComponent<engine::Image>()->SetSprite(std::string("Images/icon"));
@@ -92,7 +98,8 @@ bool BuildTitleScene(std::string* missing) {
     panelImage->borderScale = 1.5f;
 
     // The name: a soft shadow under deep red ink, in the serif face of the display language.
-    GameObject* shadow = Place("TitleShadow", root, titleCentre + Vec2{8, 10}, {kTitleTextBox.w, kTitleTextBox.h});
+    GameObject* shadow =
+        Place("TitleShadow", root, titleCentre + Vec2{8, 10}, {kTitleTextBox.w, kTitleTextBox.h});
     Label(shadow, "三国", 300, {0.36f, 0.25f, 0.12f, 0.45f}, "serif", true);
     GameObject* title = Place("TitleText", root, titleCentre, {kTitleTextBox.w, kTitleTextBox.h});
     Label(title, "三国", 300, kTitleInk, "serif", true);
