@@ -25,14 +25,15 @@ namespace {
 
 // Waits for the map screen, then puts the scene on top of it.
 class ShowcaseScript : public engine::Component {
-public:
+  public:
     std::string scene;
     void Start() override { StartCoroutine(Run()); }
 
-private:
+  private:
     engine::Routine Run() {
         UIManager& ui = UIManager::GetInstance();
-        co_await engine::WaitUntil([&ui] { return ui.GetPanel<GamePanel>("GamePanel") != nullptr; });
+        co_await engine::WaitUntil(
+            [&ui] { return ui.GetPanel<GamePanel>("GamePanel") != nullptr; });
         co_await engine::Seconds(0.1);
         GamePanel* map = ui.GetPanel<GamePanel>("GamePanel");
         DataService& store = ScreenStore();
@@ -42,12 +43,15 @@ private:
         if (scene == "map-zoomed") {
             if (auto* zoom = map->GetControl<engine::Toggle>("ZoomToggle")) zoom->SetIsOn(true);
             // Bring the capital towards the middle of the window.
-            if (CityScript* marker = home >= 1 && home <= static_cast<int>(map->cityScripts.size()) ? map->cityScripts[home - 1] : nullptr) {
+            if (CityScript* marker = home >= 1 && home <= static_cast<int>(map->cityScripts.size())
+                                         ? map->cityScripts[home - 1]
+                                         : nullptr) {
                 engine::Vec2 at = marker->Owner()->Rect().anchoredPosition;
                 engine::Vec2 size = map->MapRect->Size();
                 engine::Vec2 fromCentre{at.x - size.x / 2, at.y - size.y / 2};
                 if (engine::MapDragArea* drag = map->MapDrag.Get())
-                    drag->MoveBy({-fromCentre.x * GamePanel::kMapZoom, -fromCentre.y * GamePanel::kMapZoom});
+                    drag->MoveBy(
+                        {-fromCentre.x * GamePanel::kMapZoom, -fromCentre.y * GamePanel::kMapZoom});
             }
         } else if (scene == "chronicle") {
             map->MessageOnClick();
@@ -61,7 +65,8 @@ private:
             int enemy = 0;
             if (auto city = store.GetCityDetial(home))
                 for (int id : RoundIds(city->round))
-                    if (auto other = store.GetCityDetial(id); other && king && other->country != king->country && other->country != 0) {
+                    if (auto other = store.GetCityDetial(id);
+                        other && king && other->country != king->country && other->country != 0) {
                         enemy = id;
                         break;
                     }
@@ -74,8 +79,9 @@ private:
             if (scene == "toast")
                 map->CitySelect(enemy);
             else
-                ui.ShowPanel<CityInfoDialogScript>("CityInfoDialog", E_UI_Layer::Top,
-                                                   [enemy](CityInfoDialogScript* d) { d->initData(enemy); });
+                ui.ShowPanel<CityInfoDialogScript>(
+                    "CityInfoDialog", E_UI_Layer::Top,
+                    [enemy](CityInfoDialogScript* d) { d->initData(enemy); });
         } else if (scene == "tip") {
             std::optional<Hero> speaker;
             for (const Hero& h : store.GetCityHero(home))
@@ -84,7 +90,8 @@ private:
                     break;
                 }
             if (!speaker && king) speaker = store.GetHero(king->kingid);
-            ToastMgr::GetInstance().ShowTip(speaker, LocalizationManager::GetInstance().Text("str59"), nullptr);
+            ToastMgr::GetInstance().ShowTip(
+                speaker, LocalizationManager::GetInstance().Text("str59"), nullptr);
         }
     }
 };
@@ -92,8 +99,9 @@ private:
 }  // namespace
 
 const std::vector<std::string>& ShowcaseScenes() {
-    static const std::vector<std::string> scenes = {"map", "map-zoomed", "chronicle", "city-info", "confirm",
-                                                    "tip", "toast", "strategy", "settings"};
+    static const std::vector<std::string> scenes = {"map",       "map-zoomed", "chronicle",
+                                                    "city-info", "confirm",    "tip",
+                                                    "toast",     "strategy",   "settings"};
     return scenes;
 }
 
@@ -113,13 +121,16 @@ bool BuildShowcase(const std::string& scene, std::string* error) {
     DataService& store = ScreenStore();
     auto king = store.GetKing();
     if (!king) {
-        if (error) *error = "no campaign in " + engine::Application::DataPath() + " (make one with tavrosk sim)";
+        if (error)
+            *error = "no campaign in " + engine::Application::DataPath() +
+                     " (make one with tavrosk sim)";
         return false;
     }
     if (!store.GetHero(king->kingid) || king->country <= 0) {
         std::vector<City> cities = store.GetCity();
         for (const Hero& ruler : store.GetLeader()) {
-            bool holds = std::any_of(cities.begin(), cities.end(), [&](const City& c) { return c.country == ruler.country; });
+            bool holds = std::any_of(cities.begin(), cities.end(),
+                                     [&](const City& c) { return c.country == ruler.country; });
             if (!holds) continue;
             king->kingid = ruler.id;
             king->country = ruler.country;

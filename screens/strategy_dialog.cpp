@@ -17,7 +17,8 @@ bool StrategyDialogScript::IsHeading(const std::string& line) {
     static const std::string kNumerals = "一二三四五六七八九十";
     size_t pos = 0;
     int count = 0;
-    while (pos + 3 <= line.size() && kNumerals.find(line.substr(pos, 3)) != std::string::npos && count < 3) {
+    while (pos + 3 <= line.size() && kNumerals.find(line.substr(pos, 3)) != std::string::npos &&
+           count < 3) {
         pos += 3;
         ++count;
     }
@@ -74,7 +75,8 @@ void StrategyDialogScript::ShowText(const std::string& text) {
     for (size_t i = 0; i < parts.size(); ++i) {
         engine::Text* label = first;
         if (i > 0) {
-            engine::GameObject* o = engine::GameObject::Create(first->Owner()->Name() + std::to_string(i), holder);
+            engine::GameObject* o =
+                engine::GameObject::Create(first->Owner()->Name() + std::to_string(i), holder);
             o->Rect() = first->Owner()->Rect();
             label = o->AddComponent<engine::Text>();
             label->color = first->color;

@@ -16,7 +16,7 @@ class Text;
 }  // namespace engine
 
 class StrategyDialogScript : public DialogScript {
-public:
+  public:
     engine::Ref<engine::Text> content;
     engine::Ref<engine::GameObject> button;
 
@@ -35,7 +35,7 @@ public:
     // The paragraph labels (content first).
     std::vector<engine::Text*> Paragraphs() const;
 
-private:
+  private:
     void ShowText(const std::string& text);
     std::vector<engine::Ref<engine::Text>> paragraphs_;
 };
