@@ -58,7 +58,8 @@ void AddWindowOptions(OptionParser& p, WindowOptions& w) {
                 w.screenshot = v;
                 return !v.empty();
             });
-    p.Value("--scene", "NAME", "open the map screen of the campaign in the data folder with a scene on top (map, "
+    p.Value("--scene", "NAME",
+            "open the map screen of the campaign in the data folder with a scene on top (map, "
             "map-zoomed, chronicle, city-info, confirm, tip, toast, strategy, settings)",
             [&w](const std::string& v, std::string& error) {
                 if (v.empty()) error = "expected a scene name";
