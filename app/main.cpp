@@ -11,6 +11,7 @@
 
 #include "app/commands.h"
 #include "app/title_scene.h"
+#include "framework/ui/dialog_keys.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/res/preferences.h"
@@ -199,6 +200,7 @@ int main(int argc, char** argv) {
         return CannotStart("no assets", missing + " is missing");
     }
 
+    dialog_keys::Install(eng.Events());
     eng.Run();
 
     bool shotFailed = !sdlOptions.screenshot.empty() && !sdl->ScreenshotDone();
