@@ -124,14 +124,13 @@ void AIManager::UpdateCity() {
     // and famine begins.
     for (auto& c : cities) {
         if (c.country == 0) continue;
-        auto heroes = store_.GetCityHero(c.id);
-        long long total = c.soldiers;
-        for (const auto& h : heroes) total += h.soldiers;
+        long long total = c.soldiers + store_.CityHeroSoldiers(c.id);
         int need = static_cast<int>(total / 50);
         if (c.food > need) {
             c.food -= need;
             continue;
         }
+        auto heroes = store_.GetCityHero(c.id);
         c.food = 0;
         c.soldiers /= 2;
         c.status = 1;

@@ -175,7 +175,7 @@ std::optional<City> AIManager::GetEnemyCity(const City& myCity) {
         if (!neighbour) continue;
         if (neighbour->country == 0) return neighbour;
         if (neighbour->country == myCity.country) continue;
-        long long soldiers = TotalSoldiers(store_.GetCityHero(neighbour->id));
+        long long soldiers = store_.CityHeroSoldiers(neighbour->id);
         if (!best || soldiers < bestSoldiers) {
             best = neighbour;
             bestSoldiers = soldiers;
@@ -305,8 +305,7 @@ void AIManager::ComputerTacticArmament(City& city) {
 
         // Two computer kingdoms: settled at once on food and soldiers.
         auto defenders = store_.GetCityActionHero(target->id);
-        if (!(city.food > target->food &&
-              TotalSoldiers(store_.GetCityHero(city.id)) > TotalSoldiers(defenders)))
+        if (!(city.food > target->food && store_.CityHeroSoldiers(city.id) > TotalSoldiers(defenders)))
             continue;
         int defeated = target->country;
         target->country = hero.country;

@@ -95,6 +95,8 @@ public:
     // country, then id), without reading all the others.
     int CountEnemyHero(int county);
     std::optional<Hero> GetEnemyHeroAt(int county, int index);
+    // The soldiers led by the heroes GetCityHero(city) lists, summed by the database.
+    long long CityHeroSoldiers(int city);
     void UpdateHero(const Hero& hero);
     void UpDateHeros(const std::vector<Hero>& heroes);
     void DeleteHero(const Hero& hero);

@@ -180,7 +180,7 @@ TEST_F(FilesTest, TheDefaultDataFolder) {
 
 namespace {
 
-TEST(EnemyPick, CountAndPositionAgreeWithTheList) {
+TEST(StoreTotals, CountsPositionsAndSumsAgreeWithTheLists) {
     auto store = testing_support::MemoryStore();
     store->EnsureIndexes();
     int countries[] = {3, 1, 2, 3, 0, 2, 1, 3, 5, 2};
@@ -195,6 +195,13 @@ TEST(EnemyPick, CountAndPositionAgreeWithTheList) {
         for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ(store->GetEnemyHeroAt(county, static_cast<int>(i))->id, list[i].id);
         EXPECT_FALSE(store->GetEnemyHeroAt(county, static_cast<int>(list.size())));
     }
+    // Totals of a city's heroes: serving and free ones only.
+    for (int city : {1, 2}) {
+        long long sum = 0;
+        for (const auto& h : store->GetCityHero(city)) sum += h.soldiers;
+        EXPECT_EQ(store->CityHeroSoldiers(city), sum);
+    }
+    EXPECT_EQ(store->CityHeroSoldiers(1), 8 * 1000);  // ten heroes, less a vagrant and a captive
 }
 
 }  // namespace

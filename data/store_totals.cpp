@@ -1,3 +1,4 @@
+// Counts and totals the monthly turn needs without reading every row.
 #include "data/data_service.h"
 #include "db/table.h"
 
@@ -21,4 +22,12 @@ std::optional<Hero> DataService::GetEnemyHeroAt(int county, int index) {
         found = std::move(h);
     });
     return found;
+}
+
+long long DataService::CityHeroSoldiers(int city) {
+    return db_->ScalarInt(
+                  "select coalesce(sum(\"soldiers\"), 0) from \"Hero\" where \"city\" = ? and "
+                  "\"country\" <> 0 and \"capture\" = 0",
+                  {db::Int(city)})
+        .value_or(0);
 }
