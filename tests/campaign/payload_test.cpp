@@ -37,6 +37,8 @@ TEST(Payloads, RefusedWithAClearError) {
         {R"({"heroId":"twelve"})", "heroId"},
         {R"({"heroId":1.5})", "heroId"},
         {R"({"heroId":99999999999})", "heroId"},
+        {R"({"heroId":1e24})", "heroId"},
+        {R"({"heroId":-1000004099276460824344773})", "heroId"},
         {R"({"heroId":{"a":1}})", "heroId"},
     };
     for (const auto& c : cases) {
