@@ -1,10 +1,10 @@
 #include "framework/localization_manager.h"
 
-#include <cstdlib>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <vector>
+
+#include "framework/call_native.h"
+#include "framework/res_mgr.h"
 
 std::string LocalizationManager::language = LocalizationManager::chinese_hk;
 int LocalizationManager::languageValue = 0;
@@ -12,25 +12,10 @@ int LocalizationManager::languageValue = 0;
 namespace {
 std::mutex creationMutex;
 std::unique_ptr<LocalizationManager> instance;
-std::function<int()> languageSource = [] { return 1; };
+// The host answers the language (0 without one); the text comes from the asset roots.
+std::function<int()> languageSource = [] { return CallNative::GetLanguage(); };
 
-std::optional<std::string> ReadAssetText(const std::string& path) {
-    std::vector<std::string> roots;
-    if (const char* env = std::getenv("TAVROSK_ASSETS")) roots.emplace_back(env);
-#ifdef TAVROSK_SOURCE_ASSETS
-    roots.emplace_back(TAVROSK_SOURCE_ASSETS);
-#endif
-    for (const auto& root : roots) {
-        for (const char* ext : {"", ".txt"}) {
-            std::ifstream in(root + "/" + path + ext, std::ios::binary);
-            if (!in) continue;
-            std::ostringstream ss;
-            ss << in.rdbuf();
-            return ss.str();
-        }
-    }
-    return std::nullopt;
-}
+std::optional<std::string> ReadAssetText(const std::string& path) { return ResMgr::GetInstance().LoadText(path); }
 
 std::function<std::optional<std::string>(const std::string&)> textLoader = ReadAssetText;
 

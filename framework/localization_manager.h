@@ -30,7 +30,8 @@ public:
     static int lang() { return languageValue; }
 
     // Where the service gets the language code and the resource text. Set before first use;
-    // the defaults answer code 1 and read "Language/<name>" from the asset roots.
+    // the defaults ask the host (CallNative::GetLanguage) and read "Language/<name>" through
+    // ResMgr from the asset roots.
     static void SetLanguageSource(std::function<int()> source);
     static void SetTextLoader(std::function<std::optional<std::string>(const std::string& path)> loader);
     // Drops the service so that the next GetInstance creates it again (tests, a restart).

@@ -1,0 +1,38 @@
+#pragma once
+// What a backend gives the engine: input, the time step, drawing, text metrics, audio and the
+// screen. The headless backend (engine/headless) and the SDL2 backend implement it.
+
+#include <vector>
+
+#include "engine/core/draw.h"
+#include "engine/core/input.h"
+
+namespace engine {
+
+class AudioDevice;
+
+struct ScreenInfo {
+    int width = 1080;           // pixels
+    int height = 1920;
+    float dpi = 160;
+    float pixelsPerUnit = 1;    // pixels per canvas unit (drag thresholds are in pixels)
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Appends the input that arrived since the last frame, in canvas units.
+    virtual void PollInput(std::vector<InputEvent>& out) = 0;
+    // Seconds the frame about to run advances the clock by (may wait for the next frame).
+    virtual double NextFrameDelta() = 0;
+    // Draws the frame.
+    virtual void Render(const DrawList& list) = 0;
+    virtual const TextMetrics& Metrics() const;
+    // Null: the engine uses a silent device.
+    virtual AudioDevice* Audio() { return nullptr; }
+    virtual ScreenInfo Screen() const { return {}; }
+    // The window was closed.
+    virtual bool QuitRequested() { return false; }
+};
+
+}  // namespace engine

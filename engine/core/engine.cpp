@@ -1,0 +1,324 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/audio/audio_device.h"
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/thread/main_thread.h"
+
+namespace engine {
+
+namespace {
+std::unique_ptr<Engine>& Instance() {
+    static std::unique_ptr<Engine> instance;
+    return instance;
+}
+}  // namespace
+
+Engine::Engine() : nullAudio_(std::make_unique<NullAudio>()), holder_(new GameObject("<scene>")) {
+    holder_->sceneHolder_ = true;
+}
+
+Engine::~Engine() {
+    // At exit other singletons may be gone already: free the objects without running their
+    // scripts' hooks (Reset runs them).
+    routines_.Clear();
+    holder_.reset();
+}
+
+Engine& Engine::Get() {
+    auto& instance = Instance();
+    if (!instance) instance.reset(new Engine());
+    return *instance;
+}
+
+void Engine::Reset(std::unique_ptr<Backend> backend) {
+    MainThread::Adopt();
+    auto& instance = Instance();
+    if (instance) {
+        instance->routines_.Clear();
+        for (GameObject* root : instance->Roots()) instance->Destroy(root);
+        instance->FlushDestroyed();
+        instance->routines_.Clear();
+    }
+    instance.reset();
+    MainThread::Clear();
+    instance.reset(new Engine());
+    instance->backend_ = std::move(backend);
+}
+
+void Engine::Frame() {
+    TAVROSK_ASSERT_MAIN_THREAD();
+    delta_ = (backend_ ? backend_->NextFrameDelta() : fixedStep_) * timeScale;
+    time_ += delta_;
+    ++frame_;
+
+    input_.clear();
+    if (backend_) backend_->PollInput(input_);
+    if (!input_.empty()) {
+        UpdateLayout();
+        events_.Process(input_);
+    }
+    MainThread::RunPending();
+    RunStarts();
+    RunUpdates();
+    routines_.Tick(frame_, time_);
+    RunAnimators();
+    FlushDestroyed();
+    Render();
+}
+
+void Engine::RunFrames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+}
+
+void Engine::RunSeconds(double seconds) {
+    double until = time_ + seconds - 1e-9;
+    do {
+        Frame();
+    } while (time_ < until && delta_ > 0);
+}
+
+void Engine::Run() {
+    while (!Application::IsShuttingDown() && !(backend_ && backend_->QuitRequested())) Frame();
+}
+
+std::vector<GameObject*> Engine::Roots() const { return holder_->Children(); }
+
+GameObject* Engine::Find(std::string_view nameOrPath) const {
+    if (nameOrPath.find('/') != std::string_view::npos) {
+        if (nameOrPath.front() == '/') nameOrPath.remove_prefix(1);
+        GameObject* o = holder_->Find(nameOrPath);
+        return (o && o->ActiveInHierarchy()) ? o : nullptr;
+    }
+    return holder_->FindDeep(nameOrPath, false);
+}
+
+void Engine::ClearScene() {
+    for (GameObject* root : Roots())
+        if (!root->dontDestroyOnLoad) Destroy(root);
+}
+
+void Engine::Destroy(GameObject* obj) {
+    TAVROSK_ASSERT_MAIN_THREAD();
+    if (!obj || obj->destroyed_ || obj->sceneHolder_) return;
+    obj->MarkDestroyed();
+    destroyedObjects_.push_back(obj);
+}
+
+void Engine::Destroy(Component* c) {
+    TAVROSK_ASSERT_MAIN_THREAD();
+    if (!c || c->destroyed_) return;
+    c->destroyed_ = true;
+    destroyedComponents_.push_back(c);
+}
+
+void Engine::DisableAndDestroy(GameObject* obj) {
+    // Hooks may add components: index, do not iterate.
+    for (size_t i = 0; i < obj->components_.size(); ++i) {
+        Component* c = obj->components_[i].get();
+        if (c->enableCalled_) {
+            c->enableCalled_ = false;
+            c->OnDisable();
+        }
+    }
+    for (size_t i = 0; i < obj->components_.size(); ++i) {
+        Component* c = obj->components_[i].get();
+        if (c->awake_) c->OnDestroy();
+    }
+    for (GameObject* child : obj->Children()) DisableAndDestroy(child);
+}
+
+void Engine::FreeObject(GameObject* obj) {
+    DisableAndDestroy(obj);
+    std::unique_ptr<GameObject> owned = obj->Detach();
+    owned.reset();
+}
+
+void Engine::FlushDestroyed() {
+    // OnDestroy may destroy more: repeat until nothing is left.
+    for (int round = 0; round < 100 && (!destroyedObjects_.empty() || !destroyedComponents_.empty()); ++round) {
+        std::vector<Component*> comps;
+        comps.swap(destroyedComponents_);
+        std::vector<GameObject*> objs;
+        objs.swap(destroyedObjects_);
+        std::unordered_set<const GameObject*> dying(objs.begin(), objs.end());
+
+        for (Component* c : comps) {
+            GameObject* owner = c->owner_;
+            bool ownerDying = false;
+            for (const GameObject* o = owner; o; o = o->parent_)
+                if (dying.count(o)) ownerDying = true;
+            if (ownerDying) continue;  // freed with its object
+            if (c->enableCalled_) {
+                c->enableCalled_ = false;
+                c->OnDisable();
+            }
+            if (c->awake_) c->OnDestroy();
+            auto& list = owner->components_;
+            for (auto it = list.begin(); it != list.end(); ++it)
+                if (it->get() == c) {
+                    list.erase(it);
+                    break;
+                }
+        }
+        for (GameObject* o : objs) {
+            bool ancestorDying = false;
+            for (const GameObject* p = o->parent_; p; p = p->parent_)
+                if (dying.count(p)) ancestorDying = true;
+            if (!ancestorDying) FreeObject(o);
+        }
+    }
+}
+
+void Engine::QueueStart(Component* c) {
+    if (c->started_ || c->startQueued_) return;
+    c->startQueued_ = true;
+    pendingStart_.emplace_back(c);
+}
+
+void Engine::Awaken(Component* c) {
+    if (c->awake_ || c->destroyed_) return;
+    c->awake_ = true;
+    c->Awake();
+    if (c->destroyed_ || !c->enabled_ || c->enableCalled_ || !c->owner_->ActiveInHierarchy()) return;
+    c->enableCalled_ = true;
+    c->OnEnable();
+    if (!c->started_) QueueStart(c);
+}
+
+void Engine::RunStarts() {
+    // Components that appear during this phase start in it too.
+    for (int round = 0; round < 100 && !pendingStart_.empty(); ++round) {
+        std::vector<Ref<Component>> batch;
+        batch.swap(pendingStart_);
+        for (auto& ref : batch) {
+            Component* c = ref.Get();
+            if (!c) continue;
+            c->startQueued_ = false;
+            if (c->started_ || !c->IsActiveAndEnabled()) continue;  // queued again when enabled
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+void Engine::CollectUpdates(GameObject* o, std::vector<Component*>& out) {
+    for (auto& c : o->components_)
+        if (c->started_ && c->enabled_ && !c->destroyed_) out.push_back(c.get());
+    for (auto& ch : o->children_)
+        if (ch->activeSelf_ && !ch->destroyed_) CollectUpdates(ch.get(), out);
+}
+
+void Engine::RunUpdates() {
+    updateList_.clear();
+    for (auto& root : holder_->children_)
+        if (root->activeSelf_ && !root->destroyed_) CollectUpdates(root.get(), updateList_);
+    // Objects are freed only at the end of the frame, so the pointers stay valid here.
+    std::vector<Component*> list;
+    list.swap(updateList_);
+    for (Component* c : list)
+        if (c->enabled_ && !c->destroyed_ && c->owner_->ActiveInHierarchy()) c->Update(delta_);
+    list.clear();
+    updateList_.swap(list);
+}
+
+void Engine::AddAnimated(Component* c) {
+    for (auto& r : animated_)
+        if (r.GetEvenIfDestroyed() == c) return;
+    animated_.emplace_back(c);
+}
+
+void Engine::RemoveAnimated(Component* c) {
+    animated_.erase(std::remove_if(animated_.begin(), animated_.end(),
+                                   [c](const Ref<Component>& r) { return r.GetEvenIfDestroyed() == c || !r.GetEvenIfDestroyed(); }),
+                    animated_.end());
+}
+
+void Engine::RunAnimators() {
+    std::vector<Ref<Component>> list = animated_;
+    for (auto& ref : list) {
+        Component* c = ref.Get();
+        if (c && c->IsActiveAndEnabled()) c->AnimationStep(delta_);
+    }
+    animated_.erase(std::remove_if(animated_.begin(), animated_.end(), [](const Ref<Component>& r) { return !r.Get(); }),
+                    animated_.end());
+}
+
+AudioDevice& Engine::Audio() {
+    if (backend_)
+        if (AudioDevice* d = backend_->Audio()) return *d;
+    return *nullAudio_;
+}
+
+const TextMetrics& Engine::Metrics() const {
+    static const TextMetrics approximate;
+    return backend_ ? backend_->Metrics() : approximate;
+}
+
+ScreenInfo Engine::Screen() const { return backend_ ? backend_->Screen() : ScreenInfo{}; }
+
+void Engine::LayoutTree(GameObject* o, Vec2 parentSize) {
+    if (!o->activeSelf_ || o->destroyed_) return;
+    Vec2 size = o->rect_.Size(parentSize);
+    for (auto& c : o->components_)
+        if (c->enabled_ && c->awake_ && !c->destroyed_) c->Layout(size);
+    for (auto& ch : o->children_) LayoutTree(ch.get(), size);
+}
+
+void Engine::UpdateLayout() {
+    for (auto& root : holder_->children_) LayoutTree(root.get(), canvasSize_);
+}
+
+void Engine::DrawTree(GameObject* o, const Affine& parentXf, const Rect& parentRect, float alpha, const Rect* clip) {
+    if (!o->activeSelf_ || o->destroyed_) return;
+    const RectTransform& rt = o->rect_;
+    // Layout first: it may change this object's own size as well as its children's places.
+    Vec2 size = rt.Size(parentRect.Size());
+    bool clips = false;
+    for (auto& c : o->components_) {
+        if (!c->enabled_ || !c->awake_ || c->destroyed_) continue;
+        c->Layout(size);
+        alpha *= c->GroupAlpha();
+        clips = clips || c->Clips();
+    }
+    Rect local = rt.LocalRect(parentRect.Size());
+    Affine xf = parentXf * rt.ToParent(parentRect);
+    if (alpha <= 0) return;
+    DrawContext ctx{drawList_, *o, xf, local, alpha, time_};
+    for (auto& c : o->components_)
+        if (c->enabled_ && c->awake_ && !c->destroyed_) c->Draw(ctx);
+    if (o->children_.empty()) return;
+    Rect clipRect;
+    if (clips) {
+        clipRect = xf.Bounds(local);
+        if (clip) clipRect = clipRect.Intersect(*clip);
+        DrawCommand& push = drawList_.commands.emplace_back();
+        push.kind = DrawCommand::PushClip;
+        push.clip = clipRect;
+        push.source = o;
+    }
+    for (auto& ch : o->children_) DrawTree(ch.get(), xf, local, alpha, clips ? &clipRect : clip);
+    if (clips) {
+        DrawCommand& pop = drawList_.commands.emplace_back();
+        pop.kind = DrawCommand::PopClip;
+        pop.source = o;
+    }
+}
+
+void Engine::Render() {
+    drawList_.Clear();
+    drawList_.canvasSize = canvasSize_;
+    Rect canvas{0, 0, canvasSize_.x, canvasSize_.y};
+    for (auto& root : holder_->children_) DrawTree(root.get(), Affine{}, canvas, 1, nullptr);
+    if (backend_) backend_->Render(drawList_);
+}
+
+const TextMetrics& Backend::Metrics() const {
+    static const TextMetrics approximate;
+    return approximate;
+}
+
+}  // namespace engine

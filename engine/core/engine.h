@@ -1,0 +1,137 @@
+#pragma once
+// The frame loop and the scene. One engine per process, reached through Engine::Get().
+//
+// Each frame, in this order:
+//   1. input events (the backend's, then hit testing and pointer handlers),
+//   2. the main-thread dispatcher queue (MainThread::Post, asynchronous resource loads),
+//   3. first-show set-ups (Start of components that became active),
+//   4. updates,
+//   5. routines,
+//   6. animators,
+//   7. freeing of destroyed objects,
+//   8. layout and drawing (the tree is walked into a draw list for the backend).
+// Without a backend the engine advances a fixed time step and draws into a list nobody reads.
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/backend.h"
+#include "engine/core/event_system.h"
+#include "engine/core/game_object.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+
+class AudioDevice;
+class NullAudio;
+
+class Engine {
+public:
+    static Engine& Get();
+    // Frees every object, drops queued work and routines, restarts the clock and makes the
+    // calling thread the main thread. The backend is replaced by `backend` (may be null).
+    static void Reset(std::unique_ptr<Backend> backend = nullptr);
+
+    ~Engine();
+
+    Backend* GetBackend() const { return backend_.get(); }
+
+    // One frame (see above).
+    void Frame();
+    void RunFrames(int n);
+    // Runs frames until at least `seconds` of game time have passed.
+    void RunSeconds(double seconds);
+    // Runs frames until the application quits or the window closes.
+    void Run();
+
+    // Game time at the start of this frame, the step of this frame, frames begun so far.
+    double Time() const { return time_; }
+    double DeltaTime() const { return delta_; }
+    std::uint64_t FrameCount() const { return frame_; }
+    // Time step used without a backend (default 1/60 s).
+    void SetFixedStep(double seconds) { fixedStep_ = seconds; }
+    double FixedStep() const { return fixedStep_; }
+    // Multiplies the time step (0 pauses game time).
+    double timeScale = 1;
+
+    // The canvas: 1080 x 1920 units unless the start scene changes it.
+    Vec2 CanvasSize() const { return canvasSize_; }
+    void SetCanvasSize(Vec2 size) { canvasSize_ = size; }
+
+    // Scene.
+    GameObject* SceneHolder() const { return holder_.get(); }
+    std::vector<GameObject*> Roots() const;
+    // An active object by path from the top ("Canvas/Top/CheckingDialog"), or, for a plain name,
+    // the first active object of that name anywhere (depth first).
+    GameObject* Find(std::string_view nameOrPath) const;
+    // Destroys every top-level object not marked dontDestroyOnLoad (freed at the end of the frame).
+    void ClearScene();
+
+    // Destroyed objects stop updating, drawing and taking touches at once and are freed (after
+    // OnDisable and OnDestroy) at the end of the frame.
+    void Destroy(GameObject* obj);
+    void Destroy(Component* c);
+    // Frees what was destroyed now; called by the frame loop, and by tests between frames.
+    void FlushDestroyed();
+
+    RoutineScheduler& Routines() { return routines_; }
+    EventSystem& Events() { return events_; }
+    AudioDevice& Audio();
+    const TextMetrics& Metrics() const;
+    ScreenInfo Screen() const;
+
+    // Lays out the tree (layout groups and the like) without drawing; input and the harness use
+    // it to hit-test what was built since the last frame.
+    void UpdateLayout();
+    // The draw list of the last frame.
+    const DrawList& LastDrawList() const { return drawList_; }
+
+    // Components taking part in the animator phase.
+    void AddAnimated(Component* c);
+    void RemoveAnimated(Component* c);
+
+    // While > 0, new components wait for the builder to run their Awake (layout instantiation).
+    void BeginBuild() { ++building_; }
+    void EndBuild() { --building_; }
+    bool Building() const { return building_ > 0; }
+    // Queues the component's Start for the next first-show phase.
+    void QueueStart(Component* c);
+    // Runs Awake and, when active, OnEnable; used by AddComponent and the layout builder.
+    void Awaken(Component* c);
+
+private:
+    Engine();
+    void RunStarts();
+    void RunUpdates();
+    void RunAnimators();
+    void CollectUpdates(GameObject* o, std::vector<Component*>& out);
+    void Render();
+    void LayoutTree(GameObject* o, Vec2 parentSize);
+    void DrawTree(GameObject* o, const Affine& parentXf, const Rect& parentRect, float alpha,
+                  const Rect* clip);
+    void FreeObject(GameObject* obj);
+    void DisableAndDestroy(GameObject* obj);
+
+    std::unique_ptr<Backend> backend_;
+    std::unique_ptr<NullAudio> nullAudio_;
+    std::unique_ptr<GameObject> holder_;
+    RoutineScheduler routines_;
+    EventSystem events_;
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<Component>> animated_;
+    std::vector<GameObject*> destroyedObjects_;
+    std::vector<Component*> destroyedComponents_;
+    std::vector<InputEvent> input_;
+    std::vector<Component*> updateList_;
+    DrawList drawList_;
+    Vec2 canvasSize_{1080, 1920};
+    double time_ = 0;
+    double delta_ = 0;
+    double fixedStep_ = 1.0 / 60.0;
+    std::uint64_t frame_ = 0;
+    int building_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// Stored preferences: key to integer or text, kept in "preferences.json" in the data folder.
+// Every change is written at once, to a temporary file that is flushed and renamed over the old
+// one, so a crash never leaves a half-written file.
+
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class Preferences {
+public:
+    // The preferences of the current data folder, read on first use.
+    static Preferences& Instance();
+    // Reads them again from the current data folder (after it changed).
+    static void Reload();
+
+    bool HasKey(const std::string& key) const;
+    int GetInt(const std::string& key, int fallback = 0) const;
+    std::string GetString(const std::string& key, const std::string& fallback = "") const;
+    float GetFloat(const std::string& key, float fallback = 0) const;
+    void SetInt(const std::string& key, int value);
+    void SetString(const std::string& key, const std::string& value);
+    void SetFloat(const std::string& key, float value);
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+
+    const std::string& FilePath() const { return file_; }
+
+private:
+    explicit Preferences(std::string file);
+    void Read();
+    bool Write();
+
+    mutable std::mutex m_;
+    std::string file_;
+    nlohmann::json values_ = nlohmann::json::object();
+    bool warned_ = false;
+};
+
+// Writes `contents` to `path` atomically (temporary file in the same folder, flushed, renamed,
+// folder flushed). False, with a reason, on failure; the old file is then untouched.
+bool WriteFileAtomically(const std::string& path, const std::string& contents, std::string* error = nullptr);
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#include "framework/localization_text.h"
+
+#include "engine/core/fields.h"
+#include "engine/ui/text.h"
+#include "framework/localization_manager.h"
+
+void LocalizationText::Refresh() {
+    auto* label = GetComponent<engine::Text>();
+    if (!label) return;
+    auto value = LocalizationManager::GetInstance().GetValue(key);
+    label->SetText(value ? LocalizationManager::Unescape(*value) : std::string());
+}
+
+void LocalizationText::Load(const engine::Fields& f) { f.Read("key", key); }
