@@ -1,10 +1,264 @@
-// Placeholder until the campaign runner is built into this program.
-
+// tavrosk sim: runs the campaign headless, every kingdom played by the computer, and prints one
+// line per month. The same seed gives the same run.
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/commands.h"
+#include "campaign/ai_manager.h"
+#include "campaign/chronicle.h"
+#include "data/data_folder.h"
+#include "data/data_service.h"
+#include "framework/localization_manager.h"
+#include "framework/random.h"
 
-int RunSimCommand(int, char**) {
-    std::fprintf(stderr, "tavrosk sim: not available in this build\n");
-    return 2;
+namespace {
+
+constexpr int kNobody = -1;  // the campaign row's kingdom: no city is the player's
+
+struct Options {
+    std::optional<std::string> dataDir;
+    int level = 2;
+    std::optional<unsigned long long> seed;
+    int months = 12;
+    std::string lang = "zh";
+    bool keep = false;  // --continue
+    std::optional<std::string> json;
+    bool check = false;
+};
+
+void Usage(std::FILE* out) {
+    std::fprintf(out,
+                 "Usage: tavrosk sim [--data-dir DIR] [--level 1..3] [--seed N] [--months N]\n"
+                 "                   [--lang zh|hk|jp] [--continue] [--json FILE] [--check]\n"
+                 "Runs monthly turns with every kingdom played by the computer.\n"
+                 "  --data-dir DIR  data folder (default $XDG_DATA_HOME/tavrosk)\n"
+                 "  --level N       level of a new campaign, 1 to 3 (default 2)\n"
+                 "  --seed N        random seed (default: from the clock, printed)\n"
+                 "  --months N      months to run (default 12); 0 only opens and upgrades the store\n"
+                 "  --lang L        scenario and texts: zh, hk or jp (default zh)\n"
+                 "  --continue      keep the campaign in the data folder instead of starting anew\n"
+                 "  --json FILE     also write the run as JSON\n"
+                 "  --check         check the store's consistency after every month\n");
+}
+
+bool ParseInt(const char* text, long long lo, long long hi, long long& out) {
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+// Returns an error text, or nothing when the options are good.
+std::optional<std::string> Parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        long long n = 0;
+        if (arg == "--help" || arg == "-h") {
+            Usage(stdout);
+            std::exit(0);
+        } else if (arg == "--continue") {
+            o.keep = true;
+        } else if (arg == "--check") {
+            o.check = true;
+        } else if (arg == "--data-dir") {
+            const char* v = value();
+            if (!v || !*v) return "--data-dir needs a folder";
+            o.dataDir = v;
+        } else if (arg == "--level") {
+            const char* v = value();
+            if (!v || !ParseInt(v, 1, 3, n)) return "--level must be 1, 2 or 3";
+            o.level = static_cast<int>(n);
+        } else if (arg == "--seed") {
+            const char* v = value();
+            if (!v || !ParseInt(v, 0, 9223372036854775807LL, n)) return "--seed needs a number";
+            o.seed = static_cast<unsigned long long>(n);
+        } else if (arg == "--months") {
+            const char* v = value();
+            if (!v || !ParseInt(v, 0, 1000000, n)) return "--months needs a number from 0";
+            o.months = static_cast<int>(n);
+        } else if (arg == "--lang") {
+            const char* v = value();
+            if (!v || (std::string(v) != "zh" && std::string(v) != "hk" && std::string(v) != "jp"))
+                return "--lang must be zh, hk or jp";
+            o.lang = v;
+        } else if (arg == "--json") {
+            const char* v = value();
+            if (!v || !*v) return "--json needs a file";
+            o.json = v;
+        } else {
+            return "unknown option '" + arg + "'";
+        }
+    }
+    return std::nullopt;
+}
+
+int LanguageCode(const std::string& lang) { return lang == "zh" ? 1 : lang == "jp" ? 3 : 0; }
+
+std::string Date(const King& k) { return std::to_string(k.year) + "年" + std::to_string(k.month) + "月"; }
+
+db::Json StandingsJson(const std::vector<KingdomStanding>& standings) {
+    db::Json a = db::Json::array();
+    for (const auto& s : standings)
+        a.push_back({{"country", s.country},
+                     {"ruler", s.ruler},
+                     {"rulerId", s.rulerId},
+                     {"cities", s.cities},
+                     {"heroes", s.heroes},
+                     {"soldiers", s.soldiers}});
+    return a;
+}
+
+// Facts every month must keep; a breach is a fault of the monthly turn.
+std::vector<std::string> Check(DataService& store) {
+    std::vector<std::string> faults;
+    auto cities = store.GetCity();
+    std::map<int, bool> cityIds;
+    for (const auto& c : cities) cityIds[c.id] = true;
+    for (const auto& c : cities) {
+        std::string n = "city " + std::to_string(c.id);
+        if (c.loyal < 0 || c.loyal > 100) faults.push_back(n + " loyal " + std::to_string(c.loyal));
+        if (c.safeguard < 0 || c.safeguard > 100)
+            faults.push_back(n + " safeguard " + std::to_string(c.safeguard));
+        if (c.population < 0 || c.farming < 0 || c.business < 0 || c.money < 0 || c.food < 0 || c.soldiers < 0)
+            faults.push_back(n + " has a negative stock");
+        if (c.status < 0 || c.status > 4) faults.push_back(n + " status " + std::to_string(c.status));
+    }
+    std::map<int, int> freeRulers;
+    for (const auto& h : store.GetHeros()) {
+        std::string n = "hero " + std::to_string(h.id);
+        if (h.city != 0 && !cityIds.count(h.city)) faults.push_back(n + " is in missing city " + std::to_string(h.city));
+        if (h.ap < 0 || h.ap > 100) faults.push_back(n + " ap " + std::to_string(h.ap));
+        if (h.soldiers < 0) faults.push_back(n + " soldiers " + std::to_string(h.soldiers));
+        if (h.action != 1) faults.push_back(n + " not refreshed");
+        if (h.leader == 1 && h.capture == 0 && h.country != 0) freeRulers[h.country] += 1;
+    }
+    for (const auto& [country, n] : freeRulers)
+        if (n > 1) faults.push_back("kingdom " + std::to_string(country) + " has " + std::to_string(n) + " rulers");
+    auto integrity = store.Db().ScalarInt("select count(*) from pragma_integrity_check where integrity_check <> 'ok'");
+    if (integrity.value_or(0) != 0) faults.push_back("integrity_check failed");
+    return faults;
+}
+
+}  // namespace
+
+int RunSimCommand(int argc, char** argv) {
+    Options o;
+    if (auto error = Parse(argc, argv, o)) {
+        std::fprintf(stderr, "tavrosk sim: %s\n", error->c_str());
+        Usage(stderr);
+        return 2;
+    }
+    unsigned long long seed =
+        o.seed.value_or(static_cast<unsigned long long>(
+            std::chrono::system_clock::now().time_since_epoch().count()) & 0x7fffffffffffffffULL);
+    try {
+        if (o.dataDir) DataFolder::SetPath(*o.dataDir);
+        Rng::SetMasterSeed(seed);
+        int code = LanguageCode(o.lang);
+        LocalizationManager::SetLanguageSource([code] { return code; });
+        LocalizationManager::GetInstance();
+
+        DataService& store = DataService::GetInstance();
+        if (o.months == 0) {
+            std::printf("store %s opened and up to date\n", DataFolder::File(DataService::kDatabaseName).c_str());
+            return 0;
+        }
+        Rng& rng = Rng::ThisThread();
+        if (!o.keep) {
+            store.CopyTable(o.level, rng);
+            King king;
+            king.id = 1;
+            king.country = kNobody;
+            king.year = 180;
+            king.month = 1;
+            king.model = o.level;
+            store.CreateKingDB(king);
+        } else if (!store.GetKing()) {
+            std::fprintf(stderr, "tavrosk sim: there is no campaign to continue in %s\n",
+                         DataFolder::Path().c_str());
+            return 1;
+        }
+
+        King start = *store.GetKing();
+        std::printf("seed %llu, level %d, lang %s, from %s\n", seed, start.model, o.lang.c_str(),
+                    Date(start).c_str());
+        db::Json run = {{"seed", seed}, {"level", start.model}, {"lang", o.lang}, {"start", Date(start)}};
+        db::Json monthsJson = db::Json::array();
+        double totalMs = 0, worstMs = 0;
+        long long messageCount = 0;
+        int faultMonths = 0;
+
+        for (int m = 0; m < o.months; ++m) {
+            auto t0 = std::chrono::steady_clock::now();
+            AIManager(store, rng).DoRun();
+            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            totalMs += ms;
+            worstMs = std::max(worstMs, ms);
+
+            db::Json texts = db::Json::array();
+            while (auto message = MovePendingMessageToChronicle(store)) {
+                ++messageCount;
+                if (o.json) texts.push_back(message->data.value_or(""));
+            }
+            King king = *store.GetKing();
+            auto standings = Standings(store);
+            int unowned = 0;
+            for (const auto& c : store.GetCity()) unowned += c.country == 0;
+
+            std::string line = Date(king);
+            for (const auto& s : standings)
+                line += "  " + (s.ruler.empty() ? std::string("-") : s.ruler) + "(" +
+                        std::to_string(s.country) + "):" + std::to_string(s.cities);
+            line += "  empty:" + std::to_string(unowned);
+            std::printf("%s\n", line.c_str());
+
+            if (o.check) {
+                auto faults = Check(store);
+                for (const auto& f : faults) std::fprintf(stderr, "fault after %s: %s\n", Date(king).c_str(), f.c_str());
+                faultMonths += faults.empty() ? 0 : 1;
+            }
+            if (o.json)
+                monthsJson.push_back({{"date", Date(king)},
+                                      {"kingdoms", StandingsJson(standings)},
+                                      {"unowned", unowned},
+                                      {"messages", texts}});
+        }
+        std::fflush(stdout);
+
+        King end = *store.GetKing();
+        auto standings = Standings(store);
+        std::printf("after %d months (%s): %zu kingdoms", o.months, Date(end).c_str(), standings.size());
+        if (!standings.empty())
+            std::printf("; largest %s(%d) with %d cities", standings.front().ruler.c_str(),
+                        standings.front().country, standings.front().cities);
+        std::printf("; %lld messages; month %.2f ms mean, %.2f ms worst\n", messageCount,
+                    totalMs / std::max(1, o.months), worstMs);
+        if (o.check) std::printf("consistency: %s\n", faultMonths == 0 ? "ok" : "FAULTS");
+
+        if (o.json) {
+            run["months"] = monthsJson;
+            run["end"] = {{"date", Date(end)}, {"kingdoms", StandingsJson(standings)}};
+            std::ofstream out(*o.json, std::ios::binary);
+            out << run.dump(1) << "\n";
+            if (!out) {
+                std::fprintf(stderr, "tavrosk sim: cannot write %s\n", o.json->c_str());
+                return 1;
+            }
+        }
+        return faultMonths == 0 ? 0 : 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tavrosk sim: %s\n", e.what());
+        return 1;
+    }
 }

@@ -4,11 +4,19 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "data/records.h"
 #include "db/database.h"
+#include "framework/random.h"
+
+// A scenario file that is missing, unreadable or malformed; the message names the file.
+class ScenarioError : public std::runtime_error {
+public:
+    explicit ScenarioError(const std::string& what) : std::runtime_error(what) {}
+};
 
 class DataService {
 public:
@@ -17,6 +25,35 @@ public:
     explicit DataService(const std::string& path);
     // Uses an already open connection.
     explicit DataService(std::shared_ptr<db::Database> connection);
+
+    // Opening the campaign database and scenario set-up (store_setup.cpp).
+    static constexpr const char* kDatabaseName = "TavroskDB.db";
+    // The program's one store: on first call, Open(kDatabaseName).
+    static DataService& GetInstance();
+    // Opens data folder + "/" + DatabaseName, copying the packaged database there first when the
+    // folder has none; switches it to WAL with a full sync at every commit; runs the upgrade steps
+    // (in one transaction) and then creates any table still missing.
+    static std::unique_ptr<DataService> Open(const std::string& DatabaseName);
+    struct RunUpgrades {};
+    DataService(std::shared_ptr<db::Database> connection, RunUpgrades);
+
+    // The upgrade steps, in the order Open runs them. Each changes its table only in one exact
+    // state of its column list.
+    void UpdateDb(const std::string& tableName);      // 16 columns: adds chief
+    void UpdateKing(const std::string& tableName);    // 10 or fewer: rebuilt with kingname, imgid
+    void UpdateHeroDb(const std::string& tableName);  // 19 columns: adds imgid = id
+    void MessageDb(const std::string& tableName);     // missing: created
+    void AddCustomHeroTable();                        // missing: created
+    void UpdateCityEquipDb();                         // 3 columns: adds count = 1
+
+    // A new campaign's data from the scenario files of the display language, with the user-created
+    // rulers placed in empty cities. One transaction; every file is read and checked first, so a
+    // missing or broken file throws ScenarioError naming it and leaves the store as it was.
+    void CopyTable(int level, Rng& rng = Rng::ThisThread());
+    // Runs `sql` as one statement; nothing for the empty text.
+    void InsertAll(const std::string& sql);
+    // Replaces the King row with king.id by `king`.
+    void CreateKingDB(const King& king);
 
     db::Database& Db() { return *db_; }
     std::shared_ptr<db::Database> Connection() { return db_; }

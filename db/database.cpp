@@ -133,6 +133,83 @@ bool Database::InTransaction() {
     return sqlite3_get_autocommit(handle_) == 0;
 }
 
+void Database::ExecuteOnce(const std::string& sql) {
+    std::lock_guard lock(mutex_);
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(handle_, sql.c_str(), static_cast<int>(sql.size()), &stmt, &tail) !=
+        SQLITE_OK) {
+        Fail(sql.substr(0, 200));
+    }
+    if (!stmt) throw Error("empty statement");
+    if (tail) {
+        const char* end = sql.c_str() + sql.size();
+        for (const char* p = tail; p < end; ++p) {
+            if (*p == ' ' || *p == '\n' || *p == '\t' || *p == '\r' || *p == ';') continue;
+            sqlite3_finalize(stmt);
+            throw Error("more than one statement [" + sql.substr(0, 200) + "]");
+        }
+    }
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        std::string msg = sqlite3_errmsg(handle_);
+        sqlite3_finalize(stmt);
+        throw Error(msg + " [" + sql.substr(0, 200) + "]");
+    }
+    sqlite3_finalize(stmt);
+}
+
+void Database::CopyTo(Database& target) {
+    std::scoped_lock lock(mutex_, target.mutex_);
+    sqlite3_backup* backup = sqlite3_backup_init(target.handle_, "main", handle_, "main");
+    if (!backup) throw Error(std::string("backup: ") + sqlite3_errmsg(target.handle_));
+    int rc = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) throw Error(std::string("backup: ") + sqlite3_errstr(rc));
+}
+
+namespace {
+void OnRowChange(void* self, int, const char*, const char*, sqlite3_int64) {
+    auto* fn = static_cast<std::function<void()>*>(self);
+    if (*fn) (*fn)();
+}
+int OnCommit(void* self) {
+    auto* fn = static_cast<std::function<void()>*>(self);
+    if (*fn) (*fn)();
+    return 0;  // never turns the commit into a rollback
+}
+int OnWal(void* self, sqlite3*, const char*, int) {
+    auto* fn = static_cast<std::function<void()>*>(self);
+    if (*fn) (*fn)();
+    return SQLITE_OK;
+}
+}  // namespace
+
+void Database::SetRowChangeObserver(std::function<void()> observer) {
+    std::lock_guard lock(mutex_);
+    rowChangeObserver_ = std::move(observer);
+    sqlite3_update_hook(handle_, rowChangeObserver_ ? OnRowChange : nullptr, &rowChangeObserver_);
+}
+
+void Database::SetCommitObserver(std::function<void()> observer) {
+    std::lock_guard lock(mutex_);
+    commitObserver_ = std::move(observer);
+    sqlite3_commit_hook(handle_, commitObserver_ ? OnCommit : nullptr, &commitObserver_);
+}
+
+void Database::SetWalObserver(std::function<void()> observer) {
+    std::lock_guard lock(mutex_);
+    walObserver_ = std::move(observer);
+    // The default hook checkpoints automatically; keep that when no observer is set.
+    if (walObserver_) {
+        sqlite3_wal_hook(handle_, OnWal, &walObserver_);
+    } else {
+        sqlite3_wal_autocheckpoint(handle_, 1000);
+    }
+}
+
 namespace {
 std::atomic<std::uint64_t> nextSavepoint{1};
 }

@@ -93,6 +93,21 @@ public:
     std::int64_t LastInsertRowId();
     bool InTransaction();
 
+    // Runs exactly one statement without keeping it in the cache (large one-off texts such as a
+    // multi-row insert). Refuses a text that holds more than one statement.
+    void ExecuteOnce(const std::string& sql);
+
+    // Copies this whole database over `target`'s main database (online backup).
+    void CopyTo(Database& target);
+
+    // Observers for tests and diagnostics, run on the thread that makes the change; an empty
+    // function removes the observer. Row changes: after each row inserted, updated or deleted.
+    // Commit: when a transaction begins to commit (nothing written yet). Wal: when a commit has
+    // been written to the write-ahead log (WAL mode only).
+    void SetRowChangeObserver(std::function<void()> observer);
+    void SetCommitObserver(std::function<void()> observer);
+    void SetWalObserver(std::function<void()> observer);
+
     // How many statements have been compiled since the connection opened (the cache's misses).
     std::uint64_t PreparedCount() const { return preparedCount_; }
 
@@ -110,6 +125,9 @@ private:
     std::recursive_mutex mutex_;
     std::unordered_map<std::string, sqlite3_stmt*> cache_;
     std::uint64_t preparedCount_ = 0;
+    std::function<void()> rowChangeObserver_;
+    std::function<void()> commitObserver_;
+    std::function<void()> walObserver_;
 };
 
 }  // namespace db

@@ -1,0 +1,309 @@
+// The monthly turn and the economy: captives, governors, calendar, harvest, taxes, population,
+// upkeep and calamities.
+#include "campaign/ai_manager.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "framework/localization_manager.h"
+
+namespace {
+int Clamp(int v, int lo, int hi) { return std::max(lo, std::min(hi, v)); }
+// x loses a k-th.
+int Lose(int x, int k) { return x - x / k; }
+}  // namespace
+
+AIManager::AIManager() : AIManager(DataService::GetInstance(), Rng::ThisThread()) {}
+AIManager::AIManager(DataService& store, Rng& rng) : store_(store), rng_(rng) {}
+
+King AIManager::CurrentKing() {
+    auto king = store_.GetKing();
+    if (!king) throw std::runtime_error("no running campaign (no King row 1)");
+    return *king;
+}
+
+std::string AIManager::Text(const char* key) { return LocalizationManager::GetInstance().Text(key); }
+
+void AIManager::Probe(const char* point) {
+    if (probe_) probe_(point);
+}
+
+void AIManager::DoRun() {
+    Probe("before-transaction");
+    {
+        std::optional<db::Transaction> tx;
+        if (wholeMonth_) tx.emplace(store_.Db());
+        CurrentKing();  // refuse before changing anything
+        CaptureAction();
+        Chief();
+        DoActionTask();
+        ComputerStatic();
+        UpdateDate();
+        King king = CurrentKing();
+        if (king.month == 6 || king.month == 10) AddFood();
+        if (king.month % 3 == 0) AddMoney();
+        AddPopulation();
+        UpdateCity();
+        UpdateHeroAction();
+        if (tx) tx->Commit();
+    }
+    Probe("after-commit");
+}
+
+void AIManager::UpdateDate() {
+    King king = CurrentKing();
+    king.month += 1;
+    if (king.month > 12) {
+        king.month = 1;
+        king.year += 1;
+    }
+    store_.UpdateKing(king);
+}
+
+void AIManager::AddFood() {
+    auto cities = store_.GetCity();
+    for (auto& c : cities) {
+        if (c.country == 0) continue;
+        c.food += c.status != 0 ? c.farming / 8 : c.farming / 4;
+    }
+    store_.UpdateCitys(cities);
+}
+
+void AIManager::AddMoney() {
+    auto cities = store_.GetCity();
+    for (auto& c : cities) {
+        if (c.country == 0) continue;
+        c.money += c.status != 0 ? c.business / 4 : c.business / 2;
+    }
+    store_.UpdateCitys(cities);
+}
+
+void AIManager::AddPopulation() {
+    King king = CurrentKing();
+    int gain = king.model == 1 ? 50 : (king.model == 3 ? 120 : 80);
+    auto cities = store_.GetCity();
+    for (auto& c : cities) {
+        if (c.country == 0 || c.status != 0) continue;
+        c.population = std::min(c.maxPopulation, c.population + gain);
+    }
+    store_.UpdateCitys(cities);
+}
+
+void AIManager::UpdateCity() {
+    King king = CurrentKing();
+    auto cities = store_.GetCity();
+
+    // Upkeep: the troops eat a 50th of their number; a granary that cannot feed them empties
+    // and famine begins.
+    for (auto& c : cities) {
+        if (c.country == 0) continue;
+        auto heroes = store_.GetCityHero(c.id);
+        long long total = c.soldiers;
+        for (const auto& h : heroes) total += h.soldiers;
+        int need = static_cast<int>(total / 50);
+        if (c.food > need) {
+            c.food -= need;
+            continue;
+        }
+        c.food = 0;
+        c.soldiers /= 2;
+        c.status = 1;
+        c.population = Lose(c.population, 4);
+        c.business = Lose(c.business, 20);
+        c.loyal = Lose(c.loyal, 20);
+        for (auto& h : heroes) h.soldiers /= 2;
+        store_.UpDateHeros(heroes);
+        if (c.country == king.country) AddMessage(0, 0, c.name.value_or("") + Text("str80"));
+    }
+
+    // Public order and calamities.
+    int range = king.model == 1 ? 50 : (king.model == 3 ? 70 : 60);
+    for (auto& c : cities) {
+        if (c.country == 0) continue;
+        c.safeguard = std::max(0, c.safeguard - (1 + rng_.Next(4)));
+        int draw = rng_.Next(range);
+        if (draw > c.safeguard && c.status == 0) {
+            const char* key = nullptr;
+            int k = rng_.Next(3);
+            if (k == 0) {
+                c.status = 2;
+                key = "str81";
+            } else if (k == 1) {
+                c.status = 3;
+                key = "str82";
+            } else if (draw > c.loyal) {
+                c.status = 4;
+                key = "str83";
+            }
+            if (key && c.country == king.country) AddMessage(0, 0, c.name.value_or("") + Text(key));
+            continue;
+        }
+        switch (c.status) {
+            case 1:
+                if (c.food != 0) {
+                    c.status = 0;
+                    break;
+                }
+                c.soldiers /= 2;
+                c.population = Lose(c.population, 4);
+                c.loyal = Lose(c.loyal, 20);
+                c.business = Lose(c.business, 20);
+                c.farming = Lose(c.farming, 20);
+                break;
+            case 2:
+                if (draw < c.safeguard) {
+                    c.status = 0;
+                    break;
+                }
+                c.soldiers = Lose(c.soldiers, 4);
+                c.population = Lose(c.population, 4);
+                c.food = Lose(c.food, 20);
+                c.farming = Lose(c.farming, 20);
+                break;
+            case 3:
+                if (draw < c.safeguard) {
+                    c.status = 0;
+                    break;
+                }
+                c.soldiers = Lose(c.soldiers, 4);
+                c.population = Lose(c.population, 4);
+                c.food = Lose(c.food, 20);
+                c.farming = Lose(c.farming, 20);
+                c.money = Lose(c.money, 10);
+                c.business = Lose(c.business, 10);
+                break;
+            case 4:
+                if (draw < c.loyal) {
+                    c.status = 0;
+                    break;
+                }
+                c.soldiers /= 2;
+                c.population = Lose(c.population, 4);
+                c.loyal = Lose(c.loyal, 10);
+                c.food = Lose(c.food, 20);
+                c.business = Lose(c.business, 20);
+                c.money = Lose(c.money, 20);
+                c.farming = Lose(c.farming, 20);
+                break;
+            default:
+                break;
+        }
+    }
+    store_.UpdateCitys(cities);
+}
+
+void AIManager::UpdateHeroAction() {
+    auto heroes = store_.GetHeros();
+    for (auto& h : heroes) {
+        h.action = 1;
+        h.ap = std::min(100, h.ap + 4);
+    }
+    store_.UpDateHeros(heroes);
+}
+
+Hero AIManager::AddExp(Hero hero) {
+    hero.exp += rng_.Next(10);
+    if (hero.exp > 100) {
+        hero.exp = 0;
+        if (hero.lv < 20) hero.lv += 1;
+    }
+    store_.UpdateHero(hero);
+    return hero;
+}
+
+void AIManager::CaptureAction() {
+    King king = CurrentKing();
+    for (const auto& city : store_.GetCity()) {
+        bool playersPrison = city.country == king.country;
+        for (auto captive : store_.GetCityCaptureHero(city.id)) {
+            if (city.country == captive.country) {
+                captive.leader = 0;
+                captive.capture = 0;
+                captive.soldiers = 0;
+                store_.UpdateHero(captive);
+                if (captive.country == king.country) AddMessage(captive.id, 182, Text("str68"));
+                continue;
+            }
+            if (rng_.Next(100) > 3) continue;
+            if (captive.strength <= 70 && captive.wit <= 70) {
+                if (captive.loyal >= 71) {
+                    store_.DeleteHero(captive);
+                    AddMessage(0, 0, Text("str71") + captive.name.value_or("") + Text("str72"));
+                }
+                continue;
+            }
+            captive.capture = 0;
+            captive.leader = 0;
+            captive.loyal = 80;
+            auto ruler = store_.GetCountryKing(captive.country);
+            if (ruler && ruler->id != captive.id) {
+                captive.country = ruler->country;
+                captive.city = ruler->city;
+                if (playersPrison)
+                    AddMessage(captive.id, 182, Text("str69") + ruler->name.value_or("") + "～");
+            } else {
+                captive.country = 0;
+                captive.city = 0;
+                if (playersPrison) AddMessage(captive.id, 183, Text("str70"));
+            }
+            store_.UpdateHero(captive);
+        }
+    }
+}
+
+void AIManager::Chief() {
+    King king = CurrentKing();
+    for (auto city : store_.GetCity(king.country)) {
+        if (city.chief == 0) continue;
+        auto governor = store_.GetHero(city.chief);
+        if (!governor || governor->city != city.id || governor->country != city.country) {
+            city.chief = 0;
+            store_.UpdateCity(city);
+            continue;
+        }
+        float q = static_cast<float>(governor->strength + governor->wit + governor->loyal) / 400.0f;
+        int loyalTarget = static_cast<int>(q * 100.0f);
+        int farmingTarget = static_cast<int>(q * static_cast<float>(city.maxFarming));
+        int businessTarget = static_cast<int>(q * static_cast<float>(city.maxBusiness));
+        int safeguardTarget = std::min(governor->lv + loyalTarget, 90);
+
+        auto pay = [&city](int amount) {
+            if (city.money > 500) city.money -= amount;
+        };
+        auto gain = [this](const Hero& h) {
+            return static_cast<int>(static_cast<float>((rng_.Next(4) + 2) * (h.wit / 10) + h.wit / 2) / 3.0f);
+        };
+
+        for (auto hero : store_.GetCityActionHero(city.id)) {
+            if (hero.ap <= 7) {
+                hero.ap = std::min(100, hero.ap + 50);
+                hero.loyal = std::min(100, hero.loyal + 1);
+                pay(100);
+            }
+            if (city.status != 0 || city.safeguard < safeguardTarget) {
+                city.status = 0;
+                city.safeguard = Clamp(city.safeguard + 1 + rng_.Next(4), 0, 100);
+                pay(50);
+                hero.ap -= 8;
+            } else {
+                if (city.loyal < loyalTarget) {
+                    city.loyal = std::min(100, city.loyal + 1 + rng_.Next(2));
+                    pay(20);
+                    city.population = std::min(city.maxPopulation, city.population + 30);
+                }
+                if (city.farming < farmingTarget) {
+                    city.farming = std::min(city.maxFarming, city.farming + gain(hero));
+                    pay(20);
+                }
+                if (city.business < businessTarget) {
+                    city.business = std::min(city.maxBusiness, city.business + gain(hero));
+                    pay(20);
+                }
+                hero = AddExp(hero);
+                hero.ap -= 8;
+            }
+            store_.UpdateCity(city);
+            store_.UpdateHero(hero);
+        }
+    }
+}

@@ -1,0 +1,335 @@
+// The computer kingdoms: each of their cities takes one course a month (interior work and
+// harmonising, diplomacy, or armament), and armament may attack a neighbour.
+#include <algorithm>
+
+#include "campaign/ai_manager.h"
+#include "campaign/task_mgr.h"
+
+namespace {
+
+constexpr int kInteriorThreshold[5] = {70, 60, 50, 30, 15};
+constexpr int kDiplomacyThreshold[5] = {80, 70, 70, 40, 20};
+
+int DevelopmentGain(int level) { return level == 1 ? 150 : level == 3 ? 400 : 200; }
+int LoyaltyGain(int level) { return level == 2 ? 8 : level == 3 ? 16 : 4; }
+int TrainingBonus(int level) { return level == 2 ? 20 : level == 3 ? 80 : 0; }
+int ArmamentRange(int level) { return level == 1 ? 8 : level == 3 ? 16 : 10; }
+
+int Clamp(int v, int lo, int hi) { return std::max(lo, std::min(hi, v)); }
+
+long long TotalSoldiers(const std::vector<Hero>& heroes) {
+    long long total = 0;
+    for (const auto& h : heroes) total += h.soldiers;
+    return total;
+}
+
+template <class T>
+T& Pick(std::vector<T>& list, Rng& rng) {
+    return list[static_cast<size_t>(rng.Next(static_cast<int>(list.size())))];
+}
+
+}  // namespace
+
+void AIManager::ComputerStatic() {
+    interiorThreshold_ = 0;
+    diplomacyThreshold_ = 0;
+    King king = CurrentKing();
+    std::vector<int> ids;
+    for (const auto& c : store_.GetCity()) ids.push_back(c.id);
+    for (int id : ids) {
+        auto found = store_.GetCityDetial(id);
+        if (!found) continue;
+        City city = *found;
+        if (city.country == 0 || city.country == king.country) continue;
+        auto ruler = store_.GetCountryKing(city.country);
+        if (!ruler) {
+            city.country = 0;
+            store_.UpdateCity(city);
+            continue;
+        }
+        if (ruler->charcter >= 0 && ruler->charcter <= 4) {
+            interiorThreshold_ = kInteriorThreshold[ruler->charcter];
+            diplomacyThreshold_ = kDiplomacyThreshold[ruler->charcter];
+        }
+        city.status = 0;
+        city.safeguard = Clamp(city.safeguard + 1, 0, 100);
+        if (city.food < 100) city.food = 500;
+        if (city.money < 1000) city.money = 5000;
+        store_.UpdateCity(city);
+
+        int c = rng_.Next(100);
+        if (c < interiorThreshold_) {
+            ComputerTacticInterior(city);
+            ComputerTacticHarmonize(city);
+        } else if (c < diplomacyThreshold_) {
+            ComputerTacticDiplomatism(city);
+        } else {
+            ComputerTacticArmament(city);
+        }
+    }
+}
+
+void AIManager::ComputerTacticInterior(City& city) {
+    int level = CurrentKing().model;
+    for (auto hero : store_.GetCityHero(city.id)) {
+        switch (rng_.Next(6)) {
+            case 0:
+                city.farming = std::min(city.maxFarming, city.farming + DevelopmentGain(level));
+                store_.UpdateCity(city);
+                break;
+            case 1:
+                city.business = std::min(city.maxBusiness, city.business + DevelopmentGain(level));
+                store_.UpdateCity(city);
+                break;
+            case 3:
+                city.loyal = std::min(100, city.loyal + LoyaltyGain(level));
+                store_.UpdateCity(city);
+                break;
+            default:
+                Search(city, hero, false);
+                break;
+        }
+    }
+}
+
+void AIManager::ComputerTacticHarmonize(City& city) {
+    auto heroes = store_.GetCityHero(city.id);
+    // Heroes still in the city: the ones sent away no longer count towards its seven.
+    size_t present = heroes.size();
+    for (auto& hero : heroes) {
+        int k = rng_.Next(7);
+        if (k == 5) {
+            if (present < 7) continue;
+            auto own = store_.GetCity(city.country);
+            if (own.size() < 2) continue;
+            const City& to = Pick(own, rng_);
+            hero.city = to.id;
+            store_.UpdateHero(hero);
+            if (to.id != city.id) --present;
+        } else if (k == 0) {
+            city.safeguard = Clamp(city.safeguard + 4, 0, 100);
+            store_.UpdateCity(city);
+        }
+    }
+}
+
+void AIManager::ComputerTacticDiplomatism(City& city) {
+    King king = CurrentKing();
+    for (auto agent : store_.GetCityHero(city.id)) {
+        int k = rng_.Next(8);
+        if (k == 0 || k == 1 || k == 2 || k == 6) {
+            auto captives = store_.GetCityCaptureHero(city.id);
+            if (captives.empty()) continue;
+            Hero& captive = Pick(captives, rng_);
+            if (k == 0) {
+                captive.capture = 0;
+                captive.country = city.country;
+                captive.action = 1;
+                captive.leader = 0;
+                captive.soldiers = 800;
+                store_.UpdateHero(captive);
+            } else if (k == 6) {
+                captive.loyal = std::max(0, captive.loyal - 1);
+                store_.UpdateHero(captive);
+            } else {
+                store_.DeleteHero(captive);
+            }
+            continue;
+        }
+        if (k < 3 || k > 5) continue;
+        auto enemies = store_.GetEnemyHero(city.country);
+        if (enemies.empty()) continue;
+        Hero target = Pick(enemies, rng_);
+        if (target.leader == 1) continue;
+        if (k == 3) {
+            if (!DiscordTests(agent, target)) continue;
+            target.loyal -= 4;
+            if (target.loyal <= 3) target.loyal = 0;
+            store_.UpdateHero(target);
+        } else if (k == 4) {
+            if (!SolicitTests(agent, target)) continue;
+            if (target.country == king.country)
+                AddMessage(0, 0, target.name.value_or("") + Text("str73"));
+            target.country = agent.country;
+            target.city = agent.city;
+            target.leader = 0;
+            store_.UpdateHero(target);
+        } else {
+            if (!InciteTests(agent, target)) continue;
+            if (FoundKingdom(target)) AddMessage(0, 0, target.name.value_or("") + Text("str74"));
+        }
+    }
+}
+
+std::optional<City> AIManager::GetEnemyCity(const City& myCity) {
+    std::optional<City> best;
+    long long bestSoldiers = 0;
+    for (int id : RoundIds(myCity.round)) {
+        auto neighbour = store_.GetCityDetial(id);
+        if (!neighbour) continue;
+        if (neighbour->country == 0) return neighbour;
+        if (neighbour->country == myCity.country) continue;
+        long long soldiers = TotalSoldiers(store_.GetCityHero(neighbour->id));
+        if (!best || soldiers < bestSoldiers) {
+            best = neighbour;
+            bestSoldiers = soldiers;
+        }
+    }
+    return best;
+}
+
+bool AIManager::AttackPending(int sign, int cityA, int cityB) {
+    for (const auto& task : store_.GetActionTask()) {
+        if (task.sign != sign) continue;
+        if (task.type != TaskType::kAttack && task.type != TaskType::kDefence) return true;
+        try {
+            BattleData b = BattleDataFromText(task.data.value_or(""));
+            if ((b.attCityId == cityA && b.deffCityId == cityB) ||
+                (b.attCityId == cityB && b.deffCityId == cityA))
+                return true;
+        } catch (const db::JsonError&) {
+            return true;  // unreadable: keep treating it as the attack its sign says it is
+        }
+    }
+    return false;
+}
+
+void AIManager::FindSuccessor(int country) {
+    for (auto c : store_.GetCity(country)) {
+        auto available = store_.GetCityActionHero(c.id);
+        if (available.empty()) {
+            c.country = 0;
+            store_.UpdateCity(c);
+            continue;
+        }
+        Hero& successor = Pick(available, rng_);
+        successor.leader = 1;
+        store_.UpdateHero(successor);
+        AddMessage(0, 0, successor.name.value_or("") + Text("str79"));
+        return;
+    }
+}
+
+void AIManager::ComputerTacticArmament(City& city) {
+    King king = CurrentKing();
+    int level = king.model;
+    auto heroes = store_.GetCityHero(city.id);
+    if (king.month % 4 != 0 && !heroes.empty()) {
+        Hero& trainee = Pick(heroes, rng_);
+        trainee.exp += rng_.Next(50) + TrainingBonus(level);
+        if (trainee.exp > 100) {
+            trainee.exp = 0;
+            if (trainee.lv < 20) trainee.lv += 1;
+        }
+        store_.UpdateHero(trainee);
+    }
+
+    bool tooEarly = king.year < 180 || (king.year == 180 && king.month < 7);
+    // Heroes still in the city: one who marched into a conquered city no longer counts.
+    size_t present = heroes.size();
+    for (auto& hero : heroes) {
+        int c = rng_.Next(ArmamentRange(level));
+        if (c <= 5 || (c >= 9 && c <= 11)) {
+            hero.soldiers = (hero.strength + 10 * hero.lv + hero.wit) * 10;
+            store_.UpdateHero(hero);
+            continue;
+        }
+        if (c == 6) {
+            city.business /= 2;
+            city.loyal /= 2;
+            city.farming /= 2;
+            int s = hero.wit + hero.strength;
+            city.money += s / 3;
+            city.food += s / 2;
+            store_.UpdateCity(city);
+            continue;
+        }
+
+        // War.
+        if (present < 4 || hero.leader == 1 || tooEarly) continue;
+        auto target = GetEnemyCity(city);
+        if (!target) continue;
+
+        if (target->country == 0) {
+            target->country = hero.country;
+            store_.UpdateCity(*target);
+            hero.city = target->id;
+            store_.UpdateHero(hero);
+            --present;
+            AddMessage(0, 0, hero.name.value_or("") + Text("str75") + target->name.value_or(""));
+            continue;
+        }
+
+        if (target->country == king.country) {
+            if (store_.GetCityHero(target->id).empty()) {
+                target->country = hero.country;
+                store_.UpdateCity(*target);
+                hero.city = target->id;
+                store_.UpdateHero(hero);
+                AddMessage(0, 0, hero.name.value_or("") + Text("str76") + target->name.value_or(""));
+                return;
+            }
+            // An attack on the player becomes a stored battle; any refusal ends this city's
+            // armament for the month.
+            int sign = target->id + target->country + city.id + city.country;
+            if (AttackPending(sign, city.id, target->id)) return;
+            BattleData battle;
+            battle.attCityId = city.id;
+            battle.deffBattle = true;
+            battle.attFood = city.food;
+            battle.deffCityId = target->id;
+            auto attackers = store_.GetCityActionHero(city.id);
+            if (attackers.empty()) return;
+            std::stable_sort(attackers.begin(), attackers.end(), Hero::MoreSoldiersFirst);
+            if (attackers.size() > 10) attackers.resize(10);
+            for (size_t i = attackers.size(); i-- > 0;)
+                if (attackers[i].soldiers <= 199) attackers.erase(attackers.begin() + static_cast<long>(i));
+            if (attackers.size() < 4) return;
+            if (static_cast<long long>(battle.attFood) < TotalSoldiers(attackers) * 8 / 50) return;
+            for (const auto& a : attackers) battle.attHeroId.push_back(a.id);
+            ActionTask task;
+            task.type = TaskType::kDefence;
+            task.sign = sign;
+            task.data = ToJsonText(battle);
+            TaskMgr::AddTask(store_, task);
+            city.food = 0;
+            store_.UpdateCity(city);
+            continue;
+        }
+
+        // Two computer kingdoms: settled at once on food and soldiers.
+        auto defenders = store_.GetCityActionHero(target->id);
+        if (!(city.food > target->food &&
+              TotalSoldiers(store_.GetCityHero(city.id)) > TotalSoldiers(defenders)))
+            continue;
+        int defeated = target->country;
+        target->country = hero.country;
+        store_.UpdateCity(*target);
+        hero.city = target->id;
+        store_.UpdateHero(hero);
+        --present;
+        AddMessage(0, 0, hero.name.value_or("") + Text("str77") + target->name.value_or(""));
+
+        std::optional<City> refuge;
+        for (const auto& other : store_.GetCity()) {
+            if (other.country == defeated) {
+                refuge = other;
+                break;
+            }
+        }
+        for (auto& d : defenders) {
+            int m = rng_.Next(200);
+            if (refuge && m > hero.strength) {
+                d.city = refuge->id;
+                continue;
+            }
+            if (d.leader == 1) {
+                d.leader = 0;
+                AddMessage(0, 0, d.name.value_or("") + Text("str78"));
+                FindSuccessor(defeated);
+            }
+            d.country = hero.country;
+        }
+        store_.UpDateHeros(defenders);
+    }
+}

@@ -1,0 +1,250 @@
+// Opening the campaign database, its upgrade steps, and the scenario copy of a new campaign.
+#include <filesystem>
+#include <iostream>
+#include <mutex>
+
+#include "data/data_folder.h"
+#include "data/data_service.h"
+#include "db/table.h"
+#include "framework/localization_manager.h"
+
+namespace {
+
+// Reads every row of `table` by column name, so a table of an older schema (fewer columns) can be
+// read: a missing column leaves the field at its default. A missing table gives no rows.
+template <class R>
+std::vector<R> ReadByName(db::Database& db, const std::string& table, const std::string& where = "",
+                          const std::vector<db::Value>& params = {}) {
+    std::vector<R> out;
+    if (db::TableInfo(db, table).empty()) return out;
+    const auto& fields = R::Fields().fields;
+    std::string sql = "select * from " + db::Quote(table);
+    if (!where.empty()) sql += " where " + where;
+    db.Query(sql, params, [&](const db::Row& row) {
+        R r{};
+        for (int col = 0; col < row.ColumnCount(); ++col) {
+            std::string name = row.ColumnName(col);
+            for (const auto& f : fields) {
+                if (name != f.name) continue;
+                if (auto* im = std::get_if<typename db::Field<R>::IntMember>(&f.member)) {
+                    r.*(*im) = static_cast<int>(row.GetInt(col));
+                } else {
+                    r.*(std::get<typename db::Field<R>::TextMember>(f.member)) = row.GetText(col);
+                }
+            }
+        }
+        out.push_back(std::move(r));
+    });
+    return out;
+}
+
+size_t ColumnCount(db::Database& db, const std::string& table) { return db::TableInfo(db, table).size(); }
+
+// The old schema a step knows: exactly `count` columns, and not yet the one the step adds (a
+// table of that size that has it already would make the ALTER fail and the program never start).
+bool OldSchema(db::Database& db, const std::string& table, size_t count, const char* added) {
+    auto columns = db::TableInfo(db, table);
+    if (columns.size() != count) return false;
+    for (const auto& c : columns)
+        if (c.name == added) return false;
+    return true;
+}
+
+struct ScenarioFiles {
+    const char* heroes;
+    const char* cities;
+    const char* equips;
+};
+
+ScenarioFiles FilesFor(int languageCode) {
+    if (languageCode == 0) return {"HeroBAK_HK2.json", "CityBAK_HK.json", "Equip_HK.json"};
+    if (languageCode == 3) return {"HeroBAK_JP2.json", "CityBAK_JP.json", "Equip_JP.json"};
+    return {"HeroBAK2.json", "CityBAK.json", "Equip.json"};
+}
+
+db::Json ReadScenarioJson(const std::string& file) {
+    auto text = LoadJson::LoadJsonFromFile(file);
+    if (!text)
+        throw ScenarioError("scenario file " + file +
+                            " is missing, empty or cannot be read (data folder " + DataFolder::Path() +
+                            ")");
+    db::Json j = db::Json::parse(*text, nullptr, false);
+    if (j.is_discarded()) throw ScenarioError("scenario file " + file + " is not valid JSON");
+    return j;
+}
+
+template <class Wrapper>
+Wrapper ReadScenario(const std::string& file, Wrapper (*fromJson)(const db::Json&)) {
+    db::Json j = ReadScenarioJson(file);
+    try {
+        return fromJson(j);
+    } catch (const db::JsonError& e) {
+        throw ScenarioError("scenario file " + file + ": " + e.what());
+    }
+}
+
+std::mutex instanceMutex;
+std::unique_ptr<DataService> instance;
+
+}  // namespace
+
+DataService& DataService::GetInstance() {
+    std::lock_guard lock(instanceMutex);
+    if (!instance) instance = Open(kDatabaseName);
+    return *instance;
+}
+
+std::unique_ptr<DataService> DataService::Open(const std::string& DatabaseName) {
+    std::string path = DataFolder::File(DatabaseName);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        std::clog << "Database not in Persistent path\n";
+        if (PackagedAssets::CopyTo(DatabaseName, path)) {
+            std::clog << "Database written\n";
+        } else {
+            std::cerr << "tavrosk: the packaged " << DatabaseName
+                      << " was not found; starting with an empty database\n";
+        }
+    }
+    auto connection = std::make_shared<db::Database>(path);
+    // One sync of the log per commit: a finished month survives a power cut, and a reader never
+    // sees half of a month.
+    connection->Execute("PRAGMA journal_mode=WAL");
+    connection->Execute("PRAGMA synchronous=FULL");
+    return std::make_unique<DataService>(std::move(connection), RunUpgrades{});
+}
+
+DataService::DataService(std::shared_ptr<db::Database> connection, RunUpgrades)
+    : db_(std::move(connection)) {
+    db::Transaction tx(*db_);
+    UpdateDb("City");
+    UpdateKing("King");
+    UpdateHeroDb("Hero");
+    UpdateHeroDb("HeroBAK");
+    MessageDb("Message");
+    AddCustomHeroTable();
+    UpdateCityEquipDb();
+    tx.Commit();
+    // Tables an older or empty database lacks altogether (the scenario copy re-creates the
+    // campaign's own tables anyway).
+    EnsureTables();
+}
+
+void DataService::UpdateDb(const std::string& tableName) {
+    if (!OldSchema(*db_, tableName, 16, "chief")) return;
+    db_->Execute("ALTER TABLE " + db::Quote(tableName) + " ADD COLUMN chief integer DEFAULT 0");
+}
+
+void DataService::UpdateKing(const std::string& tableName) {
+    if (ColumnCount(*db_, tableName) > 10) return;
+    db::Transaction tx(*db_);
+    auto kings = ReadByName<King>(*db_, tableName, "\"id\" > 0");
+    for (auto& king : kings) {
+        auto heroes = ReadByName<Hero>(*db_, "Hero", "\"id\" = ?", {db::Int(king.kingid)});
+        if (heroes.empty()) continue;
+        king.kingname = heroes.front().name;
+        king.imgid = heroes.front().imgid;
+    }
+    db_->Execute("drop table if exists " + db::Quote(tableName));
+    db_->Execute(db::CreateTableSql<King>());
+    for (auto& king : kings) db::Insert(*db_, king);
+    tx.Commit();
+}
+
+void DataService::UpdateHeroDb(const std::string& tableName) {
+    if (!OldSchema(*db_, tableName, 19, "imgid")) return;
+    db_->Execute("ALTER TABLE " + db::Quote(tableName) + " ADD COLUMN imgid integer DEFAULT 0");
+    db_->Execute("UPDATE " + db::Quote(tableName) + " SET imgid=id");
+}
+
+void DataService::MessageDb(const std::string& tableName) {
+    if (ColumnCount(*db_, tableName) != 0) return;
+    db::CreateTable<Message>(*db_);
+}
+
+void DataService::AddCustomHeroTable() {
+    if (ColumnCount(*db_, "HeroCustom") != 0) return;
+    db::CreateTable<HeroCustom>(*db_);
+}
+
+void DataService::UpdateCityEquipDb() {
+    if (!OldSchema(*db_, "CityEquip", 3, "count")) return;
+    db_->Execute("ALTER TABLE \"CityEquip\" ADD COLUMN count integer DEFAULT 1");
+}
+
+void DataService::CopyTable(int level, Rng& rng) {
+    ScenarioFiles files = FilesFor(LocalizationManager::lang());
+    // Everything is read and checked before anything is changed.
+    HeroJson heroFile = ReadScenario<HeroJson>(files.heroes, HeroJsonFromJson);
+    CityJson cityFile = ReadScenario<CityJson>(files.cities, CityJsonFromJson);
+    EquipJson equipFile = ReadScenario<EquipJson>(files.equips, EquipJsonFromJson);
+
+    db::Transaction tx(*db_);
+
+    db::DropTable<Hero>(*db_);
+    db::CreateTable<Hero>(*db_);
+    db::InsertAll(*db_, heroFile.RECORDS);
+
+    db::DropTable<City>(*db_);
+    db::CreateTable<City>(*db_);
+    db::InsertAll(*db_, cityFile.RECORDS);
+
+    std::vector<Hero> followers;
+    for (const HeroCustom& c : GetCustomHero(0)) followers.push_back(static_cast<const Hero&>(c));
+    std::vector<Hero> rulers;
+    for (const HeroCustom& c : GetCustomHero(1)) rulers.push_back(static_cast<const Hero&>(c));
+    db::InsertAll(*db_, followers);
+
+    std::vector<City> empty = GetCity(0);
+    int draws = 4 - level;
+    for (size_t i = 0; i < rulers.size(); ++i) {
+        Hero& ruler = rulers[i];
+        ruler.country = static_cast<int>(i) + 20;
+        if (i >= empty.size()) continue;  // no city left: this ruler sits the campaign out
+        City& city = empty[i];
+        ruler.city = city.id;
+        city.country = ruler.country;
+
+        std::vector<Hero> vagrants = GetCityVagrancyHero(city.id);
+        if (!vagrants.empty() && draws > 0) {
+            for (int d = 0; d < draws; ++d) {
+                Hero& h = vagrants[static_cast<size_t>(rng.Next(static_cast<int>(vagrants.size())))];
+                h.country = ruler.country;
+                UpdateHero(h);
+            }
+        }
+        if (!followers.empty() && draws > 0) {
+            for (int d = 0; d < draws; ++d) {
+                Hero& h = followers[static_cast<size_t>(rng.Next(static_cast<int>(followers.size())))];
+                h.country = ruler.country;
+                h.city = ruler.city;
+                UpdateHero(h);
+            }
+        }
+        UpdateCity(city);
+        db::Insert(*db_, ruler);
+    }
+
+    db::DropTable<Equip>(*db_);
+    db::CreateTable<Equip>(*db_);
+    db::InsertAll(*db_, equipFile.RECORDS);
+
+    db::DeleteAll<CityEquip>(*db_);
+    db::DeleteAll<ActionTask>(*db_);
+    db::DeleteAll<MessageTask>(*db_);
+    db::DeleteAll<Message>(*db_);
+    tx.Commit();
+}
+
+void DataService::InsertAll(const std::string& sql) {
+    if (sql.empty()) return;
+    db_->ExecuteOnce(sql);
+}
+
+void DataService::CreateKingDB(const King& king) {
+    db::Transaction tx(*db_);
+    db_->Run("delete from \"King\" where \"id\" = ?", {db::Int(king.id)});
+    King row = king;
+    db::Insert(*db_, row);
+    tx.Commit();
+}
