@@ -20,8 +20,9 @@ int JsonToInt(const Json& value, const char* key) {
     }
     if (value.is_number_float()) {
         double d = value.get<double>();
-        if (d != static_cast<double>(static_cast<long long>(d)) || d < std::numeric_limits<int>::min() ||
-            d > std::numeric_limits<int>::max())
+        // The range first: casting a value beyond long long (1e300) is undefined.
+        if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max()) ||
+            d != static_cast<double>(static_cast<long long>(d)))
             throw JsonError(std::string(key) + ": not a whole number");
         return static_cast<int>(d);
     }
