@@ -220,7 +220,7 @@ void Animator::Play(const std::string& state) {
     }
     time_ = 0;
     playing_ = true;
-    justStarted_ = true;
+    playFrame_ = Engine::Get().FrameCount();
     Apply(0);
     if (IsActiveAndEnabled()) Engine::Get().AddAnimated(this);
 }
@@ -230,8 +230,8 @@ void Animator::Stop() { playing_ = false; }
 void Animator::Finish() {
     if (!playing_) return;
     time_ = current_.duration;
-    Apply(time_);
-    FireEvents(-1, time_);
+    Apply(current_.duration);
+    FireEvents(-1, current_.duration);
     Complete();
 }
 
@@ -246,34 +246,31 @@ void Animator::OnDisable() {
 }
 
 void Animator::AnimationStep(double dt) {
-    if (!playing_) return;
-    if (justStarted_) {
-        justStarted_ = false;
-        return;
-    }
-    float from = time_;
-    time_ += static_cast<float>(dt) * speed * current_.speed;
-    float d = current_.duration;
+    if (!playing_ || playFrame_ == Engine::Get().FrameCount()) return;
+    constexpr double kEpsilon = 1e-6;
+    float from = static_cast<float>(time_);
+    time_ += dt * speed * current_.speed;
+    double d = current_.duration;
     if (current_.loop && d > 0) {
-        while (time_ >= d) {
-            FireEvents(from, d);
-            time_ -= d;
+        while (time_ + kEpsilon >= d) {
+            FireEvents(from, current_.duration);
+            time_ = std::max(0.0, time_ - d);
             from = -1;
             if (!playing_) return;
         }
-        FireEvents(from, time_);
-        if (playing_) Apply(time_);
+        FireEvents(from, static_cast<float>(time_));
+        if (playing_) Apply(static_cast<float>(time_));
         return;
     }
-    if (time_ >= d) {
+    if (time_ + kEpsilon >= d) {
         time_ = d;
-        Apply(d);
-        FireEvents(from, d);
+        Apply(current_.duration);
+        FireEvents(from, current_.duration);
         if (playing_) Complete();
         return;
     }
-    Apply(time_);
-    FireEvents(from, time_);
+    Apply(static_cast<float>(time_));
+    FireEvents(from, static_cast<float>(time_));
 }
 
 void Animator::FireEvents(float from, float to) {

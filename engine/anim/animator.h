@@ -8,6 +8,7 @@
 // States come from the layout file ("states"), from shared animation files ("library":
 // "Animations/Dialog"), or from code (AddState). See docs/layout-format.md.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -69,7 +70,7 @@ public:
     bool IsPlaying() const { return playing_; }
     bool IsPlaying(const std::string& state) const { return playing_ && current_.name == state; }
     const std::string& CurrentState() const { return current_.name; }
-    float StateTime() const { return time_; }
+    float StateTime() const { return static_cast<float>(time_); }
     bool HasState(const std::string& state) const { return states_.count(state) > 0; }
     std::vector<std::string> StateNames() const;
     void AddState(AnimState state);
@@ -94,9 +95,9 @@ private:
     std::map<std::string, AnimState> states_;
     AnimState current_;
     std::vector<Ref<GameObject>> targets_;
-    float time_ = 0;
+    double time_ = 0;
     bool playing_ = false;
-    bool justStarted_ = false;
+    std::uint64_t playFrame_ = 0;  // a state starts advancing in the frame after Play
 };
 
 }  // namespace engine

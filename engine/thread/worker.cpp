@@ -72,9 +72,10 @@ struct Pool {
     }
 };
 
+// Never destroyed: at exit the idle threads simply end with the process.
 Pool& ThePool() {
-    static Pool pool;
-    return pool;
+    static Pool* pool = new Pool();
+    return *pool;
 }
 
 }  // namespace

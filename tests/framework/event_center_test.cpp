@@ -1,0 +1,113 @@
+// The event centre's rules: add, remove the last equal listener, trigger on a snapshot.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/game_object.h"
+#include "framework/event_center.h"
+#include "support/ui_harness.h"
+
+namespace {
+
+struct Screen {
+    std::vector<std::string>* log;
+    std::string name;
+    int refreshed = 0;
+    void RefreshData(int cityId) { log->push_back(name + ":" + std::to_string(cityId)); }
+    void RefreshFight() { log->push_back(name + ":fight"); }
+    void RemoveSelf() {
+        log->push_back(name + ":once");
+        EventCenter::GetInstance().RemoveEventListener("RefreshFight", this, &Screen::RemoveSelf);
+    }
+    void AddAnother() {
+        log->push_back(name + ":adds");
+        EventCenter::GetInstance().AddEventListener("RefreshFight", this, &Screen::RefreshFight);
+    }
+};
+
+class Events : public ::testing::Test {
+protected:
+    testing_support::UiHarness ui;  // fresh managers for each case
+    EventCenter& bus = EventCenter::GetInstance();
+    std::vector<std::string> log;
+};
+
+TEST_F(Events, ListenerAddedTwiceAndRemovedOnceIsStillCalledOnce) {
+    Screen map{&log, "map"};
+    bus.AddEventListener("GAME_REFRESH", &map, &Screen::RefreshData);
+    bus.AddEventListener("GAME_REFRESH", &map, &Screen::RefreshData);
+    bus.EventTrigger("GAME_REFRESH", 7);
+    EXPECT_EQ(log, (std::vector<std::string>{"map:7", "map:7"}));
+    // Removed by an equal pair built anew, not the one that was added.
+    bus.RemoveEventListener("GAME_REFRESH", Listener<int>::Of(&map, &Screen::RefreshData));
+    log.clear();
+    bus.EventTrigger("GAME_REFRESH", 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"map:0"}));
+}
+
+TEST_F(Events, RemovalTakesTheLastEqualListenerAndLeavesTheOthersInOrder) {
+    Screen a{&log, "a"}, b{&log, "b"};
+    bus.AddEventListener("RefreshFight", &a, &Screen::RefreshFight);
+    bus.AddEventListener("RefreshFight", &b, &Screen::RefreshFight);
+    bus.AddEventListener("RefreshFight", &a, &Screen::RefreshFight);
+    bus.RemoveEventListener("RefreshFight", &a, &Screen::RefreshFight);
+    bus.RemoveEventListener("RefreshFight", &b, &Screen::AddAnother);  // not equal: nothing
+    bus.EventTrigger("RefreshFight");
+    EXPECT_EQ(log, (std::vector<std::string>{"a:fight", "b:fight"}));
+}
+
+TEST_F(Events, ChangesDuringATriggerCountFromTheNextOne) {
+    Screen once{&log, "x"}, adder{&log, "y"};
+    bus.AddEventListener("RefreshFight", &once, &Screen::RemoveSelf);
+    bus.AddEventListener("RefreshFight", &adder, &Screen::AddAnother);
+    bus.EventTrigger("RefreshFight");
+    EXPECT_EQ(log, (std::vector<std::string>{"x:once", "y:adds"}));
+    log.clear();
+    bus.EventTrigger("RefreshFight");
+    EXPECT_EQ(log, (std::vector<std::string>{"y:adds", "y:fight"}));
+}
+
+TEST_F(Events, UnknownNamesAndEmptyEntriesDoNothing) {
+    bus.EventTrigger("NoSuchEvent");
+    bus.EventTrigger("NoSuchEvent", 3);
+    bus.RemoveEventListener("NoSuchEvent", Listener<>::Make(this, "x", [] {}));
+    EXPECT_FALSE(bus.HasEntry("NoSuchEvent"));
+    Screen s{&log, "s"};
+    bus.AddEventListener("Turn", &s, &Screen::RefreshFight);
+    bus.RemoveEventListener("Turn", &s, &Screen::RefreshFight);
+    bus.EventTrigger("Turn");
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(bus.HasEntry("Turn")) << "an entry stays once made";
+    EXPECT_EQ(bus.ListenerCount("Turn"), 0u);
+}
+
+TEST_F(Events, ObjectPayloadsAndFreedComponentsAreSkipped) {
+    struct Cell : engine::Component {
+        std::vector<int>* hits;
+        int id = 0;
+        void OnClick(Cell* touched) { hits->push_back(touched->id * 100 + id); }
+    };
+    std::vector<int> hits;
+    auto* board = engine::GameObject::Create("Board", ui.Root())->AddComponent<Cell>();
+    board->hits = &hits;
+    board->id = 1;
+    auto* other = engine::GameObject::Create("Other", ui.Root())->AddComponent<Cell>();
+    other->hits = &hits;
+    other->id = 2;
+    bus.AddEventListener("CellOnClick", board, &Cell::OnClick);
+    bus.AddEventListener("CellOnClick", other, &Cell::OnClick);
+    engine::Engine::Get().Destroy(other->Owner());
+    ui.RunFrames(1);  // freed without removing its listener
+    bus.EventTrigger("CellOnClick", board);
+    EXPECT_EQ(hits, (std::vector<int>{101}));
+}
+
+#ifndef NDEBUG
+TEST_F(Events, APayloadKindMismatchStopsADebugBuild) {
+    Screen s{&log, "s"};
+    bus.AddEventListener("GAME_REFRESH", &s, &Screen::RefreshData);
+    EXPECT_DEATH(bus.EventTrigger("GAME_REFRESH"), "payload kind");
+    EXPECT_DEATH(bus.AddEventListener("GAME_REFRESH", &s, &Screen::RefreshFight), "GAME_REFRESH");
+}
+#endif
+
+}  // namespace
