@@ -90,3 +90,20 @@ void MusicMgr::SetMusicEnable() { engine::Preferences::Instance().SetInt("MusicB
 void MusicMgr::SetMusicDisable() { engine::Preferences::Instance().SetInt("MusicBg", 0); }
 void MusicMgr::SetEffictEnable() { engine::Preferences::Instance().SetInt("Effict", 1); }
 void MusicMgr::SetEffictDisable() { engine::Preferences::Instance().SetInt("Effict", 0); }
+
+void MusicMgr::EffectSwitched(bool on) {
+    if (on)
+        SetEffictEnable();
+    else
+        SetEffictDisable();
+}
+
+void MusicMgr::MusicSwitched(bool on) {
+    if (on) {
+        SetMusicEnable();
+        PlayBkMusic("bg");
+    } else {
+        SetMusicDisable();
+        StopBKMusic();
+    }
+}

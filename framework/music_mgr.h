@@ -42,6 +42,11 @@ public:
     void SetEffictEnable();
     void SetEffictDisable();
 
+    // What the sound settings dialog does when its toggles change: effects on or off; music on
+    // (stored, and "bg" starts) or off (stored, and the music stops at once).
+    void EffectSwitched(bool on);
+    void MusicSwitched(bool on);
+
     engine::AudioSource* BkMusic() const { return bkMusic.Get(); }
     engine::AudioSource* SoundPlayer(const std::string& name) const;
 

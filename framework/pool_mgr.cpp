@@ -21,8 +21,8 @@ GameObject* PoolData::GetObj() {
         GameObject* obj = poolList.front().Get();
         poolList.erase(poolList.begin());
         if (!obj) continue;  // destroyed while pooled
-        obj->SetParent(nullptr);
         obj->SetActive(true);
+        obj->SetParent(nullptr);
         return obj;
     }
     return nullptr;

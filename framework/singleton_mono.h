@@ -14,14 +14,15 @@
 template <class T>
 class SingletonMono : public engine::Component {
 public:
-    static T* GetInstance() { return Instance().Get(); }
+    static T* GetInstance() { return static_cast<T*>(Instance().Get()); }
 
 protected:
-    SingletonMono() { Instance() = static_cast<T*>(this); }
+    // The derived part is not built yet: keep the base, cast when asked.
+    SingletonMono() { Instance() = this; }
 
 private:
-    static engine::Ref<T>& Instance() {
-        static engine::Ref<T> instance;
+    static engine::Ref<SingletonMono>& Instance() {
+        static engine::Ref<SingletonMono> instance;
         return instance;
     }
 };

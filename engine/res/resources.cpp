@@ -212,6 +212,20 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
     return ReadFile(*file);
 }
 
+std::optional<json> Resources::LoadJson(std::string_view path) {
+    auto text = LoadText(path);
+    if (!text) {
+        LogWarning("JSON resource not found: " + std::string(path));
+        return std::nullopt;
+    }
+    json doc = json::parse(*text, nullptr, false);
+    if (doc.is_discarded()) {
+        LogWarning("resource " + std::string(path) + " is not valid JSON");
+        return std::nullopt;
+    }
+    return doc;
+}
+
 std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) {
     State& s = S();
     std::lock_guard lock(s.m);

@@ -84,6 +84,9 @@ public:
     // audio, which the game expects to exist).
     static Asset Load(std::string_view path);
     static std::optional<std::string> LoadText(std::string_view path);
+    // A JSON document (battle maps, data files); nothing, with a warning, when it is missing or
+    // not valid JSON.
+    static std::optional<nlohmann::json> LoadJson(std::string_view path);
     static std::shared_ptr<const Template> LoadTemplate(std::string_view path);
     // "path" or "path#frame" (frame index or name within a sprite sheet).
     static const SpriteInfo* LoadSprite(std::string_view ref);

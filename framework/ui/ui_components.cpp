@@ -7,6 +7,7 @@
 #include "framework/ui/checking_dialog.h"
 #include "framework/ui/dialog_script.h"
 #include "framework/ui/fad_out.h"
+#include "framework/ui/panel_catalogue.h"
 #include "framework/ui/toast_mgr.h"
 #include "framework/ui_root.h"
 
@@ -28,4 +29,15 @@ void RegisterUiComponents() {
         .Method("CloseOnClick", &BackDialogScript::CloseOnClick);
     f.Register<FadOutScript>("FadOutScript").Extends<BasePanel>();
     f.Register<ToastScript>("ToastScript");
+
+    using K = ControlKind;
+    PanelCatalogue::Add({"CheckingDialog", "Panels/CheckingDialog", "CheckingDialogScript",
+                         {{"OKButton", K::Button}, {"CancelButton", K::Button}, {"ContentText", K::Text},
+                          {"TitleText", K::Text}, {"TitleBg", K::Image}}});
+    PanelCatalogue::Add({"ActionDetialDialog", "Panels/ActionDetialDialog", "ActionDetialDialogScript",
+                         {{"ActionDetialDialog", K::Button}, {"ivHeand", K::Image}, {"IvHendBg", K::Image},
+                          {"Name", K::Text}, {"Content", K::Text}, {"Content2", K::Text}}});
+    PanelCatalogue::Add({"FadOut", "Panels/FadOut", "FadOutScript", {{"FadOut", K::Animator}}});
+    PanelCatalogue::Add({"BackDialog", "Panels/BackDialog", "BackDialogScript", {}});
+    PanelCatalogue::Add({"Toast", "Prefabs/Toast", "ToastScript", {{"MsgText", K::Text}}});
 }

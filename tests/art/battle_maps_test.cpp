@@ -13,7 +13,7 @@
 
 #include "art_files.h"
 #include "data/records.h"
-#include "tile_id.h"
+#include "battle/tile_id.h"
 
 namespace {
 

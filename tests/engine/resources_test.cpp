@@ -45,6 +45,9 @@ TEST(ResourcePaths, ExtensionsAreTriedInOrderAndRootsInTurn) {
         }
     }
     EXPECT_EQ(Resources::LoadText("Language/chinese_zh"), "str1=甲\n");
+    auto map = Resources::LoadJson("Map/3-7");
+    ASSERT_TRUE(map);
+    EXPECT_TRUE((*map)["bg"].is_array());
 }
 
 TEST(ResourcePaths, PathsLeavingTheRootsAreRefused) {

@@ -101,13 +101,14 @@ TEST_F(Events, ObjectPayloadsAndFreedComponentsAreSkipped) {
     EXPECT_EQ(hits, (std::vector<int>{101}));
 }
 
-#ifndef NDEBUG
-TEST_F(Events, APayloadKindMismatchStopsADebugBuild) {
+TEST_F(Events, APayloadKindMismatchStopsADebugBuildAndIsIgnoredInRelease) {
     Screen s{&log, "s"};
     bus.AddEventListener("GAME_REFRESH", &s, &Screen::RefreshData);
-    EXPECT_DEATH(bus.EventTrigger("GAME_REFRESH"), "payload kind");
-    EXPECT_DEATH(bus.AddEventListener("GAME_REFRESH", &s, &Screen::RefreshFight), "GAME_REFRESH");
+    EXPECT_DEBUG_DEATH(bus.EventTrigger("GAME_REFRESH"), "payload kind");
+    EXPECT_DEBUG_DEATH(bus.AddEventListener("GAME_REFRESH", &s, &Screen::RefreshFight), "GAME_REFRESH");
+    bus.EventTrigger("GAME_REFRESH", 5);
+    EXPECT_EQ(log, (std::vector<std::string>{"s:5"}));
+    EXPECT_EQ(bus.ListenerCount("GAME_REFRESH"), 1u);
 }
-#endif
 
 }  // namespace

@@ -98,4 +98,20 @@ TEST_F(Music, MusicStoppedWhileLoadingStaysStopped) {
     EXPECT_EQ(Plays("Music/BK/bg"), 0);
 }
 
+TEST_F(Music, TheSettingsSwitchesStoreAndActAtOnce) {
+    music.MusicSwitched(true);
+    ui.RunFrames(1);
+    ASSERT_TRUE(music.BkMusic()->IsPlaying());
+    music.MusicSwitched(false);
+    EXPECT_FALSE(music.BkMusic()->IsPlaying()) << "switching music off stops it at once";
+    EXPECT_FALSE(music.MusicBg());
+    music.PlaySound("click");
+    ui.RunFrames(1);
+    music.EffectSwitched(false);
+    EXPECT_TRUE(music.SoundPlayer("click")->IsPlaying()) << "effects already playing go on";
+    EXPECT_FALSE(music.Effict());
+    music.EffectSwitched(true);
+    EXPECT_TRUE(music.Effict());
+}
+
 }  // namespace

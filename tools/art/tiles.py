@@ -1,7 +1,7 @@
 """The battle tile set "Images/colored": one atlas of 100 x 100 tiles and its rectangles.
 
 Tile number n (0-based, the order below) is written in a map as tile id n + 1; a map may turn a
-tile with the flag bits of the tile id (see tests/art/tile_id.h), which the river banks, the
+tile with the flag bits of the tile id (see battle/tile_id.h), which the river banks, the
 bridge and the ford use to get their four orientations from one drawing.
 
 Families repaint the land tiles for the look of a region: "loess" (the northern plains),

@@ -1,4 +1,4 @@
-#include "tile_id.h"
+#include "battle/tile_id.h"
 
 namespace battle {
 

@@ -3,9 +3,6 @@
 // horizontal, bit 30 vertical, bit 29 diagonal); with those bits cleared, minus 1, the id names
 // the tile number in the tile set "Images/colored". Only three flag pairs turn a tile; any other
 // id above 1024 leaves the cell showing what it showed before.
-//
-// Meant for the battle board view (battle/tile_id.h); kept with the map tests until that folder
-// exists.
 
 #include <cstdint>
 #include <optional>

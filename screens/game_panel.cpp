@@ -1,0 +1,307 @@
+#include "screens/game_panel.h"
+
+#include <map>
+
+#include "data/data_service.h"
+#include "engine/audio/audio_source.h"  // music_mgr.h needs the complete type
+#include "engine/core/component_factory.h"
+#include "engine/core/engine.h"
+#include "engine/core/fields.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/res/resources.h"
+#include "engine/ui/image.h"
+#include "engine/ui/map_drag_area.h"
+#include "engine/ui/text.h"
+#include "framework/call_native.h"
+#include "framework/event_center.h"
+#include "framework/hero_image_utils.h"
+#include "framework/localization_manager.h"
+#include "framework/music_mgr.h"
+#include "framework/ui/checking_dialog.h"
+#include "framework/ui/dialog_script.h"
+#include "framework/ui/fad_out.h"
+#include "framework/ui/toast_mgr.h"
+#include "framework/ui/ui_manager.h"
+#include "screens/city_labels.h"
+#include "screens/city_script.h"
+#include "framework/ui/panel_params.h"
+#include "screens/screen_store.h"
+#include "screens/text_utils.h"
+
+namespace {
+
+std::string T(const std::string& key) { return LocalizationManager::GetInstance().Text(key); }
+
+}  // namespace
+
+const std::vector<std::string>& GamePanel::GroupButtons() {
+    static const std::vector<std::string> names = {"neizheng", "junying", "waijiao", "renshi"};
+    return names;
+}
+
+void GamePanel::Load(const engine::Fields& f) {
+    f.Read("MenuDialog", MenuDialog);
+    f.Read("SmallSpr", SmallSpr);
+    f.Read("BigerSpr", BigerSpr);
+}
+
+void GamePanel::Created() {
+    KingNameText = GetControl<engine::Text>("KingNameText");
+    YearText = GetControl<engine::Text>("YearText");
+    KingHeadImg = GetControl<engine::Image>("KingHeadImg");
+    CityName = GetControl<engine::Text>("CityName");
+    CityBusiness = GetControl<engine::Text>("CityBusiness");
+    CityFarming = GetControl<engine::Text>("CityFarming");
+    CityLoyal = GetControl<engine::Text>("CityLoyal");
+    CitySafeguard = GetControl<engine::Text>("CitySafeguard");
+    CityMoney = GetControl<engine::Text>("CityMoney");
+    CityFood = GetControl<engine::Text>("CityFood");
+    CityPopulation = GetControl<engine::Text>("CityPopulation");
+    CitySoldiers = GetControl<engine::Text>("CitySoldiers");
+    CityStatus = GetControl<engine::Text>("CityStatus");
+    CityKing = GetControl<engine::Text>("CityKing");
+    ZoomImage = GetControl<engine::Image>("ZoomImage");
+    if (auto* map = GetControl<engine::Image>("MapRect")) {
+        MapRect = map->Owner();
+        MapDrag = map->Owner()->GetComponent<engine::MapDragArea>();
+        // Markers in child order: the i-th marker shows the i-th city.
+        for (engine::GameObject* child : map->Owner()->Children())
+            if (auto* marker = child->GetComponent<CityScript>()) cityScripts.push_back(marker);
+    }
+    if (!MapDrag.Get()) engine::LogWarning("GamePanel: the map has no MapDragArea");
+
+    CallNative::ShowBanner();
+    if (engine::GameObject* map = MapRect.Get()) MapPos = map->Rect().anchoredPosition;
+    if (MapDrag.Get()) MapDrag->enable = false;
+    dataService = &ScreenStore();
+
+    SetMap();
+    SetKing();
+    king = dataService->GetKing();
+    if (king)
+        if (auto ruler = dataService->GetHero(king->kingid))
+            if (auto city = dataService->GetCityDetial(ruler->city)) {
+                SetCityAnim(*city);
+                SetCityData(*city);
+            }
+
+    EventCenter::GetInstance().AddEventListener("GAME_REFRESH", this, &GamePanel::RefreshData);
+    EventCenter::GetInstance().AddEventListener("RefreshFight", this, &GamePanel::RefreshFight);
+
+    RefreshFight();
+}
+
+void GamePanel::OnDestroy() {
+    EventCenter::GetInstance().RemoveEventListener("GAME_REFRESH", this, &GamePanel::RefreshData);
+    EventCenter::GetInstance().RemoveEventListener("RefreshFight", this, &GamePanel::RefreshFight);
+}
+
+CityScript* GamePanel::MarkerOf(int cityId) const {
+    if (cityId < 1 || cityId > static_cast<int>(cityScripts.size())) return nullptr;
+    return cityScripts[static_cast<size_t>(cityId - 1)];
+}
+
+void GamePanel::SetMap() {
+    std::vector<City> cities = dataService->GetCity();
+    std::map<int, std::string> initials;  // kingdom -> first character of its ruler's name
+    engine::Ref<GamePanel> self(this);
+    for (size_t i = 0; i < cities.size() && i < cityScripts.size(); ++i) {
+        const City& city = cities[i];
+        CityScript* marker = cityScripts[i];
+        marker->CityId = city.id;
+        marker->SetName(city.name.value_or(""));
+        marker->SetType(city.country);
+        marker->CityOnClick([self](int id) {
+            if (GamePanel* p = self.Get()) p->CitySelect(id);
+        });
+        auto it = initials.find(city.country);
+        if (it == initials.end()) {
+            std::string initial = "空";
+            if (city.country != 0)
+                if (auto ruler = dataService->GetCountryKing(city.country))
+                    if (std::string first = FirstCharacter(ruler->name.value_or("")); !first.empty()) initial = first;
+            it = initials.emplace(city.country, initial).first;
+        }
+        marker->SetCountry(it->second);
+    }
+}
+
+void GamePanel::SetKing() {
+    king = dataService->GetKing();
+    if (!king) return;
+    auto ruler = dataService->GetHero(king->kingid);
+    std::string name = ruler ? ruler->name.value_or("") : king->kingname.value_or("");
+    static const char* kLevels[] = {"str200", "str201", "str202"};
+    if (king->model >= 1 && king->model <= 3)
+        if (engine::Text* t = KingNameText.Get()) t->SetText(name + " " + T(kLevels[king->model - 1]));
+    if (engine::Image* head = KingHeadImg.Get()) HeroImageUtils::GetInstance().SetSprite(head, ruler ? ruler->imgid : king->imgid);
+    if (engine::Text* t = YearText.Get()) t->SetText(std::to_string(king->year) + "年" + std::to_string(king->month) + "月");
+}
+
+void GamePanel::SetCityAnim(const City& city) {
+    if (selectCity && selectCity->id == city.id) return;
+    if (selectCity)
+        if (CityScript* old = MarkerOf(selectCity->id)) old->StopAnim();
+    selectCity = city;
+    if (CityScript* marker = MarkerOf(city.id)) marker->StartAnim();
+}
+
+void GamePanel::SetCityData(City city) {
+    auto set = [](const engine::Ref<engine::Text>& label, const std::string& text) {
+        if (engine::Text* t = label.Get()) t->SetText(text);
+    };
+    const std::map<std::string, const engine::Ref<engine::Text>*> figures = {
+        {"CityBusiness", &CityBusiness}, {"CityFarming", &CityFarming},       {"CityLoyal", &CityLoyal},
+        {"CitySafeguard", &CitySafeguard}, {"CityMoney", &CityMoney},         {"CityFood", &CityFood},
+        {"CityPopulation", &CityPopulation}, {"CitySoldiers", &CitySoldiers}};
+    for (const auto& [label, text] : CityFigureLabels(city)) set(*figures.at(label), text);
+    set(CityName, city.name.value_or(""));
+    if (city.status >= 0 && city.status <= 4) set(CityStatus, T("str" + std::to_string(148 + city.status)));
+
+    // The governor must serve the city's owner and stand in the city; one who no longer does is
+    // cleared from the record.
+    std::optional<Hero> chief;
+    if (city.chief != 0) {
+        chief = dataService->GetHero(city.chief);
+        bool qualifies = chief && city.country != 0 && chief->country == city.country && chief->city == city.id;
+        if (!qualifies) {
+            chief.reset();
+            city.chief = 0;
+            dataService->UpdateCity(city);
+            if (selectCity && selectCity->id == city.id) selectCity = city;
+        }
+    }
+    set(CityKing, chief ? "太守-" + chief->name.value_or("") : T("str153"));
+}
+
+void GamePanel::RefreshData(int cityId) {
+    if (cityId == 0 && selectCity) cityId = selectCity->id;
+    SetMap();
+    king = dataService->GetKing();
+    if (!king) return;
+    std::optional<City> city = dataService->GetCityDetial(cityId);
+    if (!city || city->country != king->country) {
+        city.reset();
+        if (auto ruler = dataService->GetHero(king->kingid)) city = dataService->GetCityDetial(ruler->city);
+    }
+    if (!city) return;
+    SetCityAnim(*city);
+    SetKing();
+    SetCityData(*city);
+}
+
+void GamePanel::CitySelect(int cityId) {
+    king = dataService->GetKing();
+    std::optional<City> city = dataService->GetCityDetial(cityId);
+    if (king && city && city->country == king->country) {
+        SetCityAnim(*city);
+        SetCityData(*city);
+    } else {
+        ToastMgr::GetInstance().ShowToast(T("str154"));
+    }
+}
+
+void GamePanel::OnClick(const std::string& btnName) {
+    MusicMgr::GetInstance().PlaySound("click");
+    const auto& groups = GroupButtons();
+    for (size_t i = 0; i < groups.size(); ++i)
+        if (btnName == groups[i]) return OpenMenu(static_cast<int>(i));
+    if (btnName == "FinishButton") return FinishOnClick();
+    if (btnName == "BackButton") return BackOnClick();
+    if (btnName == "StrategyButton") return StrategyOnClick();
+    if (btnName == "SettingButton") return SettingOnClick();
+    if (btnName == "MessageButton") return MessageOnClick();
+    if (btnName == "HeadBg") return SaveHistoryOnClick();
+    if (btnName == "ChiefButton") return ChiefOnClick();
+}
+
+void GamePanel::OnValueChanged(const std::string& toggleName, bool value) {
+    if (toggleName == "ZoomToggle") ZoomOnClick(value);
+}
+
+void GamePanel::OpenMenu(int actionType) {
+    int city = selectCity ? selectCity->id : 0;
+    UIManager::GetInstance().ShowPanel<DialogScript>("MenuDialog", E_UI_Layer::Top, [actionType, city](DialogScript* menu) {
+        SetPanelParam(*menu, "actionType", actionType);
+        menu->initData(city);
+    });
+}
+
+void GamePanel::ZoomOnClick(bool on) {
+    MusicMgr::GetInstance().PlaySound("click");
+    if (engine::Image* icon = ZoomImage.Get()) icon->SetSprite(on ? SmallSpr : BigerSpr);
+    if (engine::GameObject* map = MapRect.Get()) {
+        float s = on ? kMapZoom : 1.0f;
+        map->Rect().localScale = {s, s};
+        if (!on) map->Rect().anchoredPosition = MapPos;
+    }
+    setCityZoom(on);
+    if (engine::MapDragArea* drag = MapDrag.Get()) drag->enable = on;
+}
+
+void GamePanel::setCityZoom(bool biger) {
+    float s = biger ? kMarkerZoom : 1.0f;
+    for (CityScript* marker : cityScripts) marker->Owner()->Rect().localScale = {s, s};
+}
+
+void GamePanel::SaveHistoryOnClick() {
+    UIManager::GetInstance().ShowPanel<BasePanel>("HistoryDialog", E_UI_Layer::Top, [](BasePanel* dialog) {
+        SetPanelParam(*dialog, "model", 1);
+    });
+}
+
+void GamePanel::MessageOnClick() { UIManager::GetInstance().ShowPanel<BasePanel>("MessageDialog", E_UI_Layer::Top); }
+
+void GamePanel::SettingOnClick() { UIManager::GetInstance().ShowPanel<BasePanel>("MusicDialog", E_UI_Layer::Top); }
+
+void GamePanel::StrategyOnClick() { UIManager::GetInstance().ShowPanel<BasePanel>("StrategyDialog", E_UI_Layer::Top); }
+
+void GamePanel::ChiefOnClick() {
+    UIManager& ui = UIManager::GetInstance();
+    ui.HidePanel("ActionDetialDialog");
+    int city = selectCity ? selectCity->id : 0;
+    ui.ShowPanel<DialogScript>("ActionDialog", E_UI_Layer::Top, [city](DialogScript* dialog) {
+        SetPanelParam(*dialog, "ActionType", 116);
+        dialog->initData(city);
+    });
+}
+
+void GamePanel::BarracksOnClick() {
+    engine::GameObject* canvas = UIManager::GetInstance().Canvas();
+    if (!canvas) canvas = engine::Engine::Get().Find("Canvas");
+    auto tmpl = engine::Resources::LoadTemplate(MenuDialog);
+    if (!tmpl || !canvas) {
+        engine::LogWarning("cannot open the command menu: no template '" + MenuDialog + "'");
+        return;
+    }
+    engine::GameObject* menu = tmpl->Instantiate(canvas);
+    menu->Rect().localScale = {1, 1};
+    if (auto* dialog = menu->GetComponent<DialogScript>()) dialog->Open();
+}
+
+void GamePanel::BackOnClick() {
+    MusicMgr::GetInstance().PlaySound("click");
+    UIManager::GetInstance().ShowPanel<CheckingDialogScript>("CheckingDialog", E_UI_Layer::Top, [](CheckingDialogScript* dialog) {
+        dialog->SetContent("确定退出游戏吗？");
+        engine::Ref<CheckingDialogScript> d(dialog);
+        dialog->SetOKOnClickListener([d] {
+            if (auto* c = d.Get()) c->Close();
+            UIManager::GetInstance().ShowPanel<FadOutScript>("FadOut", E_UI_Layer::Top, [](FadOutScript* fade) {
+                fade->PlayAnim([] {
+                    UIManager& ui = UIManager::GetInstance();
+                    ui.HidePanel("GamePanel");
+                    ui.HidePanel("FadOut");
+                    CallNative::HidenBanner();
+                });
+            });
+        });
+        dialog->SetCancelOnClickListener([d] {
+            if (auto* c = d.Get()) c->Close();
+        });
+    });
+}
+
+void GamePanel::FinishOnClick() {}
+
+void GamePanel::RefreshFight() {}

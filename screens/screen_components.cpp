@@ -1,0 +1,74 @@
+#include "screens/screen_components.h"
+
+#include "engine/core/component_factory.h"
+#include "framework/ui/panel_catalogue.h"
+#include "framework/ui/ui_components.h"
+#include "screens/city_info_dialog.h"
+#include "screens/city_script.h"
+#include "screens/game_panel.h"
+#include "screens/message_dialog.h"
+#include "screens/music_dialog.h"
+#include "screens/next_day.h"
+#include "screens/strategy_dialog.h"
+
+void RegisterScreenComponents() {
+    RegisterUiComponents();
+    auto& f = engine::ComponentFactory::Instance();
+    f.Register<CityScript>("CityScript").Method("StartAnim", &CityScript::StartAnim).Method("StopAnim", &CityScript::StopAnim);
+    f.Register<GamePanel>("GamePanel")
+        .Extends<BasePanel>()
+        .Method("SaveHistoryOnClick", &GamePanel::SaveHistoryOnClick)
+        .Method("MessageOnClick", &GamePanel::MessageOnClick)
+        .Method("SettingOnClick", &GamePanel::SettingOnClick)
+        .Method("StrategyOnClick", &GamePanel::StrategyOnClick)
+        .Method("BackOnClick", &GamePanel::BackOnClick)
+        .Method("ChiefOnClick", &GamePanel::ChiefOnClick)
+        .Method("BarracksOnClick", &GamePanel::BarracksOnClick)
+        .Method("FinishOnClick", &GamePanel::FinishOnClick)
+        .Method("ZoomOnClick", &GamePanel::ZoomOnClick)
+        .Method("RefreshData", &GamePanel::RefreshData)
+        .Method("RefreshFight", &GamePanel::RefreshFight);
+    f.Register<MessageItemScript>("MessageItemScript");
+    f.Register<MessageDialogScript>("MessageDialogScript")
+        .Extends<DialogScript>()
+        .Method("ShowAddCustomHeroDialog", &MessageDialogScript::ShowAddCustomHeroDialog)
+        .Method("RefreshHero", &MessageDialogScript::RefreshHero);
+    f.Register<CityInfoDialogScript>("CityInfoDialogScript").Extends<DialogScript>();
+    f.Register<NextDayScript>("NextDayScript").Extends<BasePanel>().Method("SetDay", &NextDayScript::SetDay);
+    f.Register<StrategyDialogScript>("StrategyDialogScript").Extends<DialogScript>();
+    f.Register<MusicDialogScript>("MusicDialogScript")
+        .Extends<DialogScript>()
+        .Method("EffectChange", &MusicDialogScript::EffectChange)
+        .Method("BgChange", &MusicDialogScript::BgChange);
+
+    using K = ControlKind;
+    std::vector<ControlNeed> game = {
+        {"KingNameText", K::Text}, {"YearText", K::Text},     {"KingHeadImg", K::Image},     {"HeadBg", K::Button},
+        {"CityName", K::Text},     {"CityBusiness", K::Text}, {"CityFarming", K::Text},      {"CityLoyal", K::Text},
+        {"CitySafeguard", K::Text}, {"CityMoney", K::Text},   {"CityFood", K::Text},         {"CityPopulation", K::Text},
+        {"CitySoldiers", K::Text}, {"CityStatus", K::Text},   {"CityKing", K::Text},         {"ZoomImage", K::Image},
+        {"ZoomToggle", K::Toggle}, {"MapRect", K::Image},     {"FinishButton", K::Button},   {"BackButton", K::Button},
+        {"StrategyButton", K::Button}, {"SettingButton", K::Button}, {"MessageButton", K::Button},
+        {"ChiefButton", K::Button}};
+    for (const auto& name : GamePanel::GroupButtons()) game.push_back({name, K::Button});
+    PanelCatalogue::Add({"GamePanel", "Panels/GamePanel", "GamePanel", game});
+    PanelCatalogue::Add({"CityMarker", "Prefabs/CityMarker", "CityScript",
+                         {{"IvFlag", K::Image}, {"CountryNameText", K::Text}, {"CityNameText", K::Text},
+                          {"SelectRing", K::Image}, {"Body", K::Animator}}});
+    PanelCatalogue::Add({"MessageDialog", "Panels/MessageDialog", "MessageDialogScript",
+                         {{"Scroll", K::ScrollView}, {"Scroll", K::RecyclingList}, {"CloseButton", K::Button}}});
+    PanelCatalogue::Add({"MessageItem", "Prefabs/MessageItem", "MessageItemScript",
+                         {{"Image", K::Image}, {"HeadImage", K::Image}, {"Name", K::Text}, {"ContextText", K::Text},
+                          {"ContextText2", K::Text}, {"DateText", K::Text}}});
+    std::vector<ControlNeed> info = {{"TitleText", K::Text}, {"CityStatus", K::Text}, {"CityKing", K::Text},
+                                     {"CloseButton", K::Button}};
+    for (const char* name : {"CityBusiness", "CityFarming", "CityLoyal", "CitySafeguard", "CityMoney", "CityFood",
+                             "CityPopulation", "CitySoldiers"})
+        info.push_back({name, K::Text});
+    PanelCatalogue::Add({"CityInfoDialog", "Panels/CityInfoDialog", "CityInfoDialogScript", info});
+    PanelCatalogue::Add({"NextDay", "Panels/NextDay", "NextDayScript", {{"DayText", K::Text}, {"NextDay", K::Animator}}});
+    PanelCatalogue::Add({"StrategyDialog", "Panels/StrategyDialog", "StrategyDialogScript",
+                         {{"Content", K::Text}, {"Button", K::Object}, {"CloseButton", K::Button}}});
+    PanelCatalogue::Add({"MusicDialog", "Panels/MusicDialog", "MusicDialogScript",
+                         {{"EffectToggle", K::Toggle}, {"BgToggle", K::Toggle}, {"CloseButton", K::Button}}});
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The strategy guide, panel "StrategyDialog": the guide of the display language, escapes
+// decoded, in a scroll view. Each paragraph gets a label of its own (styled like `content`, which
+// takes the first), so no single label has to hold the whole long text.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "framework/ui/dialog_script.h"
+
+namespace engine {
+class GameObject;
+class Text;
+}  // namespace engine
+
+class StrategyDialogScript : public DialogScript {
+public:
+    engine::Ref<engine::Text> content;
+    engine::Ref<engine::GameObject> button;
+
+    // "Language/strategy_" + zh (code 1), jp (code 3) or hk (any other code).
+    static std::string ResourceFor(int languageCode);
+    // The guide's text as shown: the resource with its escapes decoded; empty when missing.
+    static std::string GuideText(int languageCode);
+
+    void Created() override;
+    void Start() override;
+    void OnClick(const std::string& btnName) override;
+
+    // The paragraph labels (content first).
+    std::vector<engine::Text*> Paragraphs() const;
+
+private:
+    void ShowText(const std::string& text);
+    std::vector<engine::Ref<engine::Text>> paragraphs_;
+};
