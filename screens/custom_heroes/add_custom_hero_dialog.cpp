@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "data/data_service.h"
+#include "screens/screen_store.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
@@ -151,7 +152,7 @@ void AddCustomHeroDialogScript::OkOnClick() {
 
 void AddCustomHeroDialogScript::AddHero() {
     if (stored_ || IsClosing()) return;  // a late second answer from the host
-    custom_heroes::AddOutcome out = custom_heroes::AddHero(DataService::GetInstance(), Draft(), Rng::ThisThread());
+    custom_heroes::AddOutcome out = custom_heroes::AddHero(ScreenStore(), Draft(), Rng::ThisThread());
     if (!out.done) {
         Toast(out.toastKey);
         return;

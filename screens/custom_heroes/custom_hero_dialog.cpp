@@ -1,6 +1,7 @@
 #include "screens/custom_heroes/custom_hero_dialog.h"
 
 #include "data/data_service.h"
+#include "screens/screen_store.h"
 #include "engine/core/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/controls.h"
@@ -76,7 +77,7 @@ void CustomHeroDialogScript::RefreshHero() {
 engine::Routine CustomHeroDialogScript::LoadHeroes(engine::Ref<CustomHeroDialogScript> self) {
     CustomHeroDialogScript* d = self.Get();
     if (!d) co_return;
-    d->dataService = &DataService::GetInstance();
+    d->dataService = &ScreenStore();
     d->heroes = d->dataService->GetCustomHero();
     d->Count = static_cast<int>(d->heroes.size());
     engine::RecyclingList* list = d->Scroll.Get();
@@ -128,7 +129,7 @@ void CustomHeroDialogScript::RemoveHero(const HeroCustom& hero) {
             RefreshData(static_cast<int>(i));
             break;
         }
-    DataService::GetInstance().DeleteCustomHero(removed);
+    ScreenStore().DeleteCustomHero(removed);
 }
 
 void CustomHeroDialogScript::RefreshData(int index) {

@@ -1,6 +1,7 @@
 #include "screens/start/game_over_panel.h"
 
 #include "data/data_service.h"
+#include "screens/screen_store.h"
 #include "engine/core/game_object.h"
 #include "framework/call_native.h"
 #include "framework/localization_manager.h"
@@ -12,7 +13,7 @@
 #include "screens/start/typewriter_effect.h"
 
 void GameOverPanelScript::Start() {
-    DataService& store = DataService::GetInstance();
+    DataService& store = ScreenStore();
     std::optional<King> king = store.GetKing();
     std::string resource =
         ResMgr::GetInstance().LoadText(start_rules::LongTextPath("gameover", LocalizationManager::lang())).value_or("");
@@ -33,7 +34,7 @@ void GameOverPanelScript::continueOnClick() {
     if (leaving_) return;
     leaving_ = true;
     PlayClick();
-    DataService& store = DataService::GetInstance();
+    DataService& store = ScreenStore();
     if (std::optional<King> king = store.GetKing()) {
         king->over = 1;
         store.UpdateKing(*king);

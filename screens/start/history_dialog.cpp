@@ -1,6 +1,7 @@
 #include "screens/start/history_dialog.h"
 
 #include "data/data_service.h"
+#include "screens/screen_store.h"
 #include "data/save_slots.h"
 #include "engine/thread/main_thread.h"
 #include "engine/ui/image.h"
@@ -18,7 +19,7 @@ void HistoryDialogScript::Start() {
 }
 
 void HistoryDialogScript::initData() {
-    for (const King& row : DataService::GetInstance().GetKings()) {
+    for (const King& row : ScreenStore().GetKings()) {
         const std::string n = std::to_string(row.id);
         // Rows beyond the layout's slots have no controls; they are not shown.
         if (auto* head = FindControl<engine::Image>("Head" + n)) HeroImageUtils::GetInstance().SetSprite(head, row.imgid);
@@ -36,7 +37,7 @@ void HistoryDialogScript::BtnOnClick(int level) {
 }
 
 void HistoryDialogScript::Save(int level) {
-    SlotOutcome out = save_slots::Save(DataService::GetInstance(), level);
+    SlotOutcome out = save_slots::Save(ScreenStore(), level);
     if (out.done) initData();
     ToastMgr::GetInstance().ShowToast(out.toastKey.empty() ? out.toastText
                                                            : LocalizationManager::GetInstance().Text(out.toastKey));

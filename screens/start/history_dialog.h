@@ -17,6 +17,8 @@ public:
     int model = kSave;
 
     void SetOnClickListener(std::function<void(int)> listener) { action = std::move(listener); }
+    // The mode, for openers that know the dialog only by name (the map screen).
+    void SetModel(int m) { model = m; }
     using DialogScript::initData;
     // Fills the slots that have a row: portrait, ruler, level and date.
     void initData();

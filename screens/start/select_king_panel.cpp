@@ -1,6 +1,7 @@
 #include "screens/start/select_king_panel.h"
 
 #include "data/data_service.h"
+#include "screens/screen_store.h"
 #include "engine/anim/animator.h"
 #include "engine/core/fields.h"
 #include "engine/core/game_object.h"
@@ -62,9 +63,15 @@ void SelectKingPanel::Start() {
     if (engine::GameObject* holder = Owner()->FindDeep("Points"))
         for (PointScript* p : holder->GetComponentsInChildren<PointScript>(true)) Points.emplace_back(p);
     if (!headImage.Get()) headImage = GetControl<engine::Image>("HeadImage");
+    // Each marker carries its city's name as the new scenario spells it.
+    std::vector<City> cities = ScreenStore().GetCity();
+    for (size_t i = 0; i < Points.size() && i < cities.size(); ++i)
+        if (PointScript* p = Points[i].Get())
+            if (engine::GameObject* label = p->Owner()->FindDeep("CityNameText"))
+                if (auto* t = label->GetComponent<engine::Text>()) t->SetText(cities[i].name.value_or(""));
     EventCenter::GetInstance().AddEventListener("KingButtinSelect", this, &SelectKingPanel::KingSelected);
     listening_ = true;
-    Heroes = DataService::GetInstance().GetLeader();
+    Heroes = ScreenStore().GetLeader();
     StartCoroutine(BuildKingList());
 }
 
@@ -102,7 +109,7 @@ void SelectKingPanel::KingSelected(int index) {
     SelectKingId = ruler.id;
     SelectKingCountry = ruler.country;
     if (engine::Image* head = headImage.Get()) HeroImageUtils::GetInstance().SetSprite(head, ruler.imgid);
-    start_rules::RulerSummary s = start_rules::SummaryOf(DataService::GetInstance(), ruler);
+    start_rules::RulerSummary s = start_rules::SummaryOf(ScreenStore(), ruler);
     SetText("KingNameText", s.kingName);
     SetText("CityNumText", s.cityNum);
     SetText("MoneyAllText", s.moneyAll);
@@ -119,7 +126,7 @@ void SelectKingPanel::KingSelected(int index) {
 void SelectKingPanel::OKOnClick() {
     for (const Hero& h : Heroes)
         if (h.id == SelectKingId) {
-            DataService::GetInstance().CreateKingDB(start_rules::NewCampaignKing(h, model));
+            ScreenStore().CreateKingDB(start_rules::NewCampaignKing(h, model));
             return;
         }
 }

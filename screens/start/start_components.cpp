@@ -30,7 +30,8 @@ void RegisterStartFlowComponents() {
         .Method("BtnOnClick", &LvSelectDialogScript::BtnOnClick);
     f.Register<HistoryDialogScript>("HistoryDialogScript")
         .Extends<DialogScript>()
-        .Method("BtnOnClick", &HistoryDialogScript::BtnOnClick);
+        .Method("BtnOnClick", &HistoryDialogScript::BtnOnClick)
+        .Method("model", &HistoryDialogScript::SetModel);
     f.Register<IntroducePanelScript>("IntroducePanelScript")
         .Extends<BasePanel>()
         .Method("continueOnClick", &IntroducePanelScript::continueOnClick)

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "data/data_service.h"
+#include "screens/screen_store.h"
 #include "data/save_slots.h"
 #include "engine/core/game_object.h"
 #include "engine/thread/main_thread.h"
@@ -52,7 +53,7 @@ void StartPanel::Created() {
 void StartPanel::OnClick(const std::string& btnName) {
     PlayClick();
     if (Busy()) return;  // the fade covers the screen; a tap that slipped through waits
-    std::optional<King> king = DataService::GetInstance().GetKing();
+    std::optional<King> king = ScreenStore().GetKing();
     if (btnName == "StartBtn") {
         if (!king) {
             StartNewGame();
@@ -83,7 +84,7 @@ void StartPanel::ChooseSlot(int slot, const std::optional<King>& running) {
         Restart(running);
         return;
     }
-    std::optional<King> row = DataService::GetInstance().GetKing(slot);
+    std::optional<King> row = ScreenStore().GetKing(slot);
     if (!row) {
         ToastMgr::GetInstance().ShowToast(save_slots::kInvalidSlot);
         return;
@@ -123,7 +124,7 @@ void StartPanel::CreateDb(int level) {
         engine::Workers::Run([self, level] {
             std::string error;
             try {
-                DataService::GetInstance().CopyTable(level);
+                ScreenStore().CopyTable(level);
             } catch (const std::exception& e) {
                 error = e.what();
             }
@@ -183,7 +184,7 @@ void StartPanel::HistoryCopyDb(const King& king) {
     engine::Ref<StartPanel> self(this);
     engine::Workers::Run([self, king] {
         King running;
-        SlotOutcome out = save_slots::LoadSlot(DataService::GetInstance(), king, &running);
+        SlotOutcome out = save_slots::LoadSlot(ScreenStore(), king, &running);
         engine::MainThread::Post([self, out, running] {
             auto* p = self.Get();
             if (!p) return;

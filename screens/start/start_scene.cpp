@@ -1,6 +1,7 @@
 #include "screens/start/start_scene.h"
 
 #include "data/data_service.h"
+#include "screens/screen_store.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -30,7 +31,7 @@ void StartScene::Awake() {
 #ifdef TAVROSK_HAS_BATTLE_IMAGES
     ImageUtils::GetInstance();
 #endif
-    DataService::GetInstance();
+    ScreenStore();
     LocalizationManager::GetInstance();
 }
 
@@ -62,8 +63,8 @@ void StartScene::PlayBg() {
 
 void StartScene::StopBg() { MusicMgr::GetInstance().PauseBKMusic(); }
 
-engine::GameObject* BuildStartScene() {
-    engine::GameObject* root = CreateUiRoot("Canvas");
+engine::GameObject* BuildStartScene(engine::GameObject* root) {
+    if (!root) root = CreateUiRoot("Canvas");
     auto* scene = root->AddComponent<StartScene>();
     engine::GameObject* bot = UIManager::GetInstance().GetLayerFather(E_UI_Layer::Bot);
     if (engine::GameObject* start = engine::Resources::Instantiate("Panels/StartPanel", bot)) {

@@ -31,5 +31,6 @@ private:
     void RegisterBattleScreen();
 };
 
-// The scene, under a new root canvas named "Canvas"; returns the canvas.
-engine::GameObject* BuildStartScene();
+// The scene on `root` (a canvas with the four layers), or on a new root canvas named "Canvas"
+// when none is given; returns the canvas.
+engine::GameObject* BuildStartScene(engine::GameObject* root = nullptr);

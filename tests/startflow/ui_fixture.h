@@ -1,0 +1,56 @@
+#pragma once
+// The start scene headless: the real templates, texts and scenario, a store in the harness's data
+// folder, and a test host.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "data/data_folder.h"
+#include "data/data_service.h"
+#include "engine/thread/worker.h"
+#include "framework/ui/base_panel.h"
+#include "framework/ui/ui_manager.h"
+#include "screens/screen_components.h"
+#include "screens/screen_store.h"
+#include "screens/start/start_components.h"
+#include "screens/start/start_scene.h"
+#include "support/ui_harness.h"
+
+class StartFlowUi : public ::testing::Test {
+public:
+    void SetUp() override {
+        ui = std::make_unique<testing_support::UiHarness>();
+        DataFolder::SetPath(ui->DataDir());
+        store = DataService::Open(DataService::kDatabaseName);
+        SetScreenStore(store.get());
+        RegisterScreenComponents();
+        RegisterStartFlowComponents();
+        BasePanel::TakeMissingControls();
+    }
+    void TearDown() override {
+        engine::Workers::WaitIdle();
+        ui.reset();
+        SetScreenStore(nullptr);
+        store.reset();
+        DataFolder::SetPath("");
+        EXPECT_EQ(BasePanel::TakeMissingControls(), std::vector<std::string>{});
+    }
+
+    void BuildScene() {
+        BuildStartScene(ui->Root());
+        ui->RunFrames(2);
+    }
+    bool Registered(const std::string& name) const { return UIManager::GetInstance().IsRegistered(name); }
+    // Runs frames until the panel is registered (and shown) or a few seconds have passed.
+    bool WaitFor(const std::string& name, int frames = 900) {
+        return ui->RunUntil([&] { return Registered(name) && ui->IsShown(name); }, frames);
+    }
+    bool WaitGone(const std::string& name, int frames = 900) {
+        return ui->RunUntil([&] { return !Registered(name) && !ui->IsShown(name); }, frames);
+    }
+
+    std::unique_ptr<testing_support::UiHarness> ui;
+    std::unique_ptr<DataService> store;
+};
