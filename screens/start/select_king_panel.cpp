@@ -84,6 +84,7 @@ engine::Routine SelectKingPanel::BuildKingList() {
         for (size_t k = 0; k < Heroes.size(); ++k) {
             engine::GameObject* entry = prefab->Instantiate(content);
             if (!entry) continue;
+            entry->SetName("KingButton" + std::to_string(k));  // entries are told apart by their index
             entry->Rect().localScale = {1, 1};
             auto* button = entry->GetComponent<KingButtonScript>();
             if (button) {

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <thread>
 #include <string>
 
 #include "data/data_folder.h"
@@ -43,12 +46,24 @@ public:
         ui->RunFrames(2);
     }
     bool Registered(const std::string& name) const { return UIManager::GetInstance().IsRegistered(name); }
-    // Runs frames until the panel is registered (and shown) or a few seconds have passed.
-    bool WaitFor(const std::string& name, int frames = 900) {
-        return ui->RunUntil([&] { return Registered(name) && ui->IsShown(name); }, frames);
+    // Runs frames until `done`. Game time runs faster than the clock here while a worker (the
+    // scenario copy, a slot load) takes real time, so frames are paced once game time alone is
+    // not enough; gives up after `seconds` of real time.
+    bool Until(const std::function<bool()>& done, double seconds = 30) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        for (int frame = 0; !done(); ++frame) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            ui->RunFrames(1);
+            if (frame > 120) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
     }
-    bool WaitGone(const std::string& name, int frames = 900) {
-        return ui->RunUntil([&] { return !Registered(name) && !ui->IsShown(name); }, frames);
+    // Until the panel is registered and shown / gone.
+    bool WaitFor(const std::string& name) {
+        return Until([&] { return Registered(name) && ui->IsShown(name); });
+    }
+    bool WaitGone(const std::string& name) {
+        return Until([&] { return !Registered(name) && !ui->IsShown(name); });
     }
 
     std::unique_ptr<testing_support::UiHarness> ui;
