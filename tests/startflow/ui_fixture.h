@@ -13,7 +13,9 @@
 #include "data/data_folder.h"
 #include "data/data_service.h"
 #include "engine/thread/worker.h"
+#include "engine/ui/text.h"
 #include "framework/ui/base_panel.h"
+#include "framework/ui/toast_mgr.h"
 #include "framework/ui/ui_manager.h"
 #include "screens/screen_components.h"
 #include "screens/screen_store.h"
@@ -64,6 +66,26 @@ public:
     }
     bool WaitGone(const std::string& name) {
         return Until([&] { return !Registered(name) && !ui->IsShown(name); });
+    }
+
+    // The texts of the toasts on screen.
+    std::vector<std::string> Toasts() const {
+        std::vector<std::string> out;
+        for (ToastScript* t : ui->Layer(2)->GetComponentsInChildren<ToastScript>(false))
+            if (engine::Text* label = t->msgText.Get()) out.push_back(label->GetText());
+        return out;
+    }
+    // Waits (briefly: toasts load on a later frame) for a toast with the text.
+    bool ToastShown(const std::string& text) {
+        return ui->RunUntil([&] {
+            for (const auto& t : Toasts())
+                if (t == text) return true;
+            return false;
+        }, 30);
+    }
+    template <class T>
+    T* Panel(const std::string& name) const {
+        return UIManager::GetInstance().GetPanel<T>(name);
     }
 
     std::unique_ptr<testing_support::UiHarness> ui;
