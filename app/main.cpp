@@ -28,7 +28,8 @@ const Subcommand kSubcommands[] = {
 
 void PrintHelp(const OptionParser& parser) {
     std::printf("Usage: tavrosk [options]\n");
-    for (const auto& s : kSubcommands) std::printf("       tavrosk %s [options]   %s\n", s.name, s.help);
+    for (const auto& s : kSubcommands)
+        std::printf("       tavrosk %s [options]   %s\n", s.name, s.help);
     std::printf("\nOptions:\n%s", parser.Help().c_str());
 }
 
@@ -66,9 +67,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tavrosk: %s\n", error.c_str());
         return 1;
     }
-    CallNative::SetHost(std::make_shared<DesktopHost>(DesktopHost::Settings{options.language, options.noRewards}));
+    CallNative::SetHost(
+        std::make_shared<DesktopHost>(DesktopHost::Settings{options.language, options.noRewards}));
 
-    std::printf("tavrosk %s: the game window is not built yet; this build only answers --help and --version.\n",
-                TAVROSK_VERSION);
+    std::printf(
+        "tavrosk %s: the game window is not built yet; this build only answers --help and "
+        "--version.\n",
+        TAVROSK_VERSION);
     return 0;
 }

@@ -37,7 +37,8 @@ engine::AnimState PieceIdle() {
     s.loop = true;
     engine::AnimTrack scale;
     scale.property = engine::AnimTrack::Property::Scale;
-    scale.keys = {{0, {1, 1}, "", engine::Ease::Linear}, {0.25f, {1.1f, 1.1f}, "", engine::Ease::OutQuad},
+    scale.keys = {{0, {1, 1}, "", engine::Ease::Linear},
+                  {0.25f, {1.1f, 1.1f}, "", engine::Ease::OutQuad},
                   {0.5f, {1, 1}, "", engine::Ease::InQuad}};
     s.tracks.push_back(scale);
     return s;
@@ -59,23 +60,27 @@ int BuildBattleScreen() {
     int clicks = 0;
     for (int row = 0; row < 50; ++row)
         for (int col = 0; col < 30; ++col) {
-            GameObject* cell = Place(GameObject::Create("Cell", board), col * 100.0f, row * 100.0f, 100, 100);
+            GameObject* cell =
+                Place(GameObject::Create("Cell", board), col * 100.0f, row * 100.0f, 100, 100);
             cell->AddTag("Cell");
             cell->AddComponent<engine::Image>()->color = {0.6f, 0.55f, 0.4f, 1};
             cell->AddComponent<engine::Button>()->onClick.AddListener([&clicks] { ++clicks; });
         }
     for (int i = 0; i < 20; ++i) {
-        GameObject* piece = Place(GameObject::Create("Piece", board), 100.0f * (i % 10), 100.0f * (i / 10) + 300, 100, 100);
+        GameObject* piece = Place(GameObject::Create("Piece", board), 100.0f * (i % 10),
+                                  100.0f * (i / 10) + 300, 100, 100);
         piece->AddComponent<engine::Image>();
         auto* anim = piece->AddComponent<engine::Animator>();
         anim->AddState(PieceIdle());
         anim->Play("Piece_1_1");
-        auto* bar = Place(GameObject::Create("Bar", piece), 5, 85, 90, 10)->AddComponent<engine::Image>();
+        auto* bar =
+            Place(GameObject::Create("Bar", piece), 5, 85, 90, 10)->AddComponent<engine::Image>();
         bar->type = engine::ImageType::Filled;
         bar->fillAmount = 0.7f;
     }
     for (int i = 0; i < 40; ++i) {
-        auto* label = Place(GameObject::Create("Label", panel), 20, 20.0f + 40 * i, 400, 40)->AddComponent<engine::Text>();
+        auto* label = Place(GameObject::Create("Label", panel), 20, 20.0f + 40 * i, 400, 40)
+                          ->AddComponent<engine::Text>();
         label->SetText("第" + std::to_string(i + 1) + "日 晴");
         label->fontSize = 30;
     }

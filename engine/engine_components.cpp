@@ -22,7 +22,8 @@ void RegisterEngineComponents() {
     f.Register<RectMask>("RectMask");
     f.Register<Button>("Button").Method("Press", &Button::Press);
     f.Register<Toggle>("Toggle").Method("SetIsOn", &Toggle::SetIsOn);
-    f.Register<ToggleGroup>("ToggleGroup").Method("SetAllTogglesOff", &ToggleGroup::SetAllTogglesOff);
+    f.Register<ToggleGroup>("ToggleGroup")
+        .Method("SetAllTogglesOff", &ToggleGroup::SetAllTogglesOff);
     f.Register<Slider>("Slider").Method("SetValue", &Slider::SetValue);
     f.Register<InputField>("InputField")
         .Method("SetText", &InputField::SetText)
@@ -33,8 +34,12 @@ void RegisterEngineComponents() {
     f.Register<LayoutGroup>("LayoutGroup");
     f.Register<MapDragArea>("MapDragArea");
     f.Register<EventTrigger>("EventTrigger");
-    f.Register<Animator>("Animator").Method("Play", &Animator::Play).Method("Stop", &Animator::Stop);
-    f.Register<AudioSource>("AudioSource").Method("Play", &AudioSource::Play).Method("Stop", &AudioSource::Stop);
+    f.Register<Animator>("Animator")
+        .Method("Play", &Animator::Play)
+        .Method("Stop", &Animator::Stop);
+    f.Register<AudioSource>("AudioSource")
+        .Method("Play", &AudioSource::Play)
+        .Method("Stop", &AudioSource::Stop);
 }
 
 }  // namespace engine

@@ -8,7 +8,7 @@
 #include <mutex>
 
 class ManagerRegistry {
-public:
+  public:
     // Called by BaseManager when it makes an instance: how to drop it again.
     static void Add(std::function<void()> reset);
     // Drops every manager made so far, newest first (tests start each case from nothing).
@@ -17,7 +17,7 @@ public:
 
 template <class T>
 class BaseManager {
-public:
+  public:
     static T& GetInstance() {
         std::lock_guard lock(Mutex());
         auto& slot = Slot();
@@ -38,10 +38,10 @@ public:
         return Slot() != nullptr;
     }
 
-protected:
+  protected:
     BaseManager() = default;
 
-private:
+  private:
     // Never destroyed at exit: other singletons may already be gone by then.
     static std::unique_ptr<T>& Slot() {
         static auto* slot = new std::unique_ptr<T>();

@@ -22,7 +22,9 @@ void CallNative::SetHost(std::shared_ptr<HostActivity> host) {
     Slot() = std::move(host);
 }
 
-HostActivity* CallNative::Host() { return Current().get(); }
+HostActivity* CallNative::Host() {
+    return Current().get();
+}
 
 int CallNative::GetLanguage() {
     auto h = Current();

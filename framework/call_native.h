@@ -9,7 +9,7 @@
 #include "framework/host_activity.h"
 
 class CallNative {
-public:
+  public:
     static int GetLanguage();
     static void ShowBanner();
     static void HidenBanner();

@@ -15,7 +15,9 @@ size_t EventCenter::ListenerCount(const std::string& name) const {
 
 void EventCenter::ReportMismatch(const std::string& name) {
 #ifndef NDEBUG
-    std::fprintf(stderr, "tavrosk: event \"%s\" used with a payload kind other than the one it was registered with\n",
+    std::fprintf(stderr,
+                 "tavrosk: event \"%s\" used with a payload kind other than the one it was "
+                 "registered with\n",
                  name.c_str());
     std::abort();
 #else

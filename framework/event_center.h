@@ -20,7 +20,7 @@
 #include "framework/listener.h"
 
 class IEventInfo {
-public:
+  public:
     virtual ~IEventInfo() = default;
     virtual std::type_index PayloadType() const = 0;
     virtual size_t Count() const = 0;
@@ -28,7 +28,7 @@ public:
 
 template <class... T>
 class EventInfo : public IEventInfo {
-public:
+  public:
     explicit EventInfo(Listener<T...> action) { actions.push_back(std::move(action)); }
     std::type_index PayloadType() const override {
         if constexpr (sizeof...(T) == 0)
@@ -41,7 +41,7 @@ public:
 };
 
 class EventCenter : public BaseManager<EventCenter> {
-public:
+  public:
     template <class... T>
     void AddEventListener(const std::string& name, Listener<T...> action) {
         TAVROSK_ASSERT_MAIN_THREAD();
@@ -96,7 +96,7 @@ public:
     size_t ListenerCount(const std::string& name) const;
     bool HasEntry(const std::string& name) const { return eventDic.count(name) > 0; }
 
-private:
+  private:
     friend class BaseManager<EventCenter>;
     EventCenter() = default;
 

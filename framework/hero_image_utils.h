@@ -13,13 +13,13 @@ struct SpriteInfo;
 }  // namespace engine
 
 class HeroImageUtils : public BaseManager<HeroImageUtils> {
-public:
+  public:
     std::vector<const engine::SpriteInfo*> sprites;
 
     void SetSprite(engine::Image* BgImage, int ImgId);
     static int PortraitIndex(int ImgId);
 
-private:
+  private:
     friend class BaseManager<HeroImageUtils>;
     HeroImageUtils();
 };

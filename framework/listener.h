@@ -18,14 +18,14 @@
 
 template <class... Args>
 class Listener {
-public:
+  public:
     using Fn = std::function<void(Args...)>;
 
     Listener() = default;
 
     // A member function of `obj`.
     template <class C, class M>
-        requires std::is_member_function_pointer_v<M>
+    requires std::is_member_function_pointer_v<M>
     static Listener Of(C* obj, M method) {
         static_assert(sizeof(M) <= 16, "member function pointer too large");
         Listener l;
@@ -67,7 +67,7 @@ public:
         return target_ == o.target_ && type_ == o.type_ && key_ == o.key_ && method_ == o.method_;
     }
 
-private:
+  private:
     const void* target_ = nullptr;
     std::type_index type_ = std::type_index(typeid(void));
     std::array<unsigned char, 16> method_{};

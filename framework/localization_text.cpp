@@ -11,4 +11,6 @@ void LocalizationText::Refresh() {
     label->SetText(value ? LocalizationManager::Unescape(*value) : std::string());
 }
 
-void LocalizationText::Load(const engine::Fields& f) { f.Read("key", key); }
+void LocalizationText::Load(const engine::Fields& f) {
+    f.Read("key", key);
+}

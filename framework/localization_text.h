@@ -7,7 +7,7 @@
 #include "engine/core/component.h"
 
 class LocalizationText : public engine::Component {
-public:
+  public:
     std::string key = " ";
 
     // Sets the label again (after the key changed).

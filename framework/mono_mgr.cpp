@@ -36,4 +36,6 @@ engine::RoutineHandle MonoMgr::StartCoroutine(engine::Routine routine) {
     return Controller()->StartCoroutine(std::move(routine));
 }
 
-void MonoMgr::StopCoroutine(engine::RoutineHandle handle) { engine::Engine::Get().Routines().Stop(handle); }
+void MonoMgr::StopCoroutine(engine::RoutineHandle handle) {
+    engine::Engine::Get().Routines().Stop(handle);
+}

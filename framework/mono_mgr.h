@@ -11,13 +11,13 @@
 #include "framework/listener.h"
 
 class MonoController : public engine::Component {
-public:
+  public:
     std::vector<Listener<>> updateListeners;
     void Update(double dt) override;
 };
 
 class MonoMgr : public BaseManager<MonoMgr> {
-public:
+  public:
     void AddUpdateListener(Listener<> fun);
     // Takes out the last listener equal to `fun`.
     void RemoveUpdateListener(const Listener<> fun);
@@ -25,7 +25,7 @@ public:
     void StopCoroutine(engine::RoutineHandle handle);
     MonoController* Controller();
 
-private:
+  private:
     friend class BaseManager<MonoMgr>;
     MonoMgr() = default;
     engine::Ref<MonoController> controller_;

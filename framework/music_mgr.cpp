@@ -17,15 +17,16 @@ void MusicMgr::PlayBkMusic(const std::string& name) {
         bkMusic = o->AddComponent<AudioSource>();
     }
     int request = ++bkRequest;
-    ResMgr::GetInstance().LoadAsync<engine::AudioClip>("Music/BK/" + name, [this, request](auto clip) {
-        AudioSource* player = bkMusic.Get();
-        // Music switched off while loading stays off.
-        if (!clip || !player || request != bkRequest || !MusicBg()) return;
-        player->clip = clip;
-        player->loop = true;
-        player->SetVolume(bkValue);
-        player->Play();
-    });
+    ResMgr::GetInstance().LoadAsync<engine::AudioClip>(
+        "Music/BK/" + name, [this, request](auto clip) {
+            AudioSource* player = bkMusic.Get();
+            // Music switched off while loading stays off.
+            if (!clip || !player || request != bkRequest || !MusicBg()) return;
+            player->clip = clip;
+            player->loop = true;
+            player->SetVolume(bkValue);
+            player->Play();
+        });
 }
 
 void MusicMgr::PauseBKMusic() {
@@ -42,7 +43,8 @@ void MusicMgr::ChangeBKValue(float v) {
     if (AudioSource* p = bkMusic.Get()) p->SetVolume(v);
 }
 
-void MusicMgr::PlaySound(const std::string& name, bool isLoop, std::function<void(AudioSource*)> callBack) {
+void MusicMgr::PlaySound(const std::string& name, bool isLoop,
+                         std::function<void(AudioSource*)> callBack) {
     TAVROSK_ASSERT_MAIN_THREAD();
     if (!Effict()) return;
     if (!soundObj.Get()) {
@@ -59,18 +61,19 @@ void MusicMgr::PlaySound(const std::string& name, bool isLoop, std::function<voi
         soundList.erase(it);
     }
     if (!loading.insert(name).second) return;  // its first load is still on its way
-    ResMgr::GetInstance().LoadAsync<engine::AudioClip>("Music/Sound/" + name, [this, name, isLoop, callBack](auto clip) {
-        loading.erase(name);
-        GameObject* holder = soundObj.Get();
-        if (!clip || !holder) return;
-        AudioSource* player = holder->AddComponent<AudioSource>();
-        player->clip = clip;
-        player->loop = isLoop;
-        player->SetVolume(soundValue);
-        player->Play();
-        soundList[name] = player;
-        if (callBack) callBack(player);
-    });
+    ResMgr::GetInstance().LoadAsync<engine::AudioClip>(
+        "Music/Sound/" + name, [this, name, isLoop, callBack](auto clip) {
+            loading.erase(name);
+            GameObject* holder = soundObj.Get();
+            if (!clip || !holder) return;
+            AudioSource* player = holder->AddComponent<AudioSource>();
+            player->clip = clip;
+            player->loop = isLoop;
+            player->SetVolume(soundValue);
+            player->Play();
+            soundList[name] = player;
+            if (callBack) callBack(player);
+        });
 }
 
 void MusicMgr::ChangeSoundValue(float v) {
@@ -84,12 +87,24 @@ AudioSource* MusicMgr::SoundPlayer(const std::string& name) const {
     return it == soundList.end() ? nullptr : it->second.Get();
 }
 
-bool MusicMgr::MusicBg() const { return engine::Preferences::Instance().GetInt("MusicBg", 1) != 0; }
-bool MusicMgr::Effict() const { return engine::Preferences::Instance().GetInt("Effict", 1) != 0; }
-void MusicMgr::SetMusicEnable() { engine::Preferences::Instance().SetInt("MusicBg", 1); }
-void MusicMgr::SetMusicDisable() { engine::Preferences::Instance().SetInt("MusicBg", 0); }
-void MusicMgr::SetEffictEnable() { engine::Preferences::Instance().SetInt("Effict", 1); }
-void MusicMgr::SetEffictDisable() { engine::Preferences::Instance().SetInt("Effict", 0); }
+bool MusicMgr::MusicBg() const {
+    return engine::Preferences::Instance().GetInt("MusicBg", 1) != 0;
+}
+bool MusicMgr::Effict() const {
+    return engine::Preferences::Instance().GetInt("Effict", 1) != 0;
+}
+void MusicMgr::SetMusicEnable() {
+    engine::Preferences::Instance().SetInt("MusicBg", 1);
+}
+void MusicMgr::SetMusicDisable() {
+    engine::Preferences::Instance().SetInt("MusicBg", 0);
+}
+void MusicMgr::SetEffictEnable() {
+    engine::Preferences::Instance().SetInt("Effict", 1);
+}
+void MusicMgr::SetEffictDisable() {
+    engine::Preferences::Instance().SetInt("Effict", 0);
+}
 
 void MusicMgr::EffectSwitched(bool on) {
     if (on)

@@ -18,7 +18,7 @@ class GameObject;
 }  // namespace engine
 
 class MusicMgr : public BaseManager<MusicMgr> {
-public:
+  public:
     float bkValue = 1;     // background volume
     float soundValue = 1;  // effect volume
 
@@ -50,7 +50,7 @@ public:
     engine::AudioSource* BkMusic() const { return bkMusic.Get(); }
     engine::AudioSource* SoundPlayer(const std::string& name) const;
 
-private:
+  private:
     friend class BaseManager<MusicMgr>;
     MusicMgr() = default;
 

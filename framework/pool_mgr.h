@@ -14,10 +14,10 @@ class GameObject;
 }
 
 class PoolData {
-public:
+  public:
     // A pool named `name` (its container gets that name) holding `obj`.
     PoolData(const std::string& name, engine::GameObject* obj, engine::GameObject* poolObj);
-    engine::Ref<engine::GameObject> fatherObj;          // the pool's container
+    engine::Ref<engine::GameObject> fatherObj;              // the pool's container
     std::vector<engine::Ref<engine::GameObject>> poolList;  // the inactive objects
     void PushObj(engine::GameObject* obj);
     // The first live object of the list, taken out; null when there is none.
@@ -25,7 +25,7 @@ public:
 };
 
 class PoolMgr : public BaseManager<PoolMgr> {
-public:
+  public:
     std::map<std::string, PoolData> poolDic;
     engine::Ref<engine::GameObject> poolObj;  // container of all pools, made on the first push
 
@@ -38,7 +38,7 @@ public:
     // Forgets every pool and destroys the pooled objects with their containers.
     void Clear();
 
-private:
+  private:
     friend class BaseManager<PoolMgr>;
     PoolMgr() = default;
 };

@@ -43,25 +43,28 @@ struct ResTraits<engine::AudioClip> {
 };
 
 class ResMgr : public BaseManager<ResMgr> {
-public:
+  public:
     template <class T>
     typename ResTraits<T>::Ptr Load(const std::string& name) {
         return As<T>(engine::Resources::Load(name), name);
     }
     template <class T>
-    void LoadAsync(const std::string& name, std::function<void(typename ResTraits<T>::Ptr)> callback) {
+    void LoadAsync(const std::string& name,
+                   std::function<void(typename ResTraits<T>::Ptr)> callback) {
         engine::Resources::LoadAsync(name, [name, callback](const engine::Asset& a) {
             auto result = As<T>(a, name);
             if (callback) callback(result);
         });
     }
-    std::optional<std::string> LoadText(const std::string& name) { return engine::Resources::LoadText(name); }
+    std::optional<std::string> LoadText(const std::string& name) {
+        return engine::Resources::LoadText(name);
+    }
     // Every image of a folder, or every frame of a sprite sheet, in order.
     std::vector<const engine::SpriteInfo*> LoadAll(const std::string& name) {
         return engine::Resources::LoadAllSprites(name);
     }
 
-private:
+  private:
     friend class BaseManager<ResMgr>;
     ResMgr() = default;
 
@@ -71,7 +74,8 @@ private:
 };
 
 template <>
-inline engine::GameObject* ResMgr::As<engine::GameObject>(const engine::Asset& a, const std::string& name) {
+inline engine::GameObject* ResMgr::As<engine::GameObject>(const engine::Asset& a,
+                                                          const std::string& name) {
     if (a.kind != engine::AssetKind::Template) {
         ReportMissing(name, a.kind != engine::AssetKind::Missing);
         return nullptr;
@@ -79,22 +83,30 @@ inline engine::GameObject* ResMgr::As<engine::GameObject>(const engine::Asset& a
     return a.tmpl->Instantiate(nullptr);
 }
 template <>
-inline std::shared_ptr<const engine::Template> ResMgr::As<engine::Template>(const engine::Asset& a, const std::string& name) {
-    if (a.kind != engine::AssetKind::Template) ReportMissing(name, a.kind != engine::AssetKind::Missing);
+inline std::shared_ptr<const engine::Template> ResMgr::As<engine::Template>(
+    const engine::Asset& a, const std::string& name) {
+    if (a.kind != engine::AssetKind::Template)
+        ReportMissing(name, a.kind != engine::AssetKind::Missing);
     return a.tmpl;
 }
 template <>
-inline std::shared_ptr<const engine::TextAsset> ResMgr::As<engine::TextAsset>(const engine::Asset& a, const std::string& name) {
-    if (a.kind != engine::AssetKind::Text) ReportMissing(name, a.kind != engine::AssetKind::Missing);
+inline std::shared_ptr<const engine::TextAsset> ResMgr::As<engine::TextAsset>(
+    const engine::Asset& a, const std::string& name) {
+    if (a.kind != engine::AssetKind::Text)
+        ReportMissing(name, a.kind != engine::AssetKind::Missing);
     return a.text;
 }
 template <>
-inline const engine::SpriteInfo* ResMgr::As<engine::SpriteInfo>(const engine::Asset& a, const std::string& name) {
-    if (a.kind != engine::AssetKind::Sprite) ReportMissing(name, a.kind != engine::AssetKind::Missing);
+inline const engine::SpriteInfo* ResMgr::As<engine::SpriteInfo>(const engine::Asset& a,
+                                                                const std::string& name) {
+    if (a.kind != engine::AssetKind::Sprite)
+        ReportMissing(name, a.kind != engine::AssetKind::Missing);
     return a.sprite;
 }
 template <>
-inline std::shared_ptr<const engine::AudioClip> ResMgr::As<engine::AudioClip>(const engine::Asset& a, const std::string& name) {
-    if (a.kind != engine::AssetKind::Audio) ReportMissing(name, a.kind != engine::AssetKind::Missing);
+inline std::shared_ptr<const engine::AudioClip> ResMgr::As<engine::AudioClip>(
+    const engine::Asset& a, const std::string& name) {
+    if (a.kind != engine::AssetKind::Audio)
+        ReportMissing(name, a.kind != engine::AssetKind::Missing);
     return a.audio;
 }

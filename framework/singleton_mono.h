@@ -13,14 +13,14 @@
 
 template <class T>
 class SingletonMono : public engine::Component {
-public:
+  public:
     static T* GetInstance() { return static_cast<T*>(Instance().Get()); }
 
-protected:
+  protected:
     // The derived part is not built yet: keep the base, cast when asked.
     SingletonMono() { Instance() = this; }
 
-private:
+  private:
     static engine::Ref<SingletonMono>& Instance() {
         static engine::Ref<SingletonMono> instance;
         return instance;
@@ -29,18 +29,19 @@ private:
 
 template <class T>
 class SingletonAutoMono : public engine::Component {
-public:
+  public:
     static T* GetInstance() {
         auto& inst = Instance();
         if (!inst.Get()) {
-            engine::GameObject* o = engine::GameObject::Create(engine::ComponentTypeName(typeid(T)));
+            engine::GameObject* o =
+                engine::GameObject::Create(engine::ComponentTypeName(typeid(T)));
             o->dontDestroyOnLoad = true;
             inst = o->AddComponent<T>();
         }
         return inst.Get();
     }
 
-private:
+  private:
     static engine::Ref<T>& Instance() {
         static engine::Ref<T> instance;
         return instance;

@@ -4,11 +4,13 @@
 #include <cerrno>
 #include <cstdlib>
 
-void OptionParser::Flag(const std::string& name, const std::string& help, std::function<void()> apply) {
+void OptionParser::Flag(const std::string& name, const std::string& help,
+                        std::function<void()> apply) {
     options_.push_back({name, "", help, std::move(apply), nullptr});
 }
 
-void OptionParser::Value(const std::string& name, const std::string& metavar, const std::string& help,
+void OptionParser::Value(const std::string& name, const std::string& metavar,
+                         const std::string& help,
                          std::function<bool(const std::string&, std::string&)> apply) {
     options_.push_back({name, metavar, help, nullptr, std::move(apply)});
 }
@@ -60,7 +62,8 @@ bool OptionParser::Parse(const std::vector<std::string>& args, std::string& erro
 
 std::string OptionParser::Help() const {
     size_t width = 0;
-    for (const auto& o : options_) width = std::max(width, o.name.size() + (o.metavar.empty() ? 0 : o.metavar.size() + 1));
+    for (const auto& o : options_)
+        width = std::max(width, o.name.size() + (o.metavar.empty() ? 0 : o.metavar.size() + 1));
     std::string out;
     for (const auto& o : options_) {
         std::string left = o.name + (o.metavar.empty() ? "" : " " + o.metavar);
@@ -79,13 +82,16 @@ std::optional<int> LanguageCodeFromName(const std::string& name) {
 void AddGameOptions(OptionParser& p, GameOptions& o) {
     p.Flag("--help", "print this help and exit", [&o] { o.help = true; });
     p.Flag("--version", "print the version and exit", [&o] { o.version = true; });
-    p.Value("--lang", "zh|hk|jp", "display language: simplified Chinese, traditional Chinese or Japanese (default: from the locale)",
+    p.Value("--lang", "zh|hk|jp",
+            "display language: simplified Chinese, traditional Chinese or Japanese (default: from "
+            "the locale)",
             [&o](const std::string& v, std::string& error) {
                 o.language = LanguageCodeFromName(v);
                 if (!o.language) error = "expected zh, hk or jp, not '" + v + "'";
                 return o.language.has_value();
             });
-    p.Value("--data-dir", "DIR", "folder for the campaign, save slots and preferences (default: $XDG_DATA_HOME/tavrosk)",
+    p.Value("--data-dir", "DIR",
+            "folder for the campaign, save slots and preferences (default: $XDG_DATA_HOME/tavrosk)",
             [&o](const std::string& v, std::string& error) {
                 if (v.empty()) {
                     error = "expected a folder";
@@ -100,7 +106,8 @@ void AddGameOptions(OptionParser& p, GameOptions& o) {
                 char* end = nullptr;
                 unsigned long long n = std::strtoull(v.c_str(), &end, 10);
                 if (v.empty() || v[0] == '-' || *end != '\0' || errno == ERANGE) {
-                    error = "expected a whole number from 0 to 18446744073709551615, not '" + v + "'";
+                    error =
+                        "expected a whole number from 0 to 18446744073709551615, not '" + v + "'";
                     return false;
                 }
                 o.seed = n;

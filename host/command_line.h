@@ -9,7 +9,7 @@
 #include <vector>
 
 class OptionParser {
-public:
+  public:
     // A flag without a value ("--no-rewards").
     void Flag(const std::string& name, const std::string& help, std::function<void()> apply);
     // A flag with a value ("--lang zh" or "--lang=zh"); `apply` returns false with a reason when
@@ -22,7 +22,7 @@ public:
     // One line per flag, aligned.
     std::string Help() const;
 
-private:
+  private:
     struct Option {
         std::string name, metavar, help;
         std::function<void()> flag;

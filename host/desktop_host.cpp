@@ -7,7 +7,9 @@
 #include "engine/res/preferences.h"
 #include "framework/call_native.h"
 
-int DesktopHost::Lang() { return settings_.language ? *settings_.language : LanguageFromLocale(CurrentLocale()); }
+int DesktopHost::Lang() {
+    return settings_.language ? *settings_.language : LanguageFromLocale(CurrentLocale());
+}
 
 std::string DesktopHost::CurrentLocale() {
     for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
@@ -41,7 +43,8 @@ void DesktopHost::ShowReward() {
 }
 
 void DesktopHost::ShowCustomHeroReward() {
-    CallNative::DeliverToPanel("AddCustomHeroDialog", RewardsGranted() ? "AddHero" : "OnSescureFail");
+    CallNative::DeliverToPanel("AddCustomHeroDialog",
+                               RewardsGranted() ? "AddHero" : "OnSescureFail");
 }
 
 void DesktopHost::Show(const std::string& title, const std::string& body) {
@@ -89,11 +92,14 @@ std::string DesktopHost::AboutTitle(int language) {
 std::string DesktopHost::AboutText(int language) {
     std::string version = TAVROSK_VERSION;
     if (language == 1)
-        return "Tavrosk " + version + "\n单机回合制三国策略游戏。没有网络服务，也没有需要联系的账号；"
+        return "Tavrosk " + version +
+               "\n单机回合制三国策略游戏。没有网络服务，也没有需要联系的账号；"
                "游戏中的一切都保存在本机。";
     if (language == 3)
-        return "Tavrosk " + version + "\nオフラインで遊ぶターン制の三国志戦略ゲームです。"
+        return "Tavrosk " + version +
+               "\nオフラインで遊ぶターン制の三国志戦略ゲームです。"
                "ネットワークサービスもアカウントもなく、すべてこのコンピューターに保存されます。";
-    return "Tavrosk " + version + "\n單機回合制三國策略遊戲。沒有網絡服務，也沒有需要聯絡的帳號；"
+    return "Tavrosk " + version +
+           "\n單機回合制三國策略遊戲。沒有網絡服務，也沒有需要聯絡的帳號；"
            "遊戲中的一切都保存在本機。";
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The host of the desktop program. Language from --lang, else from the locale; no adverts (a
-// desktop game shows none); rewarded calls are granted at once unless rewards are off (--no-rewards,
-// or the stored preference "Rewards" = 0), and the answer reaches the named panel on the main
-// thread; the privacy and contact pages are the game's own texts; there are no accounts.
+// desktop game shows none); rewarded calls are granted at once unless rewards are off
+// (--no-rewards, or the stored preference "Rewards" = 0), and the answer reaches the named panel on
+// the main thread; the privacy and contact pages are the game's own texts; there are no accounts.
 
 #include <functional>
 #include <optional>
@@ -12,7 +12,7 @@
 #include "framework/host_activity.h"
 
 class DesktopHost : public HostActivity {
-public:
+  public:
     struct Settings {
         std::optional<int> language;  // from --lang
         bool noRewards = false;       // --no-rewards
@@ -33,7 +33,8 @@ public:
     bool RewardsGranted() const;
     // Where the privacy and about pages go (a dialog, once the screens set one); without a viewer
     // they are printed on standard output.
-    void SetDocumentViewer(std::function<void(const std::string& title, const std::string& body)> viewer) {
+    void SetDocumentViewer(
+        std::function<void(const std::string& title, const std::string& body)> viewer) {
         viewer_ = std::move(viewer);
     }
 
@@ -46,7 +47,7 @@ public:
     static std::string AboutTitle(int language);
     static std::string AboutText(int language);
 
-private:
+  private:
     void Show(const std::string& title, const std::string& body);
     Settings settings_;
     std::function<void(const std::string&, const std::string&)> viewer_;

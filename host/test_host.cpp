@@ -16,11 +16,13 @@ int TestHost::Lang() {
 void TestHost::ShowReward() {
     calls.push_back("showReward");
     if (reward != Reward::Silent)
-        CallNative::DeliverToPanel("ActionDialog", reward == Reward::Granted ? "OnSescure" : "OnSescureFail");
+        CallNative::DeliverToPanel("ActionDialog",
+                                   reward == Reward::Granted ? "OnSescure" : "OnSescureFail");
 }
 
 void TestHost::ShowCustomHeroReward() {
     calls.push_back("ShowCustomHeroReward");
     if (reward != Reward::Silent)
-        CallNative::DeliverToPanel("AddCustomHeroDialog", reward == Reward::Granted ? "AddHero" : "OnSescureFail");
+        CallNative::DeliverToPanel("AddCustomHeroDialog",
+                                   reward == Reward::Granted ? "AddHero" : "OnSescureFail");
 }

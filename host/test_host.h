@@ -7,7 +7,7 @@
 #include "framework/host_activity.h"
 
 class TestHost : public HostActivity {
-public:
+  public:
     enum class Reward { Granted, Failed, Silent };
 
     int language = 1;

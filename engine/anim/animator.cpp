@@ -19,16 +19,26 @@ float ApplyEase(Ease e, float u) {
     u = std::clamp(u, 0.0f, 1.0f);
     const float c1 = 1.70158f, c3 = c1 + 1;
     switch (e) {
-        case Ease::Linear: return u;
-        case Ease::Step: return u < 1 ? 0.0f : 1.0f;
-        case Ease::InQuad: return u * u;
-        case Ease::OutQuad: return 1 - (1 - u) * (1 - u);
-        case Ease::InOutQuad: return u < 0.5f ? 2 * u * u : 1 - std::pow(-2 * u + 2, 2.0f) / 2;
-        case Ease::InCubic: return u * u * u;
-        case Ease::OutCubic: return 1 - std::pow(1 - u, 3.0f);
-        case Ease::InOutCubic: return u < 0.5f ? 4 * u * u * u : 1 - std::pow(-2 * u + 2, 3.0f) / 2;
-        case Ease::InBack: return c3 * u * u * u - c1 * u * u;
-        case Ease::OutBack: return 1 + c3 * std::pow(u - 1, 3.0f) + c1 * std::pow(u - 1, 2.0f);
+        case Ease::Linear:
+            return u;
+        case Ease::Step:
+            return u < 1 ? 0.0f : 1.0f;
+        case Ease::InQuad:
+            return u * u;
+        case Ease::OutQuad:
+            return 1 - (1 - u) * (1 - u);
+        case Ease::InOutQuad:
+            return u < 0.5f ? 2 * u * u : 1 - std::pow(-2 * u + 2, 2.0f) / 2;
+        case Ease::InCubic:
+            return u * u * u;
+        case Ease::OutCubic:
+            return 1 - std::pow(1 - u, 3.0f);
+        case Ease::InOutCubic:
+            return u < 0.5f ? 4 * u * u * u : 1 - std::pow(-2 * u + 2, 3.0f) / 2;
+        case Ease::InBack:
+            return c3 * u * u * u - c1 * u * u;
+        case Ease::OutBack:
+            return 1 + c3 * std::pow(u - 1, 3.0f) + c1 * std::pow(u - 1, 2.0f);
     }
     return u;
 }
@@ -37,10 +47,11 @@ namespace {
 
 bool ParseEase(const std::string& s, Ease& out) {
     static const std::pair<const char*, Ease> kNames[] = {
-        {"linear", Ease::Linear},       {"step", Ease::Step},       {"inQuad", Ease::InQuad},
-        {"outQuad", Ease::OutQuad},     {"inOutQuad", Ease::InOutQuad}, {"inCubic", Ease::InCubic},
-        {"outCubic", Ease::OutCubic},   {"inOutCubic", Ease::InOutCubic}, {"inBack", Ease::InBack},
-        {"outBack", Ease::OutBack},
+        {"linear", Ease::Linear},       {"step", Ease::Step},
+        {"inQuad", Ease::InQuad},       {"outQuad", Ease::OutQuad},
+        {"inOutQuad", Ease::InOutQuad}, {"inCubic", Ease::InCubic},
+        {"outCubic", Ease::OutCubic},   {"inOutCubic", Ease::InOutCubic},
+        {"inBack", Ease::InBack},       {"outBack", Ease::OutBack},
     };
     for (const auto& [n, e] : kNames)
         if (s == n) {
@@ -53,9 +64,17 @@ bool ParseEase(const std::string& s, Ease& out) {
 bool ParseProperty(const std::string& s, AnimTrack::Property& out) {
     using P = AnimTrack::Property;
     static const std::pair<const char*, P> kNames[] = {
-        {"position", P::Position}, {"x", P::X},         {"y", P::Y},       {"scale", P::Scale},
-        {"rotation", P::Rotation}, {"size", P::Size},   {"alpha", P::Alpha}, {"color", P::Color},
-        {"fill", P::Fill},         {"sprite", P::Sprite}, {"active", P::Active},
+        {"position", P::Position},
+        {"x", P::X},
+        {"y", P::Y},
+        {"scale", P::Scale},
+        {"rotation", P::Rotation},
+        {"size", P::Size},
+        {"alpha", P::Alpha},
+        {"color", P::Color},
+        {"fill", P::Fill},
+        {"sprite", P::Sprite},
+        {"active", P::Active},
     };
     for (const auto& [n, p] : kNames)
         if (s == n) {
@@ -145,8 +164,10 @@ std::map<std::string, AnimState> ParseAnimStates(const json& states, const std::
                         LogWarning(at + ": a key of '" + prop + "' cannot be read: " + k.dump());
                         continue;
                     }
-                    if (!ease.empty() && !ParseEase(ease, key.ease)) LogWarning(at + ": unknown ease '" + ease + "'");
-                    if (track.property == AnimTrack::Property::Sprite || track.property == AnimTrack::Property::Active)
+                    if (!ease.empty() && !ParseEase(ease, key.ease))
+                        LogWarning(at + ": unknown ease '" + ease + "'");
+                    if (track.property == AnimTrack::Property::Sprite ||
+                        track.property == AnimTrack::Property::Active)
                         key.ease = Ease::Step;
                     end = std::max(end, key.t);
                     track.keys.push_back(std::move(key));
@@ -181,7 +202,8 @@ std::shared_ptr<const std::map<std::string, AnimState>> LoadAnimLibrary(const st
     if (auto text = Resources::LoadText(path)) {
         json doc = json::parse(*text, nullptr, false);
         if (doc.is_object() && doc.contains("states"))
-            lib = std::make_shared<std::map<std::string, AnimState>>(ParseAnimStates(doc["states"], path));
+            lib = std::make_shared<std::map<std::string, AnimState>>(
+                ParseAnimStates(doc["states"], path));
         else
             LogWarning("animation file " + path + " has no \"states\"");
     } else {
@@ -206,7 +228,8 @@ void Animator::Play(const std::string& state) {
     TAVROSK_ASSERT_MAIN_THREAD();
     auto it = states_.find(state);
     if (it == states_.end()) {
-        LogWarning("'" + (Owner() ? Owner()->Path() : std::string("?")) + "' has no animation state '" + state + "'");
+        LogWarning("'" + (Owner() ? Owner()->Path() : std::string("?")) +
+                   "' has no animation state '" + state + "'");
         current_ = AnimState{};
         current_.name = state;
     } else {
@@ -215,7 +238,9 @@ void Animator::Play(const std::string& state) {
     targets_.clear();
     for (const auto& track : current_.tracks) {
         GameObject* t = track.target.empty() ? Owner() : Owner()->Find(track.target);
-        if (!t) LogWarning("animation '" + state + "' of '" + Owner()->Path() + "': no object '" + track.target + "'");
+        if (!t)
+            LogWarning("animation '" + state + "' of '" + Owner()->Path() + "': no object '" +
+                       track.target + "'");
         targets_.emplace_back(t);
     }
     time_ = 0;
@@ -225,7 +250,9 @@ void Animator::Play(const std::string& state) {
     if (IsActiveAndEnabled()) Engine::Get().AddAnimated(this);
 }
 
-void Animator::Stop() { playing_ = false; }
+void Animator::Stop() {
+    playing_ = false;
+}
 
 void Animator::Finish() {
     if (!playing_) return;
@@ -318,12 +345,24 @@ void Animator::ApplyTrack(const AnimTrack& track, GameObject* target, float t) {
     using P = AnimTrack::Property;
     RectTransform& r = target->Rect();
     switch (track.property) {
-        case P::Position: r.anchoredPosition = {val(0), val(1)}; break;
-        case P::X: r.anchoredPosition.x = val(0); break;
-        case P::Y: r.anchoredPosition.y = val(0); break;
-        case P::Scale: r.localScale = {val(0), val(1)}; break;
-        case P::Rotation: r.rotation = val(0); break;
-        case P::Size: r.sizeDelta = {val(0), val(1)}; break;
+        case P::Position:
+            r.anchoredPosition = {val(0), val(1)};
+            break;
+        case P::X:
+            r.anchoredPosition.x = val(0);
+            break;
+        case P::Y:
+            r.anchoredPosition.y = val(0);
+            break;
+        case P::Scale:
+            r.localScale = {val(0), val(1)};
+            break;
+        case P::Rotation:
+            r.rotation = val(0);
+            break;
+        case P::Size:
+            r.sizeDelta = {val(0), val(1)};
+            break;
         case P::Alpha:
             if (auto* g = target->GetComponent<CanvasGroup>())
                 g->alpha = val(0);
@@ -331,14 +370,16 @@ void Animator::ApplyTrack(const AnimTrack& track, GameObject* target, float t) {
                 for (Graphic* gr : target->GetComponents<Graphic>()) gr->color.a = val(0);
             break;
         case P::Color:
-            for (Graphic* gr : target->GetComponents<Graphic>()) gr->color = {val(0), val(1), val(2), val(3)};
+            for (Graphic* gr : target->GetComponents<Graphic>())
+                gr->color = {val(0), val(1), val(2), val(3)};
             break;
         case P::Fill:
             if (auto* img = target->GetComponent<Image>()) img->fillAmount = val(0);
             break;
         case P::Sprite: {
             const AnimKey& k = (u >= 1) ? b : a;
-            if (auto* img = target->GetComponent<Image>(); img && img->Sprite() != k.s) img->SetSprite(k.s);
+            if (auto* img = target->GetComponent<Image>(); img && img->Sprite() != k.s)
+                img->SetSprite(k.s);
             break;
         }
         case P::Active: {

@@ -11,10 +11,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -24,7 +23,18 @@ namespace engine {
 
 class GameObject;
 
-enum class Ease { Linear, Step, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InBack, OutBack };
+enum class Ease {
+    Linear,
+    Step,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InBack,
+    OutBack
+};
 float ApplyEase(Ease e, float u);
 
 struct AnimKey {
@@ -35,7 +45,19 @@ struct AnimKey {
 };
 
 struct AnimTrack {
-    enum class Property { Position, X, Y, Scale, Rotation, Size, Alpha, Color, Fill, Sprite, Active };
+    enum class Property {
+        Position,
+        X,
+        Y,
+        Scale,
+        Rotation,
+        Size,
+        Alpha,
+        Color,
+        Fill,
+        Sprite,
+        Active
+    };
     std::string target;  // path below the animator's object; "" is the object itself
     Property property = Property::Scale;
     std::vector<AnimKey> keys;
@@ -56,12 +78,13 @@ struct AnimState {
 };
 
 // Parses {"<name>": {...state...}, ...}; problems are reported with `where`.
-std::map<std::string, AnimState> ParseAnimStates(const nlohmann::json& states, const std::string& where);
+std::map<std::string, AnimState> ParseAnimStates(const nlohmann::json& states,
+                                                 const std::string& where);
 // The states of an animation file ({"states": {...}}), loaded once per path.
 std::shared_ptr<const std::map<std::string, AnimState>> LoadAnimLibrary(const std::string& path);
 
 class Animator : public Component {
-public:
+  public:
     // Starts the state from its beginning (also when it is already playing). An unknown state
     // is reported and ends at once, so whoever waits for it is not left waiting.
     void Play(const std::string& state);
@@ -86,7 +109,7 @@ public:
     void AnimationStep(double dt) override;
     void Load(const Fields& f) override;
 
-private:
+  private:
     void Apply(float t);
     void ApplyTrack(const AnimTrack& track, GameObject* target, float t);
     void FireEvents(float from, float to);

@@ -17,11 +17,12 @@ struct AudioClip {
 };
 
 class AudioDevice {
-public:
+  public:
     virtual ~AudioDevice() = default;
     virtual int CreateVoice() = 0;
     virtual void DestroyVoice(int voice) = 0;
-    virtual void Play(int voice, std::shared_ptr<const AudioClip> clip, bool loop, float volume) = 0;
+    virtual void Play(int voice, std::shared_ptr<const AudioClip> clip, bool loop,
+                      float volume) = 0;
     virtual void Pause(int voice) = 0;
     virtual void Resume(int voice) = 0;
     virtual void Stop(int voice) = 0;
@@ -34,7 +35,7 @@ public:
 // Plays silently: a voice counts as playing for the clip's length (1 second when unknown), or
 // for ever when looping. Keeps a log of what was started.
 class NullAudio : public AudioDevice {
-public:
+  public:
     struct PlayRecord {
         std::string path;
         bool loop;
@@ -58,7 +59,7 @@ public:
     // Length used for clips whose length is unknown.
     double defaultLength = 1.0;
 
-private:
+  private:
     struct Voice {
         int id = 0;
         std::shared_ptr<const AudioClip> clip;

@@ -39,9 +39,13 @@ void AudioSource::Stop() {
     if (voice_) Engine::Get().Audio().Stop(voice_);
 }
 
-bool AudioSource::IsPlaying() const { return voice_ && Engine::Get().Audio().IsPlaying(voice_); }
+bool AudioSource::IsPlaying() const {
+    return voice_ && Engine::Get().Audio().IsPlaying(voice_);
+}
 
-bool AudioSource::IsPaused() const { return voice_ && Engine::Get().Audio().IsPaused(voice_); }
+bool AudioSource::IsPaused() const {
+    return voice_ && Engine::Get().Audio().IsPaused(voice_);
+}
 
 void AudioSource::Load(const Fields& f) {
     std::string path;

@@ -9,7 +9,7 @@
 namespace engine {
 
 class AudioSource : public Component {
-public:
+  public:
     std::shared_ptr<const AudioClip> clip;
     bool loop = false;
     bool playOnAwake = false;
@@ -27,7 +27,7 @@ public:
     void OnDestroy() override;
     void Load(const Fields& f) override;
 
-private:
+  private:
     int voice_ = 0;
     float volume_ = 1;
 };

@@ -9,7 +9,9 @@
 
 namespace engine {
 
-double NullAudio::Now() const { return Engine::Get().Time(); }
+double NullAudio::Now() const {
+    return Engine::Get().Time();
+}
 
 NullAudio::Voice* NullAudio::Find(int voice) {
     for (auto& v : voices_)
@@ -31,7 +33,8 @@ int NullAudio::CreateVoice() {
 }
 
 void NullAudio::DestroyVoice(int voice) {
-    voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [voice](const Voice& v) { return v.id == voice; }),
+    voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
+                                 [voice](const Voice& v) { return v.id == voice; }),
                   voices_.end());
 }
 
@@ -103,13 +106,16 @@ std::uint32_t Le32(const unsigned char* p) {
 double ReadAudioLength(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return 0;
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (data.size() >= 12 && std::memcmp(data.data(), "RIFF", 4) == 0 && std::memcmp(data.data() + 8, "WAVE", 4) == 0) {
+    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    if (data.size() >= 12 && std::memcmp(data.data(), "RIFF", 4) == 0 &&
+        std::memcmp(data.data() + 8, "WAVE", 4) == 0) {
         std::uint32_t byteRate = 0, dataSize = 0;
         size_t p = 12;
         while (p + 8 <= data.size()) {
             std::uint32_t size = Le32(&data[p + 4]);
-            if (std::memcmp(&data[p], "fmt ", 4) == 0 && p + 20 <= data.size()) byteRate = Le32(&data[p + 16]);
+            if (std::memcmp(&data[p], "fmt ", 4) == 0 && p + 20 <= data.size())
+                byteRate = Le32(&data[p + 16]);
             if (std::memcmp(&data[p], "data", 4) == 0) {
                 dataSize = size;
                 break;
@@ -120,7 +126,8 @@ double ReadAudioLength(const std::string& file) {
     }
     if (data.size() >= 64 && std::memcmp(data.data(), "OggS", 4) == 0) {
         static const unsigned char kId[] = {0x01, 'v', 'o', 'r', 'b', 'i', 's'};
-        auto id = std::search(data.begin(), data.begin() + std::min<size_t>(data.size(), 512), std::begin(kId), std::end(kId));
+        auto id = std::search(data.begin(), data.begin() + std::min<size_t>(data.size(), 512),
+                              std::begin(kId), std::end(kId));
         if (id == data.end() || static_cast<size_t>(id - data.begin()) + 16 > data.size()) return 0;
         std::uint32_t rate = Le32(&*(id + 12));
         if (!rate) return 0;

@@ -6,7 +6,7 @@
 namespace engine {
 
 class Application {
-public:
+  public:
     // True once Quit() was called: the frame loop ends and long worker tasks should stop early.
     static bool IsShuttingDown();
     static void Quit();

@@ -12,14 +12,14 @@ namespace engine {
 class AudioDevice;
 
 struct ScreenInfo {
-    int width = 1080;           // pixels
+    int width = 1080;  // pixels
     int height = 1920;
     float dpi = 160;
-    float pixelsPerUnit = 1;    // pixels per canvas unit (drag thresholds are in pixels)
+    float pixelsPerUnit = 1;  // pixels per canvas unit (drag thresholds are in pixels)
 };
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     // Appends the input that arrived since the last frame, in canvas units.
     virtual void PollInput(std::vector<InputEvent>& out) = 0;

@@ -23,7 +23,7 @@ class Fields;
 struct DrawContext;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override = default;
 
@@ -89,7 +89,7 @@ public:
     // Engine::AddAnimated().
     virtual void AnimationStep(double /*dt*/) {}
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     GameObject* owner_ = nullptr;

@@ -19,7 +19,8 @@ void ComponentType::AddMethod(const std::string& method, ArgKind kind,
     methods.emplace(method, Method{kind, std::move(call)});
 }
 
-const ComponentType::Method* ComponentType::FindMethod(std::string_view method, ArgKind kind) const {
+const ComponentType::Method* ComponentType::FindMethod(std::string_view method,
+                                                       ArgKind kind) const {
     auto range = methods.equal_range(method);
     const Method* fallback = nullptr;
     for (auto it = range.first; it != range.second; ++it) {
@@ -104,10 +105,13 @@ std::vector<std::string> ComponentFactory::Names() const {
     return out;
 }
 
-std::string Component::TypeName() const { return ComponentTypeName(typeid(*this)); }
+std::string Component::TypeName() const {
+    return ComponentTypeName(typeid(*this));
+}
 
 std::string ComponentTypeName(const std::type_info& type) {
-    if (const ComponentType* t = ComponentFactory::Instance().Find(std::type_index(type))) return t->name;
+    if (const ComponentType* t = ComponentFactory::Instance().Find(std::type_index(type)))
+        return t->name;
     int status = 0;
     const char* mangled = type.name();
     char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);

@@ -38,11 +38,37 @@ struct Arg {
     GameObject* object = nullptr;
 
     static Arg None() { return {}; }
-    static Arg Int(int v) { Arg a; a.kind = ArgKind::Int; a.i = v; a.f = static_cast<float>(v); return a; }
-    static Arg Float(float v) { Arg a; a.kind = ArgKind::Float; a.f = v; return a; }
-    static Arg Bool(bool v) { Arg a; a.kind = ArgKind::Bool; a.b = v; return a; }
-    static Arg String(std::string v) { Arg a; a.kind = ArgKind::String; a.s = std::move(v); return a; }
-    static Arg Object(GameObject* o) { Arg a; a.kind = ArgKind::Object; a.object = o; return a; }
+    static Arg Int(int v) {
+        Arg a;
+        a.kind = ArgKind::Int;
+        a.i = v;
+        a.f = static_cast<float>(v);
+        return a;
+    }
+    static Arg Float(float v) {
+        Arg a;
+        a.kind = ArgKind::Float;
+        a.f = v;
+        return a;
+    }
+    static Arg Bool(bool v) {
+        Arg a;
+        a.kind = ArgKind::Bool;
+        a.b = v;
+        return a;
+    }
+    static Arg String(std::string v) {
+        Arg a;
+        a.kind = ArgKind::String;
+        a.s = std::move(v);
+        return a;
+    }
+    static Arg Object(GameObject* o) {
+        Arg a;
+        a.kind = ArgKind::Object;
+        a.object = o;
+        return a;
+    }
 };
 
 struct ComponentType {
@@ -55,18 +81,19 @@ struct ComponentType {
     std::multimap<std::string, Method, std::less<>> methods;
     std::vector<std::string> names;  // its own name and those of registered bases
 
-    void AddMethod(const std::string& method, ArgKind kind, std::function<void(Component&, const Arg&)> call);
+    void AddMethod(const std::string& method, ArgKind kind,
+                   std::function<void(Component&, const Arg&)> call);
     const Method* FindMethod(std::string_view method, ArgKind kind) const;
     bool HasExact(std::string_view method, ArgKind kind) const;
 };
 
 class ComponentFactory {
-public:
+  public:
     static ComponentFactory& Instance();
 
     template <class T>
     class Registration {
-    public:
+      public:
         explicit Registration(ComponentType& t) : t_(t) {}
         template <class B>
         Registration& Extends() {
@@ -80,35 +107,42 @@ public:
             return *this;
         }
         Registration& Method(const std::string& n, void (T::*m)()) {
-            t_.AddMethod(n, ArgKind::None, [m](Component& c, const Arg&) { (static_cast<T&>(c).*m)(); });
+            t_.AddMethod(n, ArgKind::None,
+                         [m](Component& c, const Arg&) { (static_cast<T&>(c).*m)(); });
             return *this;
         }
         Registration& Method(const std::string& n, void (T::*m)(int)) {
-            t_.AddMethod(n, ArgKind::Int, [m](Component& c, const Arg& a) { (static_cast<T&>(c).*m)(a.i); });
+            t_.AddMethod(n, ArgKind::Int,
+                         [m](Component& c, const Arg& a) { (static_cast<T&>(c).*m)(a.i); });
             return *this;
         }
         Registration& Method(const std::string& n, void (T::*m)(float)) {
-            t_.AddMethod(n, ArgKind::Float, [m](Component& c, const Arg& a) { (static_cast<T&>(c).*m)(a.f); });
+            t_.AddMethod(n, ArgKind::Float,
+                         [m](Component& c, const Arg& a) { (static_cast<T&>(c).*m)(a.f); });
             return *this;
         }
         Registration& Method(const std::string& n, void (T::*m)(bool)) {
-            t_.AddMethod(n, ArgKind::Bool, [m](Component& c, const Arg& a) { (static_cast<T&>(c).*m)(a.b); });
+            t_.AddMethod(n, ArgKind::Bool,
+                         [m](Component& c, const Arg& a) { (static_cast<T&>(c).*m)(a.b); });
             return *this;
         }
         Registration& Method(const std::string& n, void (T::*m)(const std::string&)) {
-            t_.AddMethod(n, ArgKind::String, [m](Component& c, const Arg& a) { (static_cast<T&>(c).*m)(a.s); });
+            t_.AddMethod(n, ArgKind::String,
+                         [m](Component& c, const Arg& a) { (static_cast<T&>(c).*m)(a.s); });
             return *this;
         }
         Registration& Method(const std::string& n, void (T::*m)(std::string)) {
-            t_.AddMethod(n, ArgKind::String, [m](Component& c, const Arg& a) { (static_cast<T&>(c).*m)(a.s); });
+            t_.AddMethod(n, ArgKind::String,
+                         [m](Component& c, const Arg& a) { (static_cast<T&>(c).*m)(a.s); });
             return *this;
         }
         Registration& Method(const std::string& n, void (T::*m)(GameObject*)) {
-            t_.AddMethod(n, ArgKind::Object, [m](Component& c, const Arg& a) { (static_cast<T&>(c).*m)(a.object); });
+            t_.AddMethod(n, ArgKind::Object,
+                         [m](Component& c, const Arg& a) { (static_cast<T&>(c).*m)(a.object); });
             return *this;
         }
 
-    private:
+      private:
         ComponentType& t_;
     };
 
@@ -126,7 +160,9 @@ public:
     std::unique_ptr<Component> Create(std::string_view name) const;
     const ComponentType* Find(std::string_view name) const;
     const ComponentType* Find(std::type_index type) const;
-    const ComponentType* TypeOf(const Component& c) const { return Find(std::type_index(typeid(c))); }
+    const ComponentType* TypeOf(const Component& c) const {
+        return Find(std::type_index(typeid(c)));
+    }
     // True when the component's type is registered under `name` or extends a type that is.
     bool IsA(const Component& c, std::string_view name) const;
     // Calls the method; an argument of kind None also finds a method taking nothing, an Int
@@ -135,7 +171,7 @@ public:
     bool HasMethod(const Component& c, std::string_view method) const;
     std::vector<std::string> Names() const;
 
-private:
+  private:
     ComponentFactory() = default;
     ComponentType& Entry(const std::string& name, std::type_index type,
                          std::function<std::unique_ptr<Component>()> create);

@@ -7,19 +7,23 @@ namespace engine {
 namespace {
 // Advance of one code point, as a fraction of the font size: narrow for ASCII, square for the
 // rest (CJK).
-float Advance(unsigned cp) { return cp < 0x80 ? 0.55f : 1.0f; }
+float Advance(unsigned cp) {
+    return cp < 0x80 ? 0.55f : 1.0f;
+}
 
 unsigned NextCodePoint(std::string_view s, size_t& i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
     unsigned cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
     ++i;
-    for (int k = 0; k < extra && i < s.size(); ++k, ++i) cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
+    for (int k = 0; k < extra && i < s.size(); ++k, ++i)
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
     return cp;
 }
 }  // namespace
 
-Vec2 TextMetrics::Measure(std::string_view text, float fontSize, float maxWidth, float lineSpacing) const {
+Vec2 TextMetrics::Measure(std::string_view text, float fontSize, float maxWidth,
+                          float lineSpacing) const {
     float lineHeight = fontSize * 1.2f * lineSpacing;
     if (text.empty()) return {0, 0};
     float width = 0, line = 0;

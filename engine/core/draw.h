@@ -26,8 +26,8 @@ enum class VAlign : std::uint8_t { Top, Middle, Bottom };
 struct ImageDraw {
     const SpriteInfo* sprite = nullptr;  // null: a plain rectangle in the colour
     ImageType type = ImageType::Simple;
-    float border[4] = {0, 0, 0, 0};      // nine-slice borders: left, top, right, bottom (image pixels)
-    float borderScale = 1;               // canvas units per image pixel of the borders
+    float border[4] = {0, 0, 0, 0};  // nine-slice borders: left, top, right, bottom (image pixels)
+    float borderScale = 1;           // canvas units per image pixel of the borders
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;
     float fillAmount = 1;
@@ -50,10 +50,10 @@ struct TextDraw {
 
 struct DrawCommand {
     enum Kind : std::uint8_t { Image, Text, PushClip, PopClip } kind = Image;
-    Affine transform;   // from the command's rectangle space to canvas units
-    Rect rect;          // in the object's own space
-    Color color;        // tint; alpha already includes the canvas groups above
-    Rect clip;          // PushClip: canvas-space rectangle (already intersected with outer clips)
+    Affine transform;  // from the command's rectangle space to canvas units
+    Rect rect;         // in the object's own space
+    Color color;       // tint; alpha already includes the canvas groups above
+    Rect clip;         // PushClip: canvas-space rectangle (already intersected with outer clips)
     ImageDraw image;
     TextDraw text;
     const GameObject* source = nullptr;
@@ -67,10 +67,11 @@ struct DrawList {
 
 // Text measurement, supplied by the backend (a headless approximation by default).
 class TextMetrics {
-public:
+  public:
     virtual ~TextMetrics() = default;
     // Size of the text laid out at `fontSize`; wrapped at `maxWidth` when it is above zero.
-    virtual Vec2 Measure(std::string_view text, float fontSize, float maxWidth, float lineSpacing) const;
+    virtual Vec2 Measure(std::string_view text, float fontSize, float maxWidth,
+                         float lineSpacing) const;
 };
 
 // What a component's Draw receives: where its object is and how opaque the subtree is.

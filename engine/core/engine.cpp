@@ -85,7 +85,9 @@ void Engine::Run() {
     while (!Application::IsShuttingDown() && !(backend_ && backend_->QuitRequested())) Frame();
 }
 
-std::vector<GameObject*> Engine::Roots() const { return holder_->Children(); }
+std::vector<GameObject*> Engine::Roots() const {
+    return holder_->Children();
+}
 
 GameObject* Engine::Find(std::string_view nameOrPath) const {
     if (nameOrPath.find('/') != std::string_view::npos) {
@@ -139,7 +141,8 @@ void Engine::FreeObject(GameObject* obj) {
 
 void Engine::FlushDestroyed() {
     // OnDestroy may destroy more: repeat until nothing is left.
-    for (int round = 0; round < 100 && (!destroyedObjects_.empty() || !destroyedComponents_.empty()); ++round) {
+    for (int round = 0;
+         round < 100 && (!destroyedObjects_.empty() || !destroyedComponents_.empty()); ++round) {
         std::vector<Component*> comps;
         comps.swap(destroyedComponents_);
         std::vector<GameObject*> objs;
@@ -183,7 +186,8 @@ void Engine::Awaken(Component* c) {
     if (c->awake_ || c->destroyed_) return;
     c->awake_ = true;
     c->Awake();
-    if (c->destroyed_ || !c->enabled_ || c->enableCalled_ || !c->owner_->ActiveInHierarchy()) return;
+    if (c->destroyed_ || !c->enabled_ || c->enableCalled_ || !c->owner_->ActiveInHierarchy())
+        return;
     c->enableCalled_ = true;
     c->OnEnable();
     if (!c->started_) QueueStart(c);
@@ -233,7 +237,10 @@ void Engine::AddAnimated(Component* c) {
 
 void Engine::RemoveAnimated(Component* c) {
     animated_.erase(std::remove_if(animated_.begin(), animated_.end(),
-                                   [c](const Ref<Component>& r) { return r.GetEvenIfDestroyed() == c || !r.GetEvenIfDestroyed(); }),
+                                   [c](const Ref<Component>& r) {
+                                       return r.GetEvenIfDestroyed() == c ||
+                                              !r.GetEvenIfDestroyed();
+                                   }),
                     animated_.end());
 }
 
@@ -243,7 +250,8 @@ void Engine::RunAnimators() {
         Component* c = ref.Get();
         if (c && c->IsActiveAndEnabled()) c->AnimationStep(delta_);
     }
-    animated_.erase(std::remove_if(animated_.begin(), animated_.end(), [](const Ref<Component>& r) { return !r.Get(); }),
+    animated_.erase(std::remove_if(animated_.begin(), animated_.end(),
+                                   [](const Ref<Component>& r) { return !r.Get(); }),
                     animated_.end());
 }
 
@@ -258,7 +266,9 @@ const TextMetrics& Engine::Metrics() const {
     return backend_ ? backend_->Metrics() : approximate;
 }
 
-ScreenInfo Engine::Screen() const { return backend_ ? backend_->Screen() : ScreenInfo{}; }
+ScreenInfo Engine::Screen() const {
+    return backend_ ? backend_->Screen() : ScreenInfo{};
+}
 
 void Engine::LayoutTree(GameObject* o, Vec2 parentSize) {
     if (!o->activeSelf_ || o->destroyed_) return;
@@ -272,7 +282,8 @@ void Engine::UpdateLayout() {
     for (auto& root : holder_->children_) LayoutTree(root.get(), canvasSize_);
 }
 
-void Engine::DrawTree(GameObject* o, const Affine& parentXf, const Rect& parentRect, float alpha, const Rect* clip) {
+void Engine::DrawTree(GameObject* o, const Affine& parentXf, const Rect& parentRect, float alpha,
+                      const Rect* clip) {
     if (!o->activeSelf_ || o->destroyed_) return;
     const RectTransform& rt = o->rect_;
     // Layout first: it may change this object's own size as well as its children's places.

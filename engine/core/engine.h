@@ -28,7 +28,7 @@ class AudioDevice;
 class NullAudio;
 
 class Engine {
-public:
+  public:
     static Engine& Get();
     // Frees every object, drops queued work and routines, restarts the clock and makes the
     // calling thread the main thread. The backend is replaced by `backend` (may be null).
@@ -101,7 +101,7 @@ public:
     // Runs Awake and, when active, OnEnable; used by AddComponent and the layout builder.
     void Awaken(Component* c);
 
-private:
+  private:
     Engine();
     void RunStarts();
     void RunUpdates();

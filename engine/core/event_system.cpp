@@ -12,7 +12,8 @@ struct RaycastWalk {
     Vec2 point;
     GameObject* hit = nullptr;
 
-    void Visit(GameObject* o, const Affine& parentXf, const Rect& parentRect, bool through, const Rect* clip) {
+    void Visit(GameObject* o, const Affine& parentXf, const Rect& parentRect, bool through,
+               const Rect* clip) {
         if (!o->ActiveSelf() || o->IsDestroyed()) return;
         const RectTransform& rt = o->Rect();
         Rect local = rt.LocalRect(parentRect.Size());
@@ -33,7 +34,8 @@ struct RaycastWalk {
             clipRect = xf.Bounds(local);
             if (clip) clipRect = clipRect.Intersect(*clip);
         }
-        for (GameObject* ch : o->Children()) Visit(ch, xf, local, through, clips ? &clipRect : clip);
+        for (size_t i = 0; i < o->ChildCount(); ++i)
+            Visit(o->Child(i), xf, local, through, clips ? &clipRect : clip);
     }
 };
 
@@ -43,7 +45,8 @@ GameObject* EventSystem::Raycast(Vec2 point) const {
     Engine& e = Engine::Get();
     Vec2 canvas = e.CanvasSize();
     RaycastWalk walk{point};
-    for (GameObject* root : e.Roots()) walk.Visit(root, Affine{}, {0, 0, canvas.x, canvas.y}, false, nullptr);
+    for (GameObject* root : e.Roots())
+        walk.Visit(root, Affine{}, {0, 0, canvas.x, canvas.y}, false, nullptr);
     return walk.hit;
 }
 
@@ -51,7 +54,8 @@ Component* EventSystem::FindHandler(GameObject* from, unsigned mask) {
     for (GameObject* o = from; o; o = o->Parent()) {
         if (o->IsDestroyed()) return nullptr;
         for (const auto& c : o->Components())
-            if (!c->IsDestroyed() && c->Enabled() && (c->HandledPointerEvents() & mask)) return c.get();
+            if (!c->IsDestroyed() && c->Enabled() && (c->HandledPointerEvents() & mask))
+                return c.get();
     }
     return nullptr;
 }
@@ -59,13 +63,23 @@ Component* EventSystem::FindHandler(GameObject* from, unsigned mask) {
 void EventSystem::Process(const std::vector<InputEvent>& events) {
     for (const InputEvent& e : events) {
         switch (e.type) {
-            case InputEvent::PointerDown: Down(e); break;
-            case InputEvent::PointerMove: Move(e); break;
-            case InputEvent::PointerUp: Up(e); break;
-            case InputEvent::Wheel: Wheel(e); break;
+            case InputEvent::PointerDown:
+                Down(e);
+                break;
+            case InputEvent::PointerMove:
+                Move(e);
+                break;
+            case InputEvent::PointerUp:
+                Up(e);
+                break;
+            case InputEvent::Wheel:
+                Wheel(e);
+                break;
             case InputEvent::KeyDown:
             case InputEvent::KeyUp:
-            case InputEvent::TextInput: KeyOrText(e); break;
+            case InputEvent::TextInput:
+                KeyOrText(e);
+                break;
         }
     }
 }
@@ -110,7 +124,8 @@ void EventSystem::Move(const InputEvent& e) {
     Vec2 delta = e.position - s.last;
     s.last = e.position;
     if (!s.dragging && s.drag) {
-        float pixels = (e.position - s.pressPosition).Length() * Engine::Get().Screen().pixelsPerUnit;
+        float pixels =
+            (e.position - s.pressPosition).Length() * Engine::Get().Screen().pixelsPerUnit;
         if (pixels >= dragThreshold) {
             s.dragging = true;
             PointerEventData d = Data(s, e.position);
@@ -191,7 +206,9 @@ void EventSystem::RemoveKeyListener(int id) {
         }
 }
 
-bool EventSystem::PointerDown(int pointerId) const { return pointers_.count(pointerId) > 0; }
+bool EventSystem::PointerDown(int pointerId) const {
+    return pointers_.count(pointerId) > 0;
+}
 
 void EventSystem::Reset() {
     pointers_.clear();

@@ -19,7 +19,7 @@ namespace engine {
 class Component;
 
 class EventSystem {
-public:
+  public:
     void Process(const std::vector<InputEvent>& events);
     // The topmost object taking touches at a canvas point, or null.
     GameObject* Raycast(Vec2 point) const;
@@ -41,7 +41,7 @@ public:
     bool PointerDown(int pointerId = 0) const;
     void Reset();
 
-private:
+  private:
     struct PointerState {
         Vec2 pressPosition;
         Vec2 last;

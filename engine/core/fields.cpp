@@ -6,8 +6,12 @@ namespace engine {
 
 using nlohmann::json;
 
-Binding::Binding(GameObject* target, std::string component, std::string method, Arg fixed, bool hasFixed)
-    : target_(target), component_(std::move(component)), method_(std::move(method)), fixed_(std::move(fixed)),
+Binding::Binding(GameObject* target, std::string component, std::string method, Arg fixed,
+                 bool hasFixed)
+    : target_(target),
+      component_(std::move(component)),
+      method_(std::move(method)),
+      fixed_(std::move(fixed)),
       hasFixed_(hasFixed) {}
 
 void Binding::Call(const Arg& value) const {
@@ -30,7 +34,9 @@ void Binding::Call(const Arg& value) const {
 Fields::Fields(const json& spec, GameObject* self, GameObject* root, std::string where)
     : spec_(spec), self_(self), root_(root), where_(std::move(where)) {}
 
-bool Fields::Has(std::string_view key) const { return Get(key) != nullptr; }
+bool Fields::Has(std::string_view key) const {
+    return Get(key) != nullptr;
+}
 
 const json* Fields::Get(std::string_view key) const {
     if (!spec_.is_object()) return nullptr;
@@ -39,7 +45,9 @@ const json* Fields::Get(std::string_view key) const {
     return &*it;
 }
 
-void Fields::Warn(const std::string& message) const { LogWarning(where_ + ": " + message); }
+void Fields::Warn(const std::string& message) const {
+    LogWarning(where_ + ": " + message);
+}
 
 namespace {
 bool Number(const json& j, double& out) {
@@ -144,7 +152,8 @@ bool Fields::Read(std::string_view key, Color& out) const {
     const json* j = Get(key);
     if (!j) return false;
     if (ParseColor(*j, out)) return true;
-    Warn("'" + std::string(key) + "' should be a colour (\"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a] in 0..1)");
+    Warn("'" + std::string(key) +
+         "' should be a colour (\"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a] in 0..1)");
     return false;
 }
 
@@ -214,7 +223,9 @@ GameObject* ResolvePath(GameObject* self, GameObject* root, std::string_view pat
     return at ? at->Find(path) : nullptr;
 }
 
-GameObject* Fields::Resolve(std::string_view path) const { return ResolvePath(self_, root_, path); }
+GameObject* Fields::Resolve(std::string_view path) const {
+    return ResolvePath(self_, root_, path);
+}
 
 bool Fields::Read(std::string_view key, GameObject*& out) const {
     const json* j = Get(key);
@@ -290,7 +301,8 @@ std::vector<Binding> Fields::Bindings(std::string_view key) const {
         bool found = false;
         ComponentFactory& f = ComponentFactory::Instance();
         for (const auto& c : t->Components())
-            if ((component.empty() || f.IsA(*c, component)) && f.HasMethod(*c, method)) found = true;
+            if ((component.empty() || f.IsA(*c, component)) && f.HasMethod(*c, method))
+                found = true;
         if (!found)
             Warn("binding '" + method + "': '" + t->Name() + "' has no component with that method" +
                  (component.empty() ? "" : " (" + component + ")"));

@@ -4,17 +4,17 @@
 // root of the layout file, ".." goes up one level.
 //
 // Event bindings (a button's "onClick", a toggle's "onValueChanged") are lists of calls:
-//     "onClick": [{"target": "/", "component": "LvSelectDialogScript", "method": "BtnOnClick", "arg": 2}]
-//     "onClick": ["Close"]                       (the root object, any component with "Close")
+//     "onClick": [{"target": "/", "component": "LvSelectDialogScript", "method": "BtnOnClick",
+//     "arg": 2}] "onClick": ["Close"]                       (the root object, any component with
+//     "Close")
 // "target" defaults to the root, "component" to the first component with the method; "arg"
 // (a number, text or boolean) is fixed; "argObject" passes an object by path. Without either,
 // the event's own value (the toggle's state, the slider's value, the field's text) is passed
 // when the method takes one.
 
-#include <nlohmann/json.hpp>
-
 #include <concepts>
 #include <initializer_list>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,13 +29,14 @@ namespace engine {
 
 // A call bound in a layout file.
 class Binding {
-public:
-    Binding(GameObject* target, std::string component, std::string method, Arg fixed, bool hasFixed);
+  public:
+    Binding(GameObject* target, std::string component, std::string method, Arg fixed,
+            bool hasFixed);
     // Calls the method with the fixed argument, or `value`, or nothing, whichever the method takes.
     void Call(const Arg& value) const;
     const std::string& Method() const { return method_; }
 
-private:
+  private:
     Ref<GameObject> target_;
     std::string component_;
     std::string method_;
@@ -43,14 +44,24 @@ private:
     bool hasFixed_;
 };
 
-inline Arg ToArg() { return Arg::None(); }
-inline Arg ToArg(bool v) { return Arg::Bool(v); }
-inline Arg ToArg(int v) { return Arg::Int(v); }
-inline Arg ToArg(float v) { return Arg::Float(v); }
-inline Arg ToArg(const std::string& v) { return Arg::String(v); }
+inline Arg ToArg() {
+    return Arg::None();
+}
+inline Arg ToArg(bool v) {
+    return Arg::Bool(v);
+}
+inline Arg ToArg(int v) {
+    return Arg::Int(v);
+}
+inline Arg ToArg(float v) {
+    return Arg::Float(v);
+}
+inline Arg ToArg(const std::string& v) {
+    return Arg::String(v);
+}
 
 class Fields {
-public:
+  public:
     Fields(const nlohmann::json& spec, GameObject* self, GameObject* root, std::string where);
 
     const nlohmann::json& Json() const { return spec_; }
@@ -75,16 +86,18 @@ public:
     bool Read(std::string_view key, GameObject*& out) const;
     bool Read(std::string_view key, std::vector<GameObject*>& out) const;
     template <class T>
-        requires std::derived_from<T, Component>
+    requires std::derived_from<T, Component>
     bool Read(std::string_view key, T*& out) const {
         GameObject* o = nullptr;
         if (!Read(key, o) || !o) return false;
         out = o->GetComponent<T>();
-        if (!out) Warn(std::string("'") + std::string(key) + "' names an object without the component it needs");
+        if (!out)
+            Warn(std::string("'") + std::string(key) +
+                 "' names an object without the component it needs");
         return out != nullptr;
     }
     template <class T>
-        requires std::derived_from<T, Component>
+    requires std::derived_from<T, Component>
     bool Read(std::string_view key, std::vector<T*>& out) const {
         std::vector<GameObject*> objs;
         if (!Read(key, objs)) return false;
@@ -94,7 +107,8 @@ public:
         return true;
     }
     template <class E>
-    bool ReadEnum(std::string_view key, E& out, std::initializer_list<std::pair<const char*, E>> names) const {
+    bool ReadEnum(std::string_view key, E& out,
+                  std::initializer_list<std::pair<const char*, E>> names) const {
         std::string s;
         if (!Read(key, s)) return false;
         for (const auto& [n, v] : names)
@@ -118,7 +132,7 @@ public:
     GameObject* Self() const { return self_; }
     GameObject* Root() const { return root_; }
 
-private:
+  private:
     const nlohmann::json& spec_;
     GameObject* self_;
     GameObject* root_;

@@ -73,11 +73,14 @@ void GameObject::PropagateActive(bool active) {
     }
     for (GameObject* child : Children()) {
         if (ActiveInHierarchy() != active) return;
-        if (child->activeSelf_ && !child->destroyed_ && child->parent_ == this) child->PropagateActive(active);
+        if (child->activeSelf_ && !child->destroyed_ && child->parent_ == this)
+            child->PropagateActive(active);
     }
 }
 
-GameObject* GameObject::Parent() const { return (parent_ && !parent_->sceneHolder_) ? parent_ : nullptr; }
+GameObject* GameObject::Parent() const {
+    return (parent_ && !parent_->sceneHolder_) ? parent_ : nullptr;
+}
 
 std::unique_ptr<GameObject> GameObject::Detach() {
     auto& siblings = parent_->children_;
@@ -206,7 +209,9 @@ Affine GameObject::LocalToCanvas() const {
     return parent_->LocalToCanvas() * rect_.ToParent(parent_->LocalRect());
 }
 
-engine::Rect GameObject::CanvasRect() const { return LocalToCanvas().Bounds(LocalRect()); }
+engine::Rect GameObject::CanvasRect() const {
+    return LocalToCanvas().Bounds(LocalRect());
+}
 
 Vec2 GameObject::CanvasCenter() const {
     engine::Rect local = LocalRect();
@@ -275,8 +280,12 @@ RoutineHandle Component::StartCoroutine(Routine r) {
     return Engine::Get().Routines().Start(this, std::move(r));
 }
 
-void Component::StopCoroutine(RoutineHandle h) { Engine::Get().Routines().Stop(h); }
+void Component::StopCoroutine(RoutineHandle h) {
+    Engine::Get().Routines().Stop(h);
+}
 
-void Component::StopAllCoroutines() { Engine::Get().Routines().StopAll(this); }
+void Component::StopAllCoroutines() {
+    Engine::Get().Routines().StopAll(this);
+}
 
 }  // namespace engine

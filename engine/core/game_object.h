@@ -16,7 +16,7 @@
 namespace engine {
 
 class GameObject : public Object {
-public:
+  public:
     // A new object under `parent` (null: a top-level object of the scene).
     static GameObject* Create(std::string name = "GameObject", GameObject* parent = nullptr);
     ~GameObject() override;
@@ -121,7 +121,7 @@ public:
     // this object that has one; returns how many were called.
     int SendMessage(std::string_view method);
 
-private:
+  private:
     friend class Engine;
     explicit GameObject(std::string name);
     template <class T>

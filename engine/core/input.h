@@ -28,20 +28,68 @@ enum class Key : int {
 };
 
 struct InputEvent {
-    enum Type { PointerDown, PointerMove, PointerUp, Wheel, KeyDown, KeyUp, TextInput } type = PointerMove;
-    Vec2 position;        // pointer events and the wheel: where the pointer is
-    int pointerId = 0;    // several fingers; the mouse is 0
-    Vec2 wheel;           // wheel: the amount in canvas units; positive y turned away from the user (shows what lies above)
+    enum Type {
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        Wheel,
+        KeyDown,
+        KeyUp,
+        TextInput
+    } type = PointerMove;
+    Vec2 position;      // pointer events and the wheel: where the pointer is
+    int pointerId = 0;  // several fingers; the mouse is 0
+    Vec2 wheel;  // wheel: the amount in canvas units; positive y turned away from the user (shows
+                 // what lies above)
     Key key = Key::Unknown;
-    std::string text;     // text input: UTF-8
+    std::string text;  // text input: UTF-8
 
-    static InputEvent Down(Vec2 p, int id = 0) { InputEvent e; e.type = PointerDown; e.position = p; e.pointerId = id; return e; }
-    static InputEvent Move(Vec2 p, int id = 0) { InputEvent e; e.type = PointerMove; e.position = p; e.pointerId = id; return e; }
-    static InputEvent Up(Vec2 p, int id = 0) { InputEvent e; e.type = PointerUp; e.position = p; e.pointerId = id; return e; }
-    static InputEvent Scroll(Vec2 p, Vec2 amount) { InputEvent e; e.type = Wheel; e.position = p; e.wheel = amount; return e; }
-    static InputEvent Press(Key k) { InputEvent e; e.type = KeyDown; e.key = k; return e; }
-    static InputEvent Release(Key k) { InputEvent e; e.type = KeyUp; e.key = k; return e; }
-    static InputEvent Text(std::string t) { InputEvent e; e.type = TextInput; e.text = std::move(t); return e; }
+    static InputEvent Down(Vec2 p, int id = 0) {
+        InputEvent e;
+        e.type = PointerDown;
+        e.position = p;
+        e.pointerId = id;
+        return e;
+    }
+    static InputEvent Move(Vec2 p, int id = 0) {
+        InputEvent e;
+        e.type = PointerMove;
+        e.position = p;
+        e.pointerId = id;
+        return e;
+    }
+    static InputEvent Up(Vec2 p, int id = 0) {
+        InputEvent e;
+        e.type = PointerUp;
+        e.position = p;
+        e.pointerId = id;
+        return e;
+    }
+    static InputEvent Scroll(Vec2 p, Vec2 amount) {
+        InputEvent e;
+        e.type = Wheel;
+        e.position = p;
+        e.wheel = amount;
+        return e;
+    }
+    static InputEvent Press(Key k) {
+        InputEvent e;
+        e.type = KeyDown;
+        e.key = k;
+        return e;
+    }
+    static InputEvent Release(Key k) {
+        InputEvent e;
+        e.type = KeyUp;
+        e.key = k;
+        return e;
+    }
+    static InputEvent Text(std::string t) {
+        InputEvent e;
+        e.type = TextInput;
+        e.text = std::move(t);
+        return e;
+    }
 };
 
 // Which pointer events a component handles (a bit set).
@@ -59,9 +107,9 @@ enum PointerEventMask : unsigned {
 
 struct PointerEventData {
     int pointerId = 0;
-    Vec2 position;        // canvas units
+    Vec2 position;  // canvas units
     Vec2 pressPosition;
-    Vec2 delta;           // movement since the last event of this pointer
+    Vec2 delta;  // movement since the last event of this pointer
     Vec2 scrollDelta;
     bool dragging = false;
     GameObject* hit = nullptr;    // topmost object that takes touches under the pointer

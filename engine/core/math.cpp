@@ -29,7 +29,9 @@ bool Color::Parse(std::string_view text, Color& out) {
 }
 
 std::string Color::ToHex() const {
-    auto byte = [](float v) { return static_cast<unsigned>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    auto byte = [](float v) {
+        return static_cast<unsigned>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+    };
     char buf[16];
     std::snprintf(buf, sizeof buf, "#%02X%02X%02X%02X", byte(r), byte(g), byte(b), byte(a));
     return buf;
@@ -53,15 +55,19 @@ float Affine::RotationDegrees() const {
     return static_cast<float>(std::atan2(-b, a) * 180.0 / std::numbers::pi);
 }
 
-Vec2 Affine::AxisScale() const { return {std::sqrt(a * a + b * b), std::sqrt(c * c + d * d)}; }
+Vec2 Affine::AxisScale() const {
+    return {std::sqrt(a * a + b * b), std::sqrt(c * c + d * d)};
+}
 
 Rect Affine::Bounds(const Rect& r) const {
     Vec2 p[4] = {Apply({r.x, r.y}), Apply({r.x + r.w, r.y}), Apply({r.x, r.y + r.h}),
                  Apply({r.x + r.w, r.y + r.h})};
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
     for (const Vec2& q : p) {
-        x0 = std::min(x0, q.x); x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y); y1 = std::max(y1, q.y);
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
     }
     return {x0, y0, x1 - x0, y1 - y0};
 }

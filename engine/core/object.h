@@ -7,7 +7,7 @@
 namespace engine {
 
 class Object {
-public:
+  public:
     Object() : token_(std::make_shared<char>(0)) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -18,11 +18,11 @@ public:
 
     std::weak_ptr<char> Token() const { return token_; }
 
-protected:
+  protected:
     friend class Engine;
     bool destroyed_ = false;
 
-private:
+  private:
     std::shared_ptr<char> token_;
 };
 
@@ -30,7 +30,7 @@ private:
 // gone as soon as Destroy() is called).
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : ptr_(p) {
@@ -48,9 +48,12 @@ public:
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Ref& o) const { return ptr_ == o.ptr_; }
-    void Reset() { ptr_ = nullptr; token_.reset(); }
+    void Reset() {
+        ptr_ = nullptr;
+        token_.reset();
+    }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::weak_ptr<char> token_;
 };

@@ -48,7 +48,9 @@ void Routine::promise_type::ChildAwaiter::await_resume() {
     if (error) std::rethrow_exception(error);
 }
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    Clear();
+}
 
 RoutineHandle RoutineScheduler::Start(const Object* owner, Routine r) {
     Routine::Handle h = r.Release();
@@ -71,10 +73,14 @@ bool RoutineScheduler::OwnerGone(const Entry& e) const {
 bool RoutineScheduler::Ready(Routine::Handle h, std::uint64_t frame, double time) const {
     const Routine::Wait& w = h.promise().wait;
     switch (w.kind) {
-        case Routine::Wait::None: return true;
-        case Routine::Wait::Frame: return frame >= w.frame;
-        case Routine::Wait::Time: return time + kTimeEpsilon >= w.time;
-        case Routine::Wait::Until: return !w.until || w.until();
+        case Routine::Wait::None:
+            return true;
+        case Routine::Wait::Frame:
+            return frame >= w.frame;
+        case Routine::Wait::Time:
+            return time + kTimeEpsilon >= w.time;
+        case Routine::Wait::Until:
+            return !w.until || w.until();
     }
     return true;
 }
@@ -94,7 +100,8 @@ std::exception_ptr RoutineScheduler::Resume(Entry& e) {
     }
     --resumeDepth_;
     // The vector may have grown while the routine ran: find the entry again.
-    auto it = std::find_if(entries_.begin(), entries_.end(), [id](const Entry& x) { return x.id == id; });
+    auto it =
+        std::find_if(entries_.begin(), entries_.end(), [id](const Entry& x) { return x.id == id; });
     it->running = false;
     if (it->root.done()) {
         std::exception_ptr error = it->root.promise().error;

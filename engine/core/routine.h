@@ -37,7 +37,7 @@ struct WaitUntil {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -109,7 +109,7 @@ public:
     }
     explicit operator bool() const { return static_cast<bool>(handle_); }
 
-private:
+  private:
     explicit Routine(Handle h) : handle_(h) {}
     Handle handle_;
 };
@@ -122,7 +122,7 @@ struct RoutineHandle {
 
 // Runs the routines of the frame loop.
 class RoutineScheduler {
-public:
+  public:
     ~RoutineScheduler();
     // Starts `r` owned by `owner` (null: owned by nobody, runs to its end) and runs it to its
     // first wait. Rethrows what the routine throws before that wait.
@@ -137,7 +137,7 @@ public:
     // Destroys every routine without resuming it.
     void Clear();
 
-private:
+  private:
     struct Entry {
         int id;
         Routine::Handle root;

@@ -10,7 +10,7 @@ namespace engine {
 
 template <class... Args>
 class Signal {
-public:
+  public:
     using Fn = std::function<void(Args...)>;
 
     // Returns an id for RemoveListener.
@@ -35,7 +35,7 @@ public:
             if (item.second) item.second(args...);
     }
 
-private:
+  private:
     std::vector<std::pair<int, Fn>> items_;
     int lastId_ = 0;
 };

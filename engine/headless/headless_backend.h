@@ -13,7 +13,7 @@
 namespace engine {
 
 class HeadlessBackend : public Backend {
-public:
+  public:
     explicit HeadlessBackend(double step = 1.0 / 60.0) : step_(step) {}
 
     void PollInput(std::vector<InputEvent>& out) override;
@@ -33,7 +33,7 @@ public:
     std::uint64_t FramesRendered() const { return frames_; }
     size_t LastCommandCount() const { return lastCommands_; }
 
-private:
+  private:
     double step_;
     ScreenInfo screen_;
     std::deque<InputEvent> queue_;

@@ -36,18 +36,26 @@ struct AnchorPreset {
 };
 
 const AnchorPreset kPresets[] = {
-    {"stretch", {0, 0}, {1, 1}},          {"center", {0.5f, 0.5f}, {0.5f, 0.5f}},
-    {"top", {0.5f, 0}, {0.5f, 0}},        {"bottom", {0.5f, 1}, {0.5f, 1}},
-    {"left", {0, 0.5f}, {0, 0.5f}},       {"right", {1, 0.5f}, {1, 0.5f}},
-    {"topLeft", {0, 0}, {0, 0}},          {"topRight", {1, 0}, {1, 0}},
-    {"bottomLeft", {0, 1}, {0, 1}},       {"bottomRight", {1, 1}, {1, 1}},
-    {"topStretch", {0, 0}, {1, 0}},       {"middleStretch", {0, 0.5f}, {1, 0.5f}},
-    {"bottomStretch", {0, 1}, {1, 1}},    {"leftStretch", {0, 0}, {0, 1}},
-    {"centerStretch", {0.5f, 0}, {0.5f, 1}}, {"rightStretch", {1, 0}, {1, 1}},
+    {"stretch", {0, 0}, {1, 1}},
+    {"center", {0.5f, 0.5f}, {0.5f, 0.5f}},
+    {"top", {0.5f, 0}, {0.5f, 0}},
+    {"bottom", {0.5f, 1}, {0.5f, 1}},
+    {"left", {0, 0.5f}, {0, 0.5f}},
+    {"right", {1, 0.5f}, {1, 0.5f}},
+    {"topLeft", {0, 0}, {0, 0}},
+    {"topRight", {1, 0}, {1, 0}},
+    {"bottomLeft", {0, 1}, {0, 1}},
+    {"bottomRight", {1, 1}, {1, 1}},
+    {"topStretch", {0, 0}, {1, 0}},
+    {"middleStretch", {0, 0.5f}, {1, 0.5f}},
+    {"bottomStretch", {0, 1}, {1, 1}},
+    {"leftStretch", {0, 0}, {0, 1}},
+    {"centerStretch", {0.5f, 0}, {0.5f, 1}},
+    {"rightStretch", {1, 0}, {1, 1}},
 };
 
 class Builder {
-public:
+  public:
     explicit Builder(std::string where) : where_(std::move(where)) {}
 
     GameObject* Build(const json& node, GameObject* parent) {
@@ -69,7 +77,7 @@ public:
         return root;
     }
 
-private:
+  private:
     void Warn(const std::string& where, const std::string& msg) { LogWarning(where + ": " + msg); }
 
     void ApplyRect(GameObject* o, const json& r, const std::string& where) {
@@ -108,12 +116,15 @@ private:
             rt.SetOffsets(mn, mx);
         }
         if (r.contains("scale") && ReadVec(r["scale"], v)) rt.localScale = v;
-        if (r.contains("rotation") && r["rotation"].is_number()) rt.rotation = r["rotation"].get<float>();
+        if (r.contains("rotation") && r["rotation"].is_number())
+            rt.rotation = r["rotation"].get<float>();
     }
 
     void ApplyCommon(GameObject* o, const json& node, const std::string& where) {
-        if (auto n = node.find("name"); n != node.end() && n->is_string()) o->SetName(n->get<std::string>());
-        if (auto a = node.find("active"); a != node.end() && a->is_boolean()) o->SetActive(a->get<bool>());
+        if (auto n = node.find("name"); n != node.end() && n->is_string())
+            o->SetName(n->get<std::string>());
+        if (auto a = node.find("active"); a != node.end() && a->is_boolean())
+            o->SetActive(a->get<bool>());
         if (auto t = node.find("tags"); t != node.end() && t->is_array())
             for (const auto& tag : *t)
                 if (tag.is_string()) o->AddTag(tag.get<std::string>());
@@ -153,7 +164,8 @@ private:
         for (const auto& child : *kids) Node(child, o, depth, where);
     }
 
-    GameObject* Node(const json& node, GameObject* parent, int depth, const std::string& parentWhere) {
+    GameObject* Node(const json& node, GameObject* parent, int depth,
+                     const std::string& parentWhere) {
         if (!node.is_object()) {
             Warn(parentWhere, "a child that is not an object");
             return nullptr;

@@ -41,7 +41,8 @@ bool WriteAll(int fd, const std::string& s) {
 bool WriteFileAtomically(const std::string& path, const std::string& contents, std::string* error) {
     fs::path target(path);
     fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    std::string tmp = (dir / ("." + target.filename().string() + ".tmp" + std::to_string(::getpid()))).string();
+    std::string tmp =
+        (dir / ("." + target.filename().string() + ".tmp" + std::to_string(::getpid()))).string();
     auto fail = [&](const char* what) {
         if (error) *error = std::string(what) + " " + tmp + ": " + std::strerror(errno);
         ::unlink(tmp.c_str());
@@ -66,16 +67,21 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents, s
 Preferences& Preferences::Instance() {
     std::lock_guard lock(slotMutex);
     auto& slot = Slot();
-    if (!slot) slot.reset(new Preferences((fs::path(Application::DataPath()) / "preferences.json").string()));
+    if (!slot)
+        slot.reset(
+            new Preferences((fs::path(Application::DataPath()) / "preferences.json").string()));
     return *slot;
 }
 
 void Preferences::Reload() {
     std::lock_guard lock(slotMutex);
-    Slot().reset(new Preferences((fs::path(Application::DataPath()) / "preferences.json").string()));
+    Slot().reset(
+        new Preferences((fs::path(Application::DataPath()) / "preferences.json").string()));
 }
 
-Preferences::Preferences(std::string file) : file_(std::move(file)) { Read(); }
+Preferences::Preferences(std::string file) : file_(std::move(file)) {
+    Read();
+}
 
 void Preferences::Read() {
     std::ifstream in(file_, std::ios::binary);

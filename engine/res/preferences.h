@@ -4,15 +4,14 @@
 // one, so a crash never leaves a half-written file.
 
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
 class Preferences {
-public:
+  public:
     // The preferences of the current data folder, read on first use.
     static Preferences& Instance();
     // Reads them again from the current data folder (after it changed).
@@ -30,7 +29,7 @@ public:
 
     const std::string& FilePath() const { return file_; }
 
-private:
+  private:
     explicit Preferences(std::string file);
     void Read();
     bool Write();
@@ -43,6 +42,7 @@ private:
 
 // Writes `contents` to `path` atomically (temporary file in the same folder, flushed, renamed,
 // folder flushed). False, with a reason, on failure; the old file is then untouched.
-bool WriteFileAtomically(const std::string& path, const std::string& contents, std::string* error = nullptr);
+bool WriteFileAtomically(const std::string& path, const std::string& contents,
+                         std::string* error = nullptr);
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/res/resources.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -8,7 +10,6 @@
 #include <mutex>
 #include <set>
 #include <sstream>
-#include <unistd.h>
 
 #include "engine/core/log.h"
 #include "engine/thread/main_thread.h"
@@ -51,8 +52,12 @@ std::string Lower(std::string s) {
     return s;
 }
 
-bool IsImageExt(const std::string& ext) { return ext == ".png" || ext == ".svg"; }
-bool IsAudioExt(const std::string& ext) { return ext == ".ogg" || ext == ".wav"; }
+bool IsImageExt(const std::string& ext) {
+    return ext == ".png" || ext == ".svg";
+}
+bool IsAudioExt(const std::string& ext) {
+    return ext == ".ogg" || ext == ".wav";
+}
 
 std::optional<std::string> ReadFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -62,7 +67,8 @@ std::optional<std::string> ReadFile(const fs::path& p) {
     return ss.str();
 }
 
-std::shared_ptr<const Sheet> LoadSheet(const std::string& path, const fs::path& file, const json& doc) {
+std::shared_ptr<const Sheet> LoadSheet(const std::string& path, const fs::path& file,
+                                       const json& doc) {
     auto sheet = std::make_shared<Sheet>();
     std::string image = doc.value("sheet", std::string());
     fs::path imageFile = file.parent_path() / image;
@@ -73,8 +79,8 @@ std::shared_ptr<const Sheet> LoadSheet(const std::string& path, const fs::path& 
             Sheet::Frame fr;
             fr.name = f.value("name", std::to_string(i));
             if (f.contains("rect") && f["rect"].is_array() && f["rect"].size() == 4)
-                fr.rect = {f["rect"][0].get<float>(), f["rect"][1].get<float>(), f["rect"][2].get<float>(),
-                           f["rect"][3].get<float>()};
+                fr.rect = {f["rect"][0].get<float>(), f["rect"][1].get<float>(),
+                           f["rect"][2].get<float>(), f["rect"][3].get<float>()};
             sheet->frames.push_back(fr);
             ++i;
         }
@@ -83,12 +89,15 @@ std::shared_ptr<const Sheet> LoadSheet(const std::string& path, const fs::path& 
         int columns = doc.value("columns", 0), count = doc.value("count", 0);
         float margin = doc.value("margin", 0.0f), spacing = doc.value("spacing", 0.0f);
         if (tw <= 0 || th <= 0 || columns <= 0) {
-            LogWarning("sprite sheet " + path + ": needs frames, or tileWidth, tileHeight and columns");
+            LogWarning("sprite sheet " + path +
+                       ": needs frames, or tileWidth, tileHeight and columns");
             return sheet;
         }
         for (int i = 0; i < count; ++i) {
             int cx = i % columns, cy = i / columns;
-            sheet->frames.push_back({std::to_string(i), {margin + cx * (tw + spacing), margin + cy * (th + spacing), tw, th}});
+            sheet->frames.push_back(
+                {std::to_string(i),
+                 {margin + cx * (tw + spacing), margin + cy * (th + spacing), tw, th}});
         }
     }
     return sheet;
@@ -99,7 +108,8 @@ std::shared_ptr<const Sheet> SheetAt(const std::string& path) {
     State& s = S();
     if (auto it = s.sheets.find(path); it != s.sheets.end()) return it->second;
     std::shared_ptr<const Sheet> sheet;
-    if (auto file = Resources::ResolveFile(path); file && Lower(file->extension().string()) == ".json") {
+    if (auto file = Resources::ResolveFile(path);
+        file && Lower(file->extension().string()) == ".json") {
         if (auto text = ReadFile(*file)) {
             json doc = json::parse(*text, nullptr, false);
             if (doc.is_object() && doc.contains("sheet")) sheet = LoadSheet(path, *file, doc);
@@ -118,7 +128,8 @@ std::vector<fs::path> Resources::DefaultRoots() {
         size_t start = 0;
         while (start <= list.size()) {
             size_t colon = list.find(':', start);
-            std::string part = list.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+            std::string part =
+                list.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
             if (!part.empty()) roots.emplace_back(part);
             if (colon == std::string::npos) break;
             start = colon + 1;
@@ -177,7 +188,8 @@ bool Resources::IsSafePath(std::string_view path) {
     size_t start = 0;
     while (start <= path.size()) {
         size_t slash = path.find('/', start);
-        std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view part = path.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (part == "..") return false;
         if (slash == std::string_view::npos) break;
         start = slash + 1;
@@ -237,7 +249,8 @@ std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) {
     } else if (auto text = ReadFile(*file)) {
         json doc = json::parse(*text, nullptr, false);
         if (doc.is_discarded())
-            LogWarning("layout " + std::string(path) + " (" + file->string() + ") is not valid JSON");
+            LogWarning("layout " + std::string(path) + " (" + file->string() +
+                       ") is not valid JSON");
         else if (!doc.is_object() || !doc.contains("root") || !doc["root"].is_object())
             LogWarning("layout " + std::string(path) + " has no \"root\" object");
         else
@@ -268,7 +281,8 @@ const SpriteInfo* Resources::LoadSprite(std::string_view refView) {
                 const Sheet::Frame* found = nullptr;
                 for (const auto& f : sheet->frames)
                     if (f.name == frame) found = &f;
-                if (!found && !frame.empty() && std::all_of(frame.begin(), frame.end(), ::isdigit)) {
+                if (!found && !frame.empty() &&
+                    std::all_of(frame.begin(), frame.end(), ::isdigit)) {
                     size_t i = std::stoul(frame);
                     if (i < sheet->frames.size()) found = &sheet->frames[i];
                 }
@@ -319,7 +333,8 @@ std::vector<const SpriteInfo*> Resources::LoadAllSprites(std::string_view pathVi
     }
     if (sheet) {
         for (size_t i = 0; i < sheet->frames.size(); ++i)
-            if (const SpriteInfo* sp = LoadSprite(path + "#" + std::to_string(i))) out.push_back(sp);
+            if (const SpriteInfo* sp = LoadSprite(path + "#" + std::to_string(i)))
+                out.push_back(sp);
         return out;
     }
     if (auto file = ResolveFile(path); file && IsImageExt(Lower(file->extension().string())))
@@ -392,7 +407,8 @@ GameObject* Resources::Instantiate(std::string_view path, GameObject* parent) {
 bool NaturalLess(const std::string& a, const std::string& b) {
     size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
-        if (std::isdigit(static_cast<unsigned char>(a[i])) && std::isdigit(static_cast<unsigned char>(b[j]))) {
+        if (std::isdigit(static_cast<unsigned char>(a[i])) &&
+            std::isdigit(static_cast<unsigned char>(b[j]))) {
             size_t i2 = i, j2 = j;
             while (i2 < a.size() && std::isdigit(static_cast<unsigned char>(a[i2]))) ++i2;
             while (j2 < b.size() && std::isdigit(static_cast<unsigned char>(b[j2]))) ++j2;

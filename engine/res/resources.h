@@ -13,12 +13,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/audio/audio_device.h"
 #include "engine/core/math.h"
@@ -34,16 +33,16 @@ struct TextAsset {
 
 // An image, or one frame of a sprite sheet.
 struct SpriteInfo {
-    std::string ref;      // the path it is known by ("Images/colored#17")
-    std::string file;     // the image file
+    std::string ref;   // the path it is known by ("Images/colored#17")
+    std::string file;  // the image file
     bool hasSource = false;
-    Rect source;          // the frame within the file, in pixels
-    Vec2 size;            // pixel size (0 when unknown)
+    Rect source;  // the frame within the file, in pixels
+    Vec2 size;    // pixel size (0 when unknown)
 };
 
 // A layout file, parsed once; each Instantiate builds a new, independent tree.
 class Template {
-public:
+  public:
     Template(std::string path, nlohmann::json doc) : path_(std::move(path)), doc_(std::move(doc)) {}
     const std::string& Path() const { return path_; }
     const nlohmann::json& Doc() const { return doc_; }
@@ -51,7 +50,7 @@ public:
     // Builds the tree under `parent` (null: top level) and returns its root object.
     GameObject* Instantiate(GameObject* parent = nullptr) const;
 
-private:
+  private:
     std::string path_;
     nlohmann::json doc_;
 };
@@ -69,7 +68,7 @@ struct Asset {
 };
 
 class Resources {
-public:
+  public:
     static std::vector<std::filesystem::path> Roots();
     // Replaces the roots (empty: back to the default ones); drops the caches.
     static void SetRoots(std::vector<std::filesystem::path> roots);

@@ -35,7 +35,8 @@ int MainThread::RunPending() {
         } catch (...) {
             // Keep what is left of this frame's work queued ahead of newer work, then report.
             std::lock_guard lock(queueMutex);
-            for (auto it = batch.rbegin(); it != batch.rend(); ++it) queue.push_front(std::move(*it));
+            for (auto it = batch.rbegin(); it != batch.rend(); ++it)
+                queue.push_front(std::move(*it));
             throw;
         }
         ++ran;
@@ -53,9 +54,15 @@ size_t MainThread::PendingCount() {
     return queue.size();
 }
 
-void MainThread::Adopt() { mainId = std::this_thread::get_id(); }
-bool MainThread::IsCurrent() { return std::this_thread::get_id() == mainId.load(); }
-std::thread::id MainThread::Id() { return mainId.load(); }
+void MainThread::Adopt() {
+    mainId = std::this_thread::get_id();
+}
+bool MainThread::IsCurrent() {
+    return std::this_thread::get_id() == mainId.load();
+}
+std::thread::id MainThread::Id() {
+    return mainId.load();
+}
 
 void AssertMainThreadFailed(const char* where) {
     std::fprintf(stderr, "tavrosk: %s must run on the main thread\n", where);

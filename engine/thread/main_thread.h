@@ -9,7 +9,7 @@
 namespace engine {
 
 class MainThread {
-public:
+  public:
     // Queues `fn` for the main thread. Safe from any thread.
     static void Post(std::function<void()> fn);
     // Runs everything posted before this call; returns how many ran. Main thread only.

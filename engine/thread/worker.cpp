@@ -138,6 +138,8 @@ void Workers::Shutdown() {
     pool.idle.notify_all();
 }
 
-bool Workers::OnWorker() { return onWorker; }
+bool Workers::OnWorker() {
+    return onWorker;
+}
 
 }  // namespace engine

@@ -9,7 +9,7 @@
 namespace engine {
 
 class TaskHandle {
-public:
+  public:
     TaskHandle() = default;
     // True once the task has finished (or was dropped at shut-down).
     bool Done() const;
@@ -20,14 +20,14 @@ public:
 
     struct State;
 
-private:
+  private:
     friend class Workers;
     explicit TaskHandle(std::shared_ptr<State> s) : state_(std::move(s)) {}
     std::shared_ptr<State> state_;
 };
 
 class Workers {
-public:
+  public:
     // Queues `fn` on a worker thread. Exceptions are kept in the handle and reported on standard
     // error; they never reach the main thread by themselves.
     static TaskHandle Run(std::function<void()> fn);

@@ -18,7 +18,9 @@ void Button::Press() {
     onClick.Invoke();
 }
 
-void Button::OnPointerClick(PointerEventData&) { Press(); }
+void Button::OnPointerClick(PointerEventData&) {
+    Press();
+}
 
 void Button::Load(const Fields& f) {
     Selectable::Load(f);
@@ -59,7 +61,9 @@ void Toggle::SetIsOn(bool on) {
     Set(on, true);
 }
 
-void Toggle::SetIsOnWithoutNotify(bool on) { Set(on, false); }
+void Toggle::SetIsOnWithoutNotify(bool on) {
+    Set(on, false);
+}
 
 void Toggle::Set(bool on, bool notify) {
     ToggleGroup* g = group_.Get();
@@ -104,7 +108,9 @@ void ToggleGroup::Register(Toggle* t) {
 
 void ToggleGroup::Unregister(Toggle* t) {
     toggles_.erase(std::remove_if(toggles_.begin(), toggles_.end(),
-                                  [t](const Ref<Toggle>& r) { return r.GetEvenIfDestroyed() == t || !r.GetEvenIfDestroyed(); }),
+                                  [t](const Ref<Toggle>& r) {
+                                      return r.GetEvenIfDestroyed() == t || !r.GetEvenIfDestroyed();
+                                  }),
                    toggles_.end());
 }
 
@@ -124,7 +130,9 @@ void ToggleGroup::NotifyToggleOn(Toggle* on, bool notify) {
         }
 }
 
-bool ToggleGroup::AnyTogglesOn() const { return ActiveToggle() != nullptr; }
+bool ToggleGroup::AnyTogglesOn() const {
+    return ActiveToggle() != nullptr;
+}
 
 Toggle* ToggleGroup::ActiveToggle() const {
     for (Toggle* t : Toggles())
@@ -139,7 +147,9 @@ void ToggleGroup::SetAllTogglesOff() {
     allowSwitchOff = allow;
 }
 
-void ToggleGroup::Load(const Fields& f) { f.Read("allowSwitchOff", allowSwitchOff); }
+void ToggleGroup::Load(const Fields& f) {
+    f.Read("allowSwitchOff", allowSwitchOff);
+}
 
 // Slider
 
@@ -166,7 +176,9 @@ void Slider::SetValue(float v) {
     Set(v, true);
 }
 
-void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
+void Slider::SetValueWithoutNotify(float v) {
+    Set(v, false);
+}
 
 void Slider::SetMinValue(float v) {
     TAVROSK_ASSERT_MAIN_THREAD();
@@ -190,7 +202,9 @@ float Slider::NormalizedValue() const {
     return (value_ - min_) / (max_ - min_);
 }
 
-void Slider::SetNormalizedValue(float t) { SetValue(min_ + (max_ - min_) * t); }
+void Slider::SetNormalizedValue(float t) {
+    SetValue(min_ + (max_ - min_) * t);
+}
 
 void Slider::UpdateVisuals() {
     float t = std::clamp(NormalizedValue(), 0.0f, 1.0f);
@@ -222,7 +236,8 @@ void Slider::SetFromPointer(Vec2 canvasPoint) {
     Rect local = area->LocalRect();
     Vec2 p = area->LocalToCanvas().Inverse().Apply(canvasPoint);
     bool horizontal = direction == Direction::LeftToRight || direction == Direction::RightToLeft;
-    float t = horizontal ? (local.w > 0 ? (p.x - local.x) / local.w : 0) : (local.h > 0 ? (p.y - local.y) / local.h : 0);
+    float t = horizontal ? (local.w > 0 ? (p.x - local.x) / local.w : 0)
+                         : (local.h > 0 ? (p.y - local.y) / local.h : 0);
     t = std::clamp(t, 0.0f, 1.0f);
     if (direction == Direction::RightToLeft || direction == Direction::BottomToTop) t = 1 - t;
     SetNormalizedValue(t);
@@ -252,8 +267,10 @@ void Slider::Load(const Fields& f) {
     f.Read("fillRect", fillRect);
     f.Read("handleRect", handleRect);
     f.ReadEnum("direction", direction,
-               {{"leftToRight", Direction::LeftToRight}, {"rightToLeft", Direction::RightToLeft},
-                {"bottomToTop", Direction::BottomToTop}, {"topToBottom", Direction::TopToBottom}});
+               {{"leftToRight", Direction::LeftToRight},
+                {"rightToLeft", Direction::RightToLeft},
+                {"bottomToTop", Direction::BottomToTop},
+                {"topToBottom", Direction::TopToBottom}});
     f.ReadEvent("onValueChanged", onValueChanged);
 }
 
@@ -287,7 +304,9 @@ std::string InputField::Filter(const std::string& typed, const std::string& curr
         if (characterLimit > 0 && CodePoints(sofar) >= static_cast<size_t>(characterLimit)) break;
         bool ok = true;
         switch (contentType) {
-            case ContentType::Standard: ok = ch != "\n" && ch != "\r"; break;
+            case ContentType::Standard:
+                ok = ch != "\n" && ch != "\r";
+                break;
             case ContentType::IntegerNumber:
                 ok = (len == 1 && std::isdigit(c)) || (ch == "-" && sofar.empty());
                 break;
@@ -295,7 +314,9 @@ std::string InputField::Filter(const std::string& typed, const std::string& curr
                 ok = (len == 1 && std::isdigit(c)) || (ch == "-" && sofar.empty()) ||
                      (ch == "." && sofar.find('.') == std::string::npos);
                 break;
-            case ContentType::Alphanumeric: ok = len == 1 && std::isalnum(c); break;
+            case ContentType::Alphanumeric:
+                ok = len == 1 && std::isalnum(c);
+                break;
         }
         if (!ok) continue;
         sofar += ch;
@@ -321,7 +342,9 @@ void InputField::UpdateLabel() {
     if (placeholder) placeholder->SetActive(text_.empty());
 }
 
-bool InputField::IsFocused() const { return Engine::Get().Events().Focus() == this; }
+bool InputField::IsFocused() const {
+    return Engine::Get().Events().Focus() == this;
+}
 
 void InputField::Focus() {
     TAVROSK_ASSERT_MAIN_THREAD();
@@ -333,7 +356,9 @@ void InputField::Unfocus() {
     if (IsFocused()) Engine::Get().Events().SetFocus(nullptr);
 }
 
-void InputField::OnFocusLost() { onEndEdit.Invoke(text_); }
+void InputField::OnFocusLost() {
+    onEndEdit.Invoke(text_);
+}
 
 void InputField::OnPointerClick(PointerEventData&) {
     if (IsActiveAndEnabled()) Focus();
@@ -353,8 +378,11 @@ bool InputField::OnKeyInput(const InputEvent& e) {
             return true;
         }
         case Key::Enter:
-        case Key::Escape: Unfocus(); return true;
-        default: return false;
+        case Key::Escape:
+            Unfocus();
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -368,7 +396,8 @@ void InputField::Draw(DrawContext& ctx) const {
     if (!IsFocused() || !textComponent || std::fmod(ctx.time, 1.0) >= 0.5) return;
     GameObject* label = textComponent->Owner();
     Vec2 size = textComponent->PreferredSize(0);
-    DrawContext at{ctx.list, *label, label->LocalToCanvas(), label->LocalRect(), ctx.alpha, ctx.time};
+    DrawContext at{ctx.list,           *label,    label->LocalToCanvas(),
+                   label->LocalRect(), ctx.alpha, ctx.time};
     Rect r = at.rect;
     float x = textComponent->hAlign == HAlign::Left     ? r.x + size.x
               : textComponent->hAlign == HAlign::Center ? r.x + (r.w + size.x) / 2
@@ -384,8 +413,10 @@ void InputField::Load(const Fields& f) {
     f.Read("placeholder", placeholder);
     f.Read("characterLimit", characterLimit);
     f.ReadEnum("contentType", contentType,
-               {{"standard", ContentType::Standard}, {"integer", ContentType::IntegerNumber},
-                {"decimal", ContentType::DecimalNumber}, {"alphanumeric", ContentType::Alphanumeric}});
+               {{"standard", ContentType::Standard},
+                {"integer", ContentType::IntegerNumber},
+                {"decimal", ContentType::DecimalNumber},
+                {"alphanumeric", ContentType::Alphanumeric}});
     f.Read("readOnly", readOnly);
     std::string t;
     if (f.Read("text", t)) text_ = Filter(t, "");

@@ -15,19 +15,21 @@ class Text;
 class ToggleGroup;
 
 class Button : public Selectable {
-public:
+  public:
     Signal<> onClick;
 
     // What a click does: calls onClick when the button is interactable.
     void Press();
 
-    unsigned HandledPointerEvents() const override { return kPointerDown | kPointerUp | kPointerClick; }
+    unsigned HandledPointerEvents() const override {
+        return kPointerDown | kPointerUp | kPointerClick;
+    }
     void OnPointerClick(PointerEventData&) override;
     void Load(const Fields& f) override;
 };
 
 class Toggle : public Selectable {
-public:
+  public:
     Signal<bool> onValueChanged;
     // Shown while the toggle is on (a check mark, a highlight).
     GameObject* graphic = nullptr;
@@ -41,13 +43,15 @@ public:
     ToggleGroup* Group() const { return group_.Get(); }
     void SetGroup(ToggleGroup* group);
 
-    unsigned HandledPointerEvents() const override { return kPointerDown | kPointerUp | kPointerClick; }
+    unsigned HandledPointerEvents() const override {
+        return kPointerDown | kPointerUp | kPointerClick;
+    }
     void OnPointerClick(PointerEventData&) override;
     void Awake() override;
     void OnDestroy() override;
     void Load(const Fields& f) override;
 
-private:
+  private:
     friend class ToggleGroup;
     void Set(bool on, bool notify);
     void JoinGroup(ToggleGroup* group, bool notify);
@@ -58,7 +62,7 @@ private:
 };
 
 class ToggleGroup : public Component {
-public:
+  public:
     bool allowSwitchOff = false;
 
     bool AnyTogglesOn() const;
@@ -68,7 +72,7 @@ public:
 
     void Load(const Fields& f) override;
 
-private:
+  private:
     friend class Toggle;
     void Register(Toggle* t);
     void Unregister(Toggle* t);
@@ -77,7 +81,7 @@ private:
 };
 
 class Slider : public Selectable {
-public:
+  public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
     Signal<float> onValueChanged;
@@ -99,13 +103,15 @@ public:
     float NormalizedValue() const;
     void SetNormalizedValue(float t);
 
-    unsigned HandledPointerEvents() const override { return kPointerDown | kPointerUp | kPointerDragAll; }
+    unsigned HandledPointerEvents() const override {
+        return kPointerDown | kPointerUp | kPointerDragAll;
+    }
     void OnPointerDown(PointerEventData&) override;
     void OnDrag(PointerEventData&) override;
     void Awake() override;
     void Load(const Fields& f) override;
 
-private:
+  private:
     float Clamp(float v) const;
     void Set(float v, bool notify);
     void UpdateVisuals();
@@ -115,26 +121,29 @@ private:
 };
 
 class InputField : public Selectable {
-public:
+  public:
     enum class ContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric };
 
     Signal<std::string> onValueChanged;
     Signal<std::string> onEndEdit;
-    Text* textComponent = nullptr;     // shows the text
-    GameObject* placeholder = nullptr; // shown while the text is empty
-    int characterLimit = 0;            // in characters; 0 = none
+    Text* textComponent = nullptr;      // shows the text
+    GameObject* placeholder = nullptr;  // shown while the text is empty
+    int characterLimit = 0;             // in characters; 0 = none
     ContentType contentType = ContentType::Standard;
     bool readOnly = false;
 
     const std::string& GetText() const { return text_; }
-    // Sets the text (limited and filtered as typing would be); calls onValueChanged when it changed.
+    // Sets the text (limited and filtered as typing would be); calls onValueChanged when it
+    // changed.
     void SetText(const std::string& text);
     bool IsFocused() const;
     // Starts editing (the keyboard goes to this field) / ends it (calls onEndEdit).
     void Focus();
     void Unfocus();
 
-    unsigned HandledPointerEvents() const override { return kPointerDown | kPointerUp | kPointerClick; }
+    unsigned HandledPointerEvents() const override {
+        return kPointerDown | kPointerUp | kPointerClick;
+    }
     void OnPointerClick(PointerEventData&) override;
     bool OnKeyInput(const InputEvent& e) override;
     void OnFocusLost() override;
@@ -142,7 +151,7 @@ public:
     void Draw(DrawContext& ctx) const override;
     void Load(const Fields& f) override;
 
-private:
+  private:
     std::string Filter(const std::string& typed, const std::string& current) const;
     void Apply(std::string text);
     void UpdateLabel();

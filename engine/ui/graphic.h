@@ -7,7 +7,7 @@
 namespace engine {
 
 class Graphic : public Component {
-public:
+  public:
     Color color = Color::White();
     // False lets touches through to whatever lies beneath.
     bool raycastTarget = true;
@@ -21,13 +21,13 @@ public:
 
 // Limits drawing and touches of the subtree to this object's rectangle (scroll view viewports).
 class RectMask : public Component {
-public:
+  public:
     bool Clips() const override { return true; }
 };
 
 // Opacity and touch blocking for a whole subtree.
 class CanvasGroup : public Component {
-public:
+  public:
     float alpha = 1;
     bool interactable = true;    // false: controls below do not react
     bool blocksRaycasts = true;  // false: the subtree lets touches through

@@ -45,7 +45,10 @@ void Image::Load(const Fields& f) {
     Graphic::Load(f);
     std::string sprite;
     if (f.Read("sprite", sprite)) SetSprite(sprite);
-    f.ReadEnum("imageType", type, {{"simple", ImageType::Simple}, {"sliced", ImageType::Sliced}, {"filled", ImageType::Filled}});
+    f.ReadEnum("imageType", type,
+               {{"simple", ImageType::Simple},
+                {"sliced", ImageType::Sliced},
+                {"filled", ImageType::Filled}});
     std::vector<float> b;
     if (f.Read("border", b)) {
         if (b.size() == 1) b = {b[0], b[0], b[0], b[0]};
@@ -56,7 +59,9 @@ void Image::Load(const Fields& f) {
     }
     f.Read("borderScale", borderScale);
     f.ReadEnum("fillMethod", fillMethod,
-               {{"horizontal", FillMethod::Horizontal}, {"vertical", FillMethod::Vertical}, {"radial", FillMethod::Radial360}});
+               {{"horizontal", FillMethod::Horizontal},
+                {"vertical", FillMethod::Vertical},
+                {"radial", FillMethod::Radial360}});
     f.Read("fillOrigin", fillOrigin);
     f.Read("fillAmount", fillAmount);
     f.Read("fillClockwise", fillClockwise);

@@ -13,7 +13,7 @@ namespace engine {
 struct SpriteInfo;
 
 class Image : public Graphic {
-public:
+  public:
     const std::string& Sprite() const { return spriteRef_; }
     // Loads the sprite by path; an unknown path is reported and leaves the image without one.
     void SetSprite(const std::string& ref);
@@ -35,7 +35,7 @@ public:
     void Draw(DrawContext& ctx) const override;
     void Load(const Fields& f) override;
 
-private:
+  private:
     std::string spriteRef_;
     const SpriteInfo* sprite_ = nullptr;
 };

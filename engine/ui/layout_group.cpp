@@ -28,8 +28,10 @@ float LayoutGroup::ContentExtent(Vec2 ownSize) const {
     float pl = padding[0], pt = padding[1], pr = padding[2], pb = padding[3];
     if (kind == Kind::Grid) {
         float innerW = ownSize.x - pl - pr;
-        int cols = constraintCount > 0 ? constraintCount
-                                       : std::max(1, static_cast<int>(std::floor((innerW + spacing.x) / (cellSize.x + spacing.x))));
+        int cols = constraintCount > 0
+                       ? constraintCount
+                       : std::max(1, static_cast<int>(std::floor((innerW + spacing.x) /
+                                                                 (cellSize.x + spacing.x))));
         int rows = (static_cast<int>(kids.size()) + cols - 1) / cols;
         return pt + pb + rows * cellSize.y + std::max(0, rows - 1) * spacing.y;
     }
@@ -52,8 +54,10 @@ void LayoutGroup::Layout(Vec2 ownSize) {
     RectTransform& own = Owner()->Rect();
 
     if (kind == Kind::Grid) {
-        int cols = constraintCount > 0 ? constraintCount
-                                       : std::max(1, static_cast<int>(std::floor((innerW + spacing.x) / (cellSize.x + spacing.x))));
+        int cols = constraintCount > 0
+                       ? constraintCount
+                       : std::max(1, static_cast<int>(std::floor((innerW + spacing.x) /
+                                                                 (cellSize.x + spacing.x))));
         int used = std::min(cols, static_cast<int>(kids.size()));
         float usedW = used * cellSize.x + std::max(0, used - 1) * spacing.x;
         float x0 = pl + Align(innerW, usedW, h);
@@ -99,7 +103,9 @@ void LayoutGroup::Layout(Vec2 ownSize) {
 }
 
 void LayoutGroup::Load(const Fields& f) {
-    f.ReadEnum("kind", kind, {{"vertical", Kind::Vertical}, {"horizontal", Kind::Horizontal}, {"grid", Kind::Grid}});
+    f.ReadEnum(
+        "kind", kind,
+        {{"vertical", Kind::Vertical}, {"horizontal", Kind::Horizontal}, {"grid", Kind::Grid}});
     std::vector<float> p;
     if (f.Read("padding", p)) {
         if (p.size() == 1) p = {p[0], p[0], p[0], p[0]};
@@ -111,8 +117,10 @@ void LayoutGroup::Load(const Fields& f) {
     f.Read("spacing", spacing);
     f.Read("cellSize", cellSize);
     f.Read("constraintCount", constraintCount);
-    f.ReadEnum("hAlign", hAlign, {{"left", HAlign::Left}, {"center", HAlign::Center}, {"right", HAlign::Right}});
-    f.ReadEnum("vAlign", vAlign, {{"top", VAlign::Top}, {"middle", VAlign::Middle}, {"bottom", VAlign::Bottom}});
+    f.ReadEnum("hAlign", hAlign,
+               {{"left", HAlign::Left}, {"center", HAlign::Center}, {"right", HAlign::Right}});
+    f.ReadEnum("vAlign", vAlign,
+               {{"top", VAlign::Top}, {"middle", VAlign::Middle}, {"bottom", VAlign::Bottom}});
     f.Read("controlChildWidth", controlChildWidth);
     f.Read("controlChildHeight", controlChildHeight);
     f.Read("fitContent", fitContent);

@@ -8,15 +8,15 @@
 namespace engine {
 
 class LayoutGroup : public Component {
-public:
+  public:
     enum class Kind { Vertical, Horizontal, Grid };
 
     Kind kind = Kind::Vertical;
     float padding[4] = {0, 0, 0, 0};  // left, top, right, bottom
     Vec2 spacing;
-    Vec2 cellSize{100, 100};          // grid cells
-    int constraintCount = 0;          // grid columns; 0: as many as fit
-    HAlign hAlign = HAlign::Left;     // where children sit across the column (or in the grid)
+    Vec2 cellSize{100, 100};       // grid cells
+    int constraintCount = 0;       // grid columns; 0: as many as fit
+    HAlign hAlign = HAlign::Left;  // where children sit across the column (or in the grid)
     VAlign vAlign = VAlign::Top;
     bool controlChildWidth = false;   // vertical: children take the full inner width
     bool controlChildHeight = false;  // horizontal: children take the full inner height

@@ -11,7 +11,7 @@
 namespace engine {
 
 class MapDragArea : public Component {
-public:
+  public:
     bool enable = true;
     bool useBounds = false;
     Vec2 boundsMin, boundsMax;  // anchoredPosition limits when useBounds
@@ -21,14 +21,16 @@ public:
     // Puts the position back within the bounds.
     void Clamp();
 
-    unsigned HandledPointerEvents() const override { return enable ? kPointerDragAll : kPointerNone; }
+    unsigned HandledPointerEvents() const override {
+        return enable ? kPointerDragAll : kPointerNone;
+    }
     void OnDrag(PointerEventData& e) override;
     void Load(const Fields& f) override;
 };
 
 // Pointer handlers added at run time (press, release, drag...) for any object.
 class EventTrigger : public Component {
-public:
+  public:
     using Handler = std::function<void(PointerEventData&)>;
     // `type` is one kPointer... bit.
     void Add(unsigned type, Handler fn);
@@ -41,7 +43,7 @@ public:
     void OnEndDrag(PointerEventData& e) override { Fire(kPointerEndDrag, e); }
     void OnScroll(PointerEventData& e) override { Fire(kPointerScroll, e); }
 
-private:
+  private:
     void Fire(unsigned type, PointerEventData& e);
     std::vector<std::pair<unsigned, Handler>> handlers_;
     unsigned mask_ = 0;

@@ -11,7 +11,9 @@
 
 namespace engine {
 
-ScrollView* RecyclingList::Scroll() const { return GetComponent<ScrollView>(); }
+ScrollView* RecyclingList::Scroll() const {
+    return GetComponent<ScrollView>();
+}
 
 GameObject* RecyclingList::Content() const {
     ScrollView* s = Scroll();
@@ -19,7 +21,9 @@ GameObject* RecyclingList::Content() const {
 }
 
 void RecyclingList::Awake() {
-    if (!Scroll()) LogWarning("RecyclingList on '" + Owner()->Path() + "' needs a ScrollView on the same object");
+    if (!Scroll())
+        LogWarning("RecyclingList on '" + Owner()->Path() +
+                   "' needs a ScrollView on the same object");
 }
 
 void RecyclingList::Init(int count, FillFn fill, HeightFn height) {
@@ -48,7 +52,8 @@ void RecyclingList::RedrawFrom(int index, int count) {
 
 void RecyclingList::ScrollTo(int index) {
     if (index < 0 || index >= count_) return;
-    if (ScrollView* s = Scroll()) s->SetScrollOffset({s->ScrollOffset().x, tops_[index] - paddingTop});
+    if (ScrollView* s = Scroll())
+        s->SetScrollOffset({s->ScrollOffset().x, tops_[index] - paddingTop});
     Refresh(INT_MAX);
 }
 
@@ -64,10 +69,12 @@ void RecyclingList::Recompute(int from) {
         heights_[i] = height_ ? std::max(0.0f, height_(i)) : 100.0f;
         tops_[i] = i == 0 ? paddingTop : tops_[i - 1] + heights_[i - 1] + spacing;
     }
-    float total = count_ > 0 ? tops_.back() + heights_.back() + paddingBottom : paddingTop + paddingBottom;
+    float total =
+        count_ > 0 ? tops_.back() + heights_.back() + paddingBottom : paddingTop + paddingBottom;
     if (GameObject* content = Content()) {
         RectTransform& r = content->Rect();
-        float y = r.anchoredPosition.y - r.pivot.y * r.sizeDelta.y;  // keep the top edge where it is
+        float y =
+            r.anchoredPosition.y - r.pivot.y * r.sizeDelta.y;  // keep the top edge where it is
         r.anchorMin.y = r.anchorMax.y = 0;
         r.pivot.y = 0;
         r.sizeDelta.y = total;
@@ -143,7 +150,8 @@ void RecyclingList::Refresh(int refillFrom) {
 void RecyclingList::Update(double) {
     ScrollView* s = Scroll();
     if (!s) return;
-    if (s->ScrollOffset().y != lastOffset_ || s->ViewportSize().y != lastViewport_) Refresh(INT_MAX);
+    if (s->ScrollOffset().y != lastOffset_ || s->ViewportSize().y != lastViewport_)
+        Refresh(INT_MAX);
 }
 
 GameObject* RecyclingList::RowAt(int index) const {

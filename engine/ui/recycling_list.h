@@ -3,8 +3,8 @@
 // leave the view are kept aside, inactive, and reused). The screen gives the row count and two
 // callbacks: one fills a row object for an index, the other gives a row's height.
 //
-//     list->Init(count, [this](int i, GameObject* row) { Fill(i, row); }, [](int) { return 180.f; });
-//     list->RedrawFrom(index, newCount);   // after rows from `index` on changed
+//     list->Init(count, [this](int i, GameObject* row) { Fill(i, row); }, [](int) { return 180.f;
+//     }); list->RedrawFrom(index, newCount);   // after rows from `index` on changed
 //
 // Rows are built from the template named by "itemPrefab" (or SetItemTemplate) and laid out top
 // to bottom under the scroll view's content, which gets the height of all rows.
@@ -24,7 +24,7 @@ class ScrollView;
 class Template;
 
 class RecyclingList : public Component {
-public:
+  public:
     using FillFn = std::function<void(int index, GameObject* row)>;
     using HeightFn = std::function<float(int index)>;
 
@@ -59,7 +59,7 @@ public:
     void Update(double dt) override;
     void Load(const Fields& f) override;
 
-private:
+  private:
     ScrollView* Scroll() const;
     GameObject* Content() const;
     void Recompute(int from);
@@ -71,7 +71,7 @@ private:
     HeightFn height_;
     std::shared_ptr<const Template> template_;
     int count_ = 0;
-    std::vector<float> tops_;     // top of each row
+    std::vector<float> tops_;  // top of each row
     std::vector<float> heights_;
     std::map<int, GameObject*> rows_;
     std::vector<GameObject*> spare_;

@@ -8,17 +8,26 @@
 
 namespace engine {
 
-GameObject* ScrollView::Viewport() const { return viewport ? viewport : Owner(); }
-
-bool ScrollView::Clips() const { return !viewport || viewport == Owner(); }
-
-void ScrollView::Awake() {
-    if (viewport && viewport != Owner() && !viewport->GetComponent<RectMask>()) viewport->AddComponent<RectMask>();
+GameObject* ScrollView::Viewport() const {
+    return viewport ? viewport : Owner();
 }
 
-Vec2 ScrollView::ViewportSize() const { return Viewport()->Size(); }
+bool ScrollView::Clips() const {
+    return !viewport || viewport == Owner();
+}
 
-Vec2 ScrollView::ContentSize() const { return content ? content->Size() : Vec2{}; }
+void ScrollView::Awake() {
+    if (viewport && viewport != Owner() && !viewport->GetComponent<RectMask>())
+        viewport->AddComponent<RectMask>();
+}
+
+Vec2 ScrollView::ViewportSize() const {
+    return Viewport()->Size();
+}
+
+Vec2 ScrollView::ContentSize() const {
+    return content ? content->Size() : Vec2{};
+}
 
 namespace {
 // The content's bounding box in the viewport's space.
@@ -55,7 +64,8 @@ void ScrollView::MoveBy(Vec2 delta) {
     content->Rect().anchoredPosition += fix;
     if (fix.x != 0) velocity_.x = 0;
     if (fix.y != 0) velocity_.y = 0;
-    if (content->Rect().anchoredPosition != before) onValueChanged.Invoke(content->Rect().anchoredPosition);
+    if (content->Rect().anchoredPosition != before)
+        onValueChanged.Invoke(content->Rect().anchoredPosition);
 }
 
 Vec2 ScrollView::CanvasToViewport(Vec2 canvasDelta) const {
@@ -116,7 +126,9 @@ void ScrollView::OnDrag(PointerEventData& e) {
     if (dt > 0) velocity_ = d / static_cast<float>(dt);
 }
 
-void ScrollView::OnEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollView::OnEndDrag(PointerEventData&) {
+    dragging_ = false;
+}
 
 void ScrollView::OnScroll(PointerEventData& e) {
     Vec2 d = e.scrollDelta * scrollSensitivity;

@@ -11,7 +11,7 @@ namespace engine {
 class GameObject;
 
 class ScrollView : public Component {
-public:
+  public:
     GameObject* content = nullptr;
     GameObject* viewport = nullptr;  // default: this object
     bool horizontal = false;
@@ -46,7 +46,7 @@ public:
     void Layout(Vec2 ownSize) override;
     void Load(const Fields& f) override;
 
-private:
+  private:
     GameObject* Viewport() const;
     // Moves the content by `delta` in viewport space, kept within bounds.
     void MoveBy(Vec2 delta);

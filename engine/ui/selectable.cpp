@@ -10,7 +10,9 @@ bool Selectable::IsInteractable() const {
     if (!interactable_) return false;
     for (const GameObject* o = Owner(); o; o = o->Parent())
         for (const auto& c : o->Components())
-            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->Enabled() && !g->interactable) return false;
+            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+                g && g->Enabled() && !g->interactable)
+                return false;
     return true;
 }
 
@@ -44,7 +46,9 @@ void Selectable::OnPointerUp(PointerEventData&) {
 
 void Selectable::ApplyTint() {
     if (!targetGraphic) return;
-    targetGraphic->stateTint = !interactable_ ? disabledColor : pressed_ ? pressedColor : normalColor;
+    targetGraphic->stateTint = !interactable_ ? disabledColor
+                               : pressed_     ? pressedColor
+                                              : normalColor;
 }
 
 void Selectable::Load(const Fields& f) {

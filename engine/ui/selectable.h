@@ -10,7 +10,7 @@ namespace engine {
 class Graphic;
 
 class Selectable : public Component {
-public:
+  public:
     bool IsInteractable() const;
     void SetInteractable(bool on);
     bool Interactable() const { return interactable_; }
@@ -29,7 +29,7 @@ public:
     void OnPointerUp(PointerEventData&) override;
     void Load(const Fields& f) override;
 
-protected:
+  protected:
     void ApplyTint();
     bool interactable_ = true;
     bool pressed_ = false;

@@ -44,11 +44,16 @@ void Text::Load(const Fields& f) {
             VAlign v;
         };
         static const A kAligns[] = {
-            {"upperLeft", HAlign::Left, VAlign::Top},       {"upperCenter", HAlign::Center, VAlign::Top},
-            {"upperRight", HAlign::Right, VAlign::Top},     {"middleLeft", HAlign::Left, VAlign::Middle},
-            {"middleCenter", HAlign::Center, VAlign::Middle}, {"middleRight", HAlign::Right, VAlign::Middle},
-            {"lowerLeft", HAlign::Left, VAlign::Bottom},    {"lowerCenter", HAlign::Center, VAlign::Bottom},
-            {"lowerRight", HAlign::Right, VAlign::Bottom},  {"center", HAlign::Center, VAlign::Middle},
+            {"upperLeft", HAlign::Left, VAlign::Top},
+            {"upperCenter", HAlign::Center, VAlign::Top},
+            {"upperRight", HAlign::Right, VAlign::Top},
+            {"middleLeft", HAlign::Left, VAlign::Middle},
+            {"middleCenter", HAlign::Center, VAlign::Middle},
+            {"middleRight", HAlign::Right, VAlign::Middle},
+            {"lowerLeft", HAlign::Left, VAlign::Bottom},
+            {"lowerCenter", HAlign::Center, VAlign::Bottom},
+            {"lowerRight", HAlign::Right, VAlign::Bottom},
+            {"center", HAlign::Center, VAlign::Middle},
         };
         bool found = false;
         for (const auto& a : kAligns)

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Text : public Graphic {
-public:
+  public:
     Text() { raycastTarget = false; }
 
     const std::string& GetText() const { return text_; }
@@ -32,7 +32,7 @@ public:
     void Draw(DrawContext& ctx) const override;
     void Load(const Fields& f) override;
 
-private:
+  private:
     std::string text_;
 };
 

@@ -1,8 +1,9 @@
 // Animator: states from layout files, completion reaching the owner, looping, events.
 
+#include "engine/anim/animator.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/anim/animator.h"
 #include "engine/core/component_factory.h"
 #include "engine/core/log.h"
 #include "engine/ui/graphic.h"
@@ -40,7 +41,7 @@ const char* kLibrary = R"({"states": {"DialogClose": {"duration": 0.1,
   "tracks": [{"property": "scale", "keys": [[0, 1], [0.1, 0]]}]}}})";
 
 class Animations : public ::testing::Test {
-protected:
+  protected:
     Animations() : ui(Options()) {}
     testing_support::UiHarness::Options Options() {
         assets.Write("Panels/Dialog.json", kDialog);
@@ -51,7 +52,9 @@ protected:
         o.assetRoots = {assets.Path()};
         return o;
     }
-    void SetUp() override { engine::ComponentFactory::Instance().Register<DialogLike>("DialogLike"); }
+    void SetUp() override {
+        engine::ComponentFactory::Instance().Register<DialogLike>("DialogLike");
+    }
     testing_support::AssetDir assets;
     testing_support::UiHarness ui;
 };
@@ -114,8 +117,8 @@ TEST_F(Animations, DeactivatingStopsWithoutCompletion) {
 }
 
 TEST(Easing, EndsAreExact) {
-    for (auto e : {engine::Ease::Linear, engine::Ease::OutQuad, engine::Ease::InOutCubic, engine::Ease::OutBack,
-                   engine::Ease::InBack}) {
+    for (auto e : {engine::Ease::Linear, engine::Ease::OutQuad, engine::Ease::InOutCubic,
+                   engine::Ease::OutBack, engine::Ease::InBack}) {
         EXPECT_NEAR(engine::ApplyEase(e, 0), 0, 1e-6);
         EXPECT_NEAR(engine::ApplyEase(e, 1), 1, 1e-6);
     }

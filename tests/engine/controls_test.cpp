@@ -1,9 +1,10 @@
 // Controls: slider, toggles and groups, input fields.
 
+#include "engine/ui/controls.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
-#include "engine/ui/controls.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "support/ui_harness.h"
@@ -13,7 +14,7 @@ namespace {
 using engine::GameObject;
 
 class Controls : public ::testing::Test {
-protected:
+  protected:
     testing_support::UiHarness ui;
     GameObject* Make(const char* name) {
         GameObject* o = GameObject::Create(name, ui.Layer(1));
@@ -59,7 +60,8 @@ TEST_F(Controls, ToggleGroupKeepsExactlyOneOnAndTurnsOthersOffFirst) {
         GameObject* o = Make(("King" + std::to_string(i)).c_str());
         o->Rect().anchoredPosition = {0, -600.0f + 400 * i};
         auto* t = o->AddComponent<engine::Toggle>();
-        t->onValueChanged.AddListener([&calls, i](bool on) { calls.push_back(std::to_string(i) + (on ? "+" : "-")); });
+        t->onValueChanged.AddListener(
+            [&calls, i](bool on) { calls.push_back(std::to_string(i) + (on ? "+" : "-")); });
         t->SetGroup(group);
         toggles.push_back(t);
     }

@@ -29,7 +29,7 @@ GameObject* MakeButton(GameObject* parent, const char* name, engine::Rect r, int
 }
 
 class Input : public ::testing::Test {
-protected:
+  protected:
     testing_support::UiHarness ui;
     GameObject* Layer() { return ui.Layer(1); }
 };
@@ -149,7 +149,8 @@ TEST_F(Input, MapDragAreaMovesOnlyWhenEnabledAndKeepsItsEdgesOutOfView) {
     ui.Drag({500, 500}, {700, 600}, 4);
     EXPECT_NEAR(map->Rect().anchoredPosition.x, 200, 1e-3);
     EXPECT_NEAR(map->Rect().anchoredPosition.y, 100, 1e-3);
-    ui.Drag({500, 500}, {3000, 500}, 4);  // as far as the map's left edge allows: (1.8 - 1) * 1080 / 2
+    ui.Drag({500, 500}, {3000, 500},
+            4);  // as far as the map's left edge allows: (1.8 - 1) * 1080 / 2
     EXPECT_NEAR(map->Rect().anchoredPosition.x, 432, 1e-3);
 }
 

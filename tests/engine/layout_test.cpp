@@ -59,7 +59,7 @@ const char* kRow = R"({"root": {"name": "Row", "rect": {"size": [500, 180]},
   "children": [{"name": "Name", "components": [{"type": "Text", "text": "row"}]}]}})";
 
 class Layouts : public ::testing::Test {
-protected:
+  protected:
     Layouts() : ui(Options()) {}
     testing_support::UiHarness::Options Options() {
         assets.Write("Panels/TestDialog.json", kPanel);

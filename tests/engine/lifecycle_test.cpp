@@ -33,7 +33,7 @@ struct Recorder : Component {
 };
 
 class Lifecycle : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { journal = &log; }
     void TearDown() override { journal = nullptr; }
     testing_support::UiHarness ui;

@@ -1,9 +1,10 @@
 // The recycling list: only rows in view exist, rows are reused, redraw from an index.
 
+#include "engine/ui/recycling_list.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
-#include "engine/ui/recycling_list.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "support/ui_harness.h"
@@ -12,16 +13,18 @@ namespace {
 
 using engine::GameObject;
 
-const char* kList = R"({"root": {"name": "ListDialog", "rect": {"anchors": "topLeft", "pivot": [0, 0], "size": [800, 1000]},
+const char* kList =
+    R"({"root": {"name": "ListDialog", "rect": {"anchors": "topLeft", "pivot": [0, 0], "size": [800, 1000]},
   "components": [{"type": "ScrollView", "content": "Content", "inertia": false},
                  {"type": "RecyclingList", "itemPrefab": "Prefabs/HeroItem"}],
   "children": [{"name": "Content", "rect": {"anchors": "topStretch", "pivot": [0.5, 0]}}]}})";
 
-const char* kRow = R"({"root": {"name": "HeroItem", "rect": {"anchors": "topStretch", "size": [0, 180]},
+const char* kRow =
+    R"({"root": {"name": "HeroItem", "rect": {"anchors": "topStretch", "size": [0, 180]},
   "children": [{"name": "Name", "components": [{"type": "Text"}]}]}})";
 
 class RecyclingLists : public ::testing::Test {
-protected:
+  protected:
     RecyclingLists() : ui(Options()) {}
     testing_support::UiHarness::Options Options() {
         assets.Write("Panels/ListDialog.json", kList);
@@ -42,7 +45,10 @@ protected:
         names.clear();
         for (int i = 0; i < count; ++i) names.push_back("hero" + std::to_string(i));
         list->Init(
-            count, [this](int i, GameObject* row) { row->Find("Name")->GetComponent<engine::Text>()->SetText(names[i]); },
+            count,
+            [this](int i, GameObject* row) {
+                row->Find("Name")->GetComponent<engine::Text>()->SetText(names[i]);
+            },
             [](int) { return 180.0f; });
     }
     std::string RowText(int index) {

@@ -1,5 +1,7 @@
 // Resources by path, asynchronous loads, sprite folders and sheets, preferences.
 
+#include "engine/res/resources.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,7 +11,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/res/preferences.h"
-#include "engine/res/resources.h"
 #include "support/ui_harness.h"
 
 namespace {
@@ -75,7 +76,8 @@ TEST(ResourceLoading, AsynchronousLoadsCompleteOnALaterFrame) {
     assets.Write("Language/t.txt", "hello");
     testing_support::UiHarness ui({{assets.Path()}});
     std::string got = "<not yet>";
-    Resources::LoadAsync("Language/t", [&](const engine::Asset& a) { got = a.text ? a.text->text : "<none>"; });
+    Resources::LoadAsync("Language/t",
+                         [&](const engine::Asset& a) { got = a.text ? a.text->text : "<none>"; });
     EXPECT_EQ(got, "<not yet>");
     ui.RunFrames(1);
     EXPECT_EQ(got, "hello");
@@ -93,10 +95,13 @@ TEST(ResourceLoading, AsynchronousLoadsCompleteOnALaterFrame) {
 
 TEST(ResourceLoading, SpriteFoldersInNaturalOrderAndSheets) {
     testing_support::AssetDir assets;
-    for (const char* n : {"10", "2", "1", "100"}) assets.Write(std::string("Images/heroimgs/") + n + ".svg", "<svg/>");
+    for (const char* n : {"10", "2", "1", "100"})
+        assets.Write(std::string("Images/heroimgs/") + n + ".svg", "<svg/>");
     std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x40\0\0\0\x20", 24);
     assets.Write("Images/colored.png", png);
-    assets.Write("Images/colored.json", R"({"sheet": "colored.png", "tileWidth": 16, "tileHeight": 16, "columns": 4, "count": 8, "spacing": 1})");
+    assets.Write(
+        "Images/colored.json",
+        R"({"sheet": "colored.png", "tileWidth": 16, "tileHeight": 16, "columns": 4, "count": 8, "spacing": 1})");
     testing_support::UiHarness ui({{assets.Path()}});
     auto portraits = Resources::LoadAllSprites("Images/heroimgs");
     ASSERT_EQ(portraits.size(), 4u);
@@ -107,7 +112,8 @@ TEST(ResourceLoading, SpriteFoldersInNaturalOrderAndSheets) {
     ASSERT_EQ(tiles.size(), 8u);
     EXPECT_EQ(tiles[5]->source, (engine::Rect{17, 17, 16, 16}));
     EXPECT_EQ(engine::ReadImageSize(assets.Path() + "/Images/colored.png"), (engine::Vec2{64, 32}));
-    assets.Write("Images/frame.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"\n viewBox=\"0 0 120 48\">");
+    assets.Write("Images/frame.svg",
+                 "<svg xmlns=\"http://www.w3.org/2000/svg\"\n viewBox=\"0 0 120 48\">");
     EXPECT_EQ(engine::ReadImageSize(assets.Path() + "/Images/frame.svg"), (engine::Vec2{120, 48}));
     engine::SetWarningsQuiet(true);
     EXPECT_EQ(Resources::LoadSprite("Images/colored#99"), nullptr);
@@ -128,7 +134,8 @@ TEST(Preferences, MissingKeysGiveTheFallbackAndChangesSurviveARestart) {
     EXPECT_EQ(again.GetString("Window"), "100x200");
     // Written by replacing the file: no temporary file is left behind.
     int files = 0;
-    for (const auto& e : std::filesystem::directory_iterator(ui.DataDir())) files += e.is_regular_file();
+    for (const auto& e : std::filesystem::directory_iterator(ui.DataDir()))
+        files += e.is_regular_file();
     EXPECT_EQ(files, 1);
 }
 

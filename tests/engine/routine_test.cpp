@@ -43,7 +43,7 @@ struct Waiter : Component {
 };
 
 class Routines : public ::testing::Test {
-protected:
+  protected:
     testing_support::UiHarness ui;
     Waiter* NewWaiter() { return GameObject::Create("W", ui.Root())->AddComponent<Waiter>(); }
 };

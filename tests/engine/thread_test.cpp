@@ -51,8 +51,14 @@ TEST(Threads, TaskFailureIsKeptInItsHandle) {
 TEST(Threads, ShutdownDropsTasksNotYetStarted) {
     std::atomic<bool> release{false};
     std::atomic<int> ran{0};
-    auto a = Workers::Run([&] { while (!release) std::this_thread::yield(); ++ran; });
-    auto b = Workers::Run([&] { while (!release) std::this_thread::yield(); ++ran; });
+    auto a = Workers::Run([&] {
+        while (!release) std::this_thread::yield();
+        ++ran;
+    });
+    auto b = Workers::Run([&] {
+        while (!release) std::this_thread::yield();
+        ++ran;
+    });
     auto c = Workers::Run([&] { ++ran; });
     std::thread releaser([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

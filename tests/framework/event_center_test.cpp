@@ -1,9 +1,10 @@
 // The event centre's rules: add, remove the last equal listener, trigger on a snapshot.
 
+#include "framework/event_center.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
-#include "framework/event_center.h"
 #include "support/ui_harness.h"
 
 namespace {
@@ -25,7 +26,7 @@ struct Screen {
 };
 
 class Events : public ::testing::Test {
-protected:
+  protected:
     testing_support::UiHarness ui;  // fresh managers for each case
     EventCenter& bus = EventCenter::GetInstance();
     std::vector<std::string> log;
@@ -105,7 +106,8 @@ TEST_F(Events, APayloadKindMismatchStopsADebugBuildAndIsIgnoredInRelease) {
     Screen s{&log, "s"};
     bus.AddEventListener("GAME_REFRESH", &s, &Screen::RefreshData);
     EXPECT_DEBUG_DEATH(bus.EventTrigger("GAME_REFRESH"), "payload kind");
-    EXPECT_DEBUG_DEATH(bus.AddEventListener("GAME_REFRESH", &s, &Screen::RefreshFight), "GAME_REFRESH");
+    EXPECT_DEBUG_DEATH(bus.AddEventListener("GAME_REFRESH", &s, &Screen::RefreshFight),
+                       "GAME_REFRESH");
     bus.EventTrigger("GAME_REFRESH", 5);
     EXPECT_EQ(log, (std::vector<std::string>{"s:5"}));
     EXPECT_EQ(bus.ListenerCount("GAME_REFRESH"), 1u);

@@ -1,13 +1,14 @@
 // The localisation service created through the host and the resource loader, and labels that
 // take their text by key.
 
+#include "framework/localization_text.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
 #include "framework/call_native.h"
 #include "framework/localization_manager.h"
-#include "framework/localization_text.h"
 #include "support/ui_harness.h"
 
 namespace {

@@ -17,12 +17,13 @@ std::string Wav(double seconds) {
         return s;
     };
     std::uint32_t bytes = static_cast<std::uint32_t>(seconds * 8000);
-    return "RIFF" + le(36 + bytes, 4) + "WAVE" + "fmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(8000, 4) +
-           le(8000, 4) + le(1, 2) + le(8, 2) + "data" + le(bytes, 4) + std::string(bytes, '\x80');
+    return "RIFF" + le(36 + bytes, 4) + "WAVE" + "fmt " + le(16, 4) + le(1, 2) + le(1, 2) +
+           le(8000, 4) + le(8000, 4) + le(1, 2) + le(8, 2) + "data" + le(bytes, 4) +
+           std::string(bytes, '\x80');
 }
 
 class Music : public ::testing::Test {
-protected:
+  protected:
     Music() : ui(Options()) {}
     testing_support::UiHarness::Options Options() {
         assets.Write("Music/Sound/click.wav", Wav(0.25));

@@ -82,7 +82,7 @@ TEST(MonoMgrs, UpdateListenersAndRoutines) {
 }
 
 class Pools : public ::testing::Test {
-protected:
+  protected:
     Pools() : ui(Options()) {}
     testing_support::UiHarness::Options Options() {
         assets.Write("Prefabs/Toast.json", R"({"root": {"name": "ToastTemplate",
@@ -164,7 +164,8 @@ TEST(ResMgrs, TemplatesBecomeNewInstancesAndWrongKindsGiveNothing) {
 
 TEST(HeroPortraits, ImageIdsMapToPortraitNumbers) {
     testing_support::AssetDir assets;
-    for (int i = 0; i < 296; ++i) assets.Write("Images/heroimgs/" + std::to_string(i) + ".svg", "<svg/>");
+    for (int i = 0; i < 296; ++i)
+        assets.Write("Images/heroimgs/" + std::to_string(i) + ".svg", "<svg/>");
     testing_support::UiHarness ui({{assets.Path()}});
     auto& portraits = HeroImageUtils::GetInstance();
     ASSERT_EQ(portraits.sprites.size(), 296u);
@@ -173,7 +174,8 @@ TEST(HeroPortraits, ImageIdsMapToPortraitNumbers) {
         int imgId;
         int portrait;
     };
-    for (Case c : {Case{0, 0}, Case{1, 0}, Case{2, 1}, Case{296, 295}, Case{297, 290}, Case{300, 290}, Case{-4, 0}}) {
+    for (Case c : {Case{0, 0}, Case{1, 0}, Case{2, 1}, Case{296, 295}, Case{297, 290},
+                   Case{300, 290}, Case{-4, 0}}) {
         portraits.SetSprite(image, c.imgId);
         EXPECT_EQ(image->Sprite(), "Images/heroimgs/" + std::to_string(c.portrait)) << c.imgId;
         EXPECT_EQ(HeroImageUtils::PortraitIndex(c.imgId), c.portrait);

@@ -1,6 +1,8 @@
 // The desktop host: language table, rewards delivered to named panels on the main thread, the
 // game's own pages; the test host; the command line.
 
+#include "host/desktop_host.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,7 +14,6 @@
 #include "engine/thread/worker.h"
 #include "framework/call_native.h"
 #include "host/command_line.h"
-#include "host/desktop_host.h"
 #include "support/ui_harness.h"
 
 namespace {
@@ -24,9 +25,10 @@ TEST(DesktopLanguage, LocaleTable) {
         const char* locale;
         int code;
     };
-    for (Case c : {Case{"zh_CN.UTF-8", 1}, Case{"zh_SG", 1}, Case{"zh", 1}, Case{"zh_TW.UTF-8", 0}, Case{"zh_HK", 0},
-                   Case{"zh-Hant", 0}, Case{"zh_Hant_MO", 0}, Case{"ja_JP.UTF-8", 3}, Case{"ja", 3}, Case{"en_US.UTF-8", 1},
-                   Case{"C", 1}, Case{"POSIX", 1}, Case{"", 1}, Case{"fr_FR@euro", 1}}) {
+    for (Case c : {Case{"zh_CN.UTF-8", 1}, Case{"zh_SG", 1}, Case{"zh", 1}, Case{"zh_TW.UTF-8", 0},
+                   Case{"zh_HK", 0}, Case{"zh-Hant", 0}, Case{"zh_Hant_MO", 0},
+                   Case{"ja_JP.UTF-8", 3}, Case{"ja", 3}, Case{"en_US.UTF-8", 1}, Case{"C", 1},
+                   Case{"POSIX", 1}, Case{"", 1}, Case{"fr_FR@euro", 1}}) {
         EXPECT_EQ(DesktopHost::LanguageFromLocale(c.locale), c.code) << c.locale;
     }
 }
@@ -62,7 +64,7 @@ struct RewardPanel : engine::Component {
 };
 
 class Rewards : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::ComponentFactory::Instance()
             .Register<RewardPanel>("RewardPanel")
@@ -70,7 +72,8 @@ protected:
             .Method("OnSescureFail", &RewardPanel::OnSescureFail)
             .Method("AddHero", &RewardPanel::AddHero);
         action = GameObject::Create("ActionDialog", ui.Layer(2))->AddComponent<RewardPanel>();
-        custom = GameObject::Create("AddCustomHeroDialog", ui.Layer(2))->AddComponent<RewardPanel>();
+        custom =
+            GameObject::Create("AddCustomHeroDialog", ui.Layer(2))->AddComponent<RewardPanel>();
     }
     testing_support::UiHarness ui;
     RewardPanel* action = nullptr;
@@ -125,8 +128,8 @@ TEST_F(Rewards, TheTestHostRecordsAndAnswersAsScripted) {
     CallNative::ShowCustomHeroReward();
     CallNative::LoginOut();
     ui.RunFrames(1);
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"showBanner", "showReward", "hidenBanner", "ShowCustomHeroReward",
-                                                     "loginOutAndroid"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"showBanner", "showReward", "hidenBanner",
+                                                    "ShowCustomHeroReward", "loginOutAndroid"}));
     EXPECT_EQ(action->got, (std::vector<std::string>{"OnSescureFail"}));
     EXPECT_TRUE(custom->got.empty());
 }
@@ -166,7 +169,9 @@ TEST(GameCommandLine, FlagsAndTheirErrors) {
         const char* error;  // part of the message
     };
     for (const Case& c : {
-             Case{{"--lang", "jp", "--seed", "42", "--data-dir", "/tmp/t", "--no-rewards"}, true, ""},
+             Case{{"--lang", "jp", "--seed", "42", "--data-dir", "/tmp/t", "--no-rewards"},
+                  true,
+                  ""},
              Case{{"--lang=hk"}, true, ""},
              Case{{"--lang", "en"}, false, "expected zh, hk or jp"},
              Case{{"--lang"}, false, "needs a value"},
@@ -186,7 +191,8 @@ TEST(GameCommandLine, FlagsAndTheirErrors) {
     OptionParser p;
     AddGameOptions(p, o);
     std::string error;
-    ASSERT_TRUE(p.Parse({"--lang", "jp", "--seed", "18446744073709551615", "--data-dir", "/tmp/t"}, error));
+    ASSERT_TRUE(
+        p.Parse({"--lang", "jp", "--seed", "18446744073709551615", "--data-dir", "/tmp/t"}, error));
     EXPECT_EQ(o.language, 3);
     EXPECT_EQ(o.seed, 18446744073709551615ull);
     EXPECT_EQ(o.dataDir, "/tmp/t");

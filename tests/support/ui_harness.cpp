@@ -53,7 +53,8 @@ UiHarness::UiHarness(Options options) {
     host_->language = options.language;
     CallNative::SetHost(host_);
     LocalizationManager::SetLanguageSource([] { return CallNative::GetLanguage(); });
-    LocalizationManager::SetTextLoader([](const std::string& path) { return ResMgr::GetInstance().LoadText(path); });
+    LocalizationManager::SetTextLoader(
+        [](const std::string& path) { return ResMgr::GetInstance().LoadText(path); });
     LocalizationManager::Reset();
 
     RegisterFrameworkComponents();
@@ -104,7 +105,9 @@ GameObject& UiHarness::Get(const std::string& nameOrPath) const {
     return *o;
 }
 
-bool UiHarness::IsShown(const std::string& nameOrPath) const { return Find(nameOrPath) != nullptr; }
+bool UiHarness::IsShown(const std::string& nameOrPath) const {
+    return Find(nameOrPath) != nullptr;
+}
 
 std::string UiHarness::TextOf(const std::string& nameOrPath) const {
     GameObject& o = Get(nameOrPath);
@@ -124,7 +127,8 @@ void UiHarness::Click(const std::string& nameOrPath) {
     engine::Component* got = hit ? engine::EventSystem::FindHandler(hit, mask) : nullptr;
     if (!expected) Fail("'" + nameOrPath + "' does not react to touches");
     if (got != expected)
-        Fail("a touch at the centre of '" + o.Path() + "' goes to '" + (hit ? hit->Path() : std::string("nothing")) + "'");
+        Fail("a touch at the centre of '" + o.Path() + "' goes to '" +
+             (hit ? hit->Path() : std::string("nothing")) + "'");
     Tap(p);
 }
 
@@ -139,7 +143,8 @@ void UiHarness::Drag(engine::Vec2 from, engine::Vec2 to, int steps) {
     backend_->Push(engine::InputEvent::Down(from));
     RunFrames(1);
     for (int i = 1; i <= steps; ++i) {
-        backend_->Push(engine::InputEvent::Move(from + (to - from) * (static_cast<float>(i) / steps)));
+        backend_->Push(
+            engine::InputEvent::Move(from + (to - from) * (static_cast<float>(i) / steps)));
         RunFrames(1);
     }
     backend_->Push(engine::InputEvent::Up(to));
@@ -161,9 +166,13 @@ void UiHarness::PressKey(engine::Key key) {
     RunFrames(1);
 }
 
-void UiHarness::SetSlider(const std::string& nameOrPath, float value) { Get<engine::Slider>(nameOrPath).SetValue(value); }
+void UiHarness::SetSlider(const std::string& nameOrPath, float value) {
+    Get<engine::Slider>(nameOrPath).SetValue(value);
+}
 
-void UiHarness::SetToggle(const std::string& nameOrPath, bool on) { Get<engine::Toggle>(nameOrPath).SetIsOn(on); }
+void UiHarness::SetToggle(const std::string& nameOrPath, bool on) {
+    Get<engine::Toggle>(nameOrPath).SetIsOn(on);
+}
 
 bool UiHarness::RunUntil(const std::function<bool()>& done, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {

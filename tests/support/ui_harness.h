@@ -34,17 +34,17 @@ namespace testing_support {
 
 // A temporary asset root for fixtures: Write("Panels/Test.json", "{...}").
 class AssetDir {
-public:
+  public:
     const std::string& Path() const { return dir_.Path(); }
     // Writes the file (making its folders) and returns its full path.
     std::string Write(const std::string& relativePath, const std::string& contents) const;
 
-private:
+  private:
     TempDir dir_;
 };
 
 class UiHarness {
-public:
+  public:
     struct Options {
         // Asset roots to use instead of the project's (e.g. a temporary folder of fixtures).
         std::vector<std::string> assetRoots;
@@ -67,7 +67,8 @@ public:
 
     // Instantiates a template under a layer as a panel: filling the layer, named `name` (default:
     // the template's own root name). Fails the test when the template is missing.
-    engine::GameObject* Load(const std::string& templatePath, int layer = 1, const std::string& name = "");
+    engine::GameObject* Load(const std::string& templatePath, int layer = 1,
+                             const std::string& name = "");
 
     // Finding.
     engine::GameObject* Find(const std::string& nameOrPath) const;
@@ -102,7 +103,7 @@ public:
 
     [[noreturn]] static void Fail(const std::string& message);
 
-private:
+  private:
     engine::HeadlessBackend* backend_ = nullptr;
     std::shared_ptr<TestHost> host_;
     TempDir data_;
