@@ -1,6 +1,8 @@
 // tavrosk: the game's entry point.
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -9,12 +11,26 @@
 
 #include "app/commands.h"
 #include "engine/core/application.h"
+#include "engine/core/engine.h"
+#include "engine/res/preferences.h"
+#include "engine/res/resources.h"
+#include "engine/sdl/sdl_backend.h"
+#include "data/data_folder.h"
 #include "framework/call_native.h"
+#include "framework/ui/checking_dialog.h"
+#include "framework/ui/ui_manager.h"
+#include "screens/screen_components.h"
+#include "screens/start/start_components.h"
+#include "screens/start/start_scene.h"
 #include "framework/random.h"
 #include "host/command_line.h"
 #include "host/desktop_host.h"
 
 namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitCannotStart = 1;
+constexpr int kExitUsage = 2;
 
 struct Subcommand {
     const char* name;
@@ -26,11 +42,67 @@ const Subcommand kSubcommands[] = {
     {"sim", RunSimCommand, "run campaigns without a window (see tavrosk sim --help)"},
 };
 
+// What the window takes from the command line.
+struct WindowOptions {
+    bool windowed = false;
+    bool fullscreen = false;
+    std::string screenshot;
+    int frames = 0;
+};
+
+void AddWindowOptions(OptionParser& p, WindowOptions& w) {
+    p.Flag("--windowed", "open in a window", [&w] { w.windowed = true; });
+    p.Flag("--fullscreen", "open in desktop full screen (Alt+Enter or F11 switch at any time)",
+           [&w] { w.fullscreen = true; });
+    p.Value("--screenshot", "FILE", "write the canvas as a PNG after the last frame, then exit",
+            [&w](const std::string& v, std::string& error) {
+                if (v.empty()) error = "expected a file name";
+                w.screenshot = v;
+                return !v.empty();
+            });
+    p.Value("--frames", "N", "run N frames, then exit (with --screenshot: 60 unless given)",
+            [&w](const std::string& v, std::string& error) {
+                errno = 0;
+                char* end = nullptr;
+                long n = std::strtol(v.c_str(), &end, 10);
+                if (v.empty() || *end != '\0' || errno == ERANGE || n <= 0 || n > 10'000'000) {
+                    error = "expected a whole number above 0, not '" + v + "'";
+                    return false;
+                }
+                w.frames = static_cast<int>(n);
+                return true;
+            });
+}
+
 void PrintHelp(const OptionParser& parser) {
     std::printf("Usage: tavrosk [options]\n");
-    for (const auto& s : kSubcommands)
-        std::printf("       tavrosk %s [options]   %s\n", s.name, s.help);
+    for (const auto& s : kSubcommands) std::printf("       tavrosk %s [options]   %s\n", s.name, s.help);
     std::printf("\nOptions:\n%s", parser.Help().c_str());
+    std::printf("\nExit status: 0 when the game ends normally, 1 when it cannot start (no display, no font,\n"
+                "no assets), 2 for a bad command line.\n");
+}
+
+// The host's language code as the text renderer names it.
+std::string LanguageName(int code) { return code == 0 ? "hk" : code == 3 ? "jp" : "zh"; }
+
+// The host's pages (privacy, about) in the game's confirmation dialog.
+void ShowDocument(const std::string& title, const std::string& body) {
+    UIManager::GetInstance().ShowPanel<CheckingDialogScript>("CheckingDialog", E_UI_Layer::Top,
+                                                             [title, body](CheckingDialogScript* dialog) {
+                                                                 engine::Ref<CheckingDialogScript> d(dialog);
+                                                                 dialog->SetTitle(title);
+                                                                 dialog->SetContent(body);
+                                                                 auto close = [d] {
+                                                                     if (auto* c = d.Get()) c->Close();
+                                                                 };
+                                                                 dialog->SetOKOnClickListener(close);
+                                                                 dialog->SetCancelOnClickListener(close);
+                                                             });
+}
+
+int CannotStart(const std::string& what, const std::string& why) {
+    std::fprintf(stderr, "tavrosk: cannot start: %s: %s\n", what.c_str(), why.c_str());
+    return kExitCannotStart;
 }
 
 }  // namespace
@@ -41,20 +113,26 @@ int main(int argc, char** argv) {
             if (std::strcmp(argv[1], s.name) == 0) return s.run(argc - 1, argv + 1);
 
     GameOptions options;
+    WindowOptions window;
     OptionParser parser;
     AddGameOptions(parser, options);
+    AddWindowOptions(parser, window);
     std::string error;
     if (!parser.Parse(std::vector<std::string>(argv + 1, argv + argc), error)) {
         std::fprintf(stderr, "tavrosk: %s (see --help)\n", error.c_str());
-        return 2;
+        return kExitUsage;
     }
     if (options.help) {
         PrintHelp(parser);
-        return 0;
+        return kExitOk;
     }
     if (options.version) {
         std::printf("tavrosk %s\n", TAVROSK_VERSION);
-        return 0;
+        return kExitOk;
+    }
+    if (window.windowed && window.fullscreen) {
+        std::fprintf(stderr, "tavrosk: --windowed and --fullscreen exclude each other (see --help)\n");
+        return kExitUsage;
     }
 
     if (options.seed) Rng::SetMasterSeed(*options.seed);
@@ -63,16 +141,66 @@ int main(int argc, char** argv) {
         auto dir = std::filesystem::absolute(*options.dataDir, ec);
         engine::Application::SetDataPath(ec ? *options.dataDir : dir.string());
     }
-    if (!engine::Application::EnsureDataPath(&error)) {
-        std::fprintf(stderr, "tavrosk: %s\n", error.c_str());
-        return 1;
-    }
-    CallNative::SetHost(
-        std::make_shared<DesktopHost>(DesktopHost::Settings{options.language, options.noRewards}));
+    if (!engine::Application::EnsureDataPath(&error)) return CannotStart("no data folder", error);
+    engine::Preferences::Reload();
+    CallNative::SetHost(std::make_shared<DesktopHost>(DesktopHost::Settings{options.language, options.noRewards}));
 
-    std::printf(
-        "tavrosk %s: the game window is not built yet; this build only answers --help and "
-        "--version.\n",
-        TAVROSK_VERSION);
-    return 0;
+    engine::sdl::SdlOptions sdlOptions;
+    sdlOptions.language = LanguageName(CallNative::GetLanguage());
+    sdlOptions.mode = window.windowed     ? engine::sdl::WindowMode::Windowed
+                      : window.fullscreen ? engine::sdl::WindowMode::Fullscreen
+                                          : engine::sdl::WindowMode::Remembered;
+    sdlOptions.frames = window.frames;
+    if (!window.screenshot.empty()) {
+        // A picture comes out the same on every run: fixed time steps, and the player's window
+        // preferences are left alone.
+        sdlOptions.screenshot = window.screenshot;
+        sdlOptions.frames = window.frames > 0 ? window.frames : 60;
+        sdlOptions.fixedStep = true;
+        sdlOptions.rememberWindow = false;
+    }
+
+    if (!engine::Resources::Exists("Images/campaign_map")) {
+        std::string roots;
+        for (const auto& r : engine::Resources::Roots()) roots += (roots.empty() ? "" : ", ") + r.string();
+        return CannotStart("no assets", "looked in " + (roots.empty() ? std::string("no folder") : roots) +
+                                            "; set TAVROSK_ASSETS to the game's assets folder");
+    }
+    if (auto icon = engine::Resources::ResolveFile("Images/icon_64")) sdlOptions.iconFile = icon->string();
+
+    engine::sdl::StartFailure failure = engine::sdl::StartFailure::None;
+    auto backend = engine::sdl::SdlBackend::Create(sdlOptions, &failure, &error);
+    if (!backend) {
+        const char* what = failure == engine::sdl::StartFailure::NoDisplay ? "no display"
+                           : failure == engine::sdl::StartFailure::NoFont  ? "no font"
+                                                                           : "no window";
+        return CannotStart(what, error);
+    }
+    engine::sdl::SdlBackend* sdl = backend.get();
+    engine::Engine::Reset(std::move(backend));
+    engine::Engine& eng = engine::Engine::Get();
+
+    // The start scene sets the screen up itself (frame rate, drag threshold, canvas) and creates
+    // the store in the data folder.
+    DataFolder::SetPath(engine::Application::DataPath());
+    RegisterScreenComponents();
+    RegisterStartFlowComponents();
+    if (auto* desktop = dynamic_cast<DesktopHost*>(CallNative::Host()))
+        desktop->SetDocumentViewer(ShowDocument);
+    BuildStartScene();
+    if (!UIManager::GetInstance().IsRegistered("StartPanel")) {
+        engine::Engine::Reset();
+        return CannotStart("no assets", "Panels/StartPanel is missing");
+    }
+
+    eng.Run();
+
+    bool shotFailed = !sdlOptions.screenshot.empty() && !sdl->ScreenshotDone();
+    std::string shotError = sdl->ScreenshotError();
+    engine::Engine::Reset();  // closes the window and stores its place
+    if (shotFailed) {
+        std::fprintf(stderr, "tavrosk: %s\n", shotError.empty() ? "no screenshot was taken" : shotError.c_str());
+        return kExitCannotStart;
+    }
+    return kExitOk;
 }

@@ -1,0 +1,48 @@
+#include "engine/sdl/canvas_fit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::sdl {
+
+Viewport FitCanvas(Vec2 canvasSize, int outW, int outH) {
+    Viewport v;
+    if (canvasSize.x <= 0 || canvasSize.y <= 0 || outW <= 0 || outH <= 0) return v;
+    v.scale = std::min(outW / canvasSize.x, outH / canvasSize.y);
+    v.offsetX = (outW - canvasSize.x * v.scale) / 2;
+    v.offsetY = (outH - canvasSize.y * v.scale) / 2;
+    return v;
+}
+
+Vec2 CanvasForScreen(Vec2 layoutSize, int screenW, int screenH, float minAspect, float maxAspect) {
+    if (screenW <= 0 || screenH <= 0 || layoutSize.x <= 0 || layoutSize.y <= 0) return layoutSize;
+    // A screen of (nearly) the layout's own shape keeps the layout's size exactly.
+    float layoutAspect = layoutSize.x / layoutSize.y;
+    float screenAspect = static_cast<float>(screenW) / static_cast<float>(screenH);
+    if (std::abs(screenAspect - layoutAspect) <= layoutAspect * 0.01f) return layoutSize;
+    float aspect = std::clamp(static_cast<float>(screenW) / static_cast<float>(screenH), minAspect, maxAspect);
+    if (static_cast<float>(screenH) / static_cast<float>(screenW) < 1.7f)
+        return {std::round(layoutSize.y * aspect), layoutSize.y};  // match the height
+    return {layoutSize.x, std::round(layoutSize.x / aspect)};       // match the width
+}
+
+int DragThresholdPixels(float dpi) {
+    if (dpi <= 0) return 1;
+    return static_cast<int>(std::ceil(dpi / 40.0f));
+}
+
+WindowSize DefaultWindowSize(Vec2 canvasSize, int usableW, int usableH, float share) {
+    WindowSize s;
+    if (usableW <= 0 || usableH <= 0 || canvasSize.x <= 0 || canvasSize.y <= 0) return {540, 960};
+    float h = usableH * share;
+    float w = h * canvasSize.x / canvasSize.y;
+    if (w > usableW * share) {  // a narrow screen: fit the width instead
+        w = usableW * share;
+        h = w * canvasSize.y / canvasSize.x;
+    }
+    s.w = std::max(1, static_cast<int>(std::lround(w)));
+    s.h = std::max(1, static_cast<int>(std::lround(h)));
+    return s;
+}
+
+}  // namespace engine::sdl

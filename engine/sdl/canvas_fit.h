@@ -1,0 +1,36 @@
+#pragma once
+// How the canvas sits in the window: scaled to fit, centred, with bars on the two sides that do
+// not match (letterbox); and the screen-dependent settings the start scene makes.
+
+#include "engine/core/math.h"
+
+namespace engine::sdl {
+
+// The canvas drawn into an output of `outW` x `outH` pixels.
+struct Viewport {
+    float scale = 1;  // pixels per canvas unit
+    float offsetX = 0, offsetY = 0;  // pixels of the bar on the left and on top
+    Vec2 ToPixels(Vec2 canvas) const { return {offsetX + canvas.x * scale, offsetY + canvas.y * scale}; }
+    Vec2 ToCanvas(Vec2 pixels) const { return {(pixels.x - offsetX) / scale, (pixels.y - offsetY) / scale}; }
+};
+
+Viewport FitCanvas(Vec2 canvasSize, int outW, int outH);
+
+// The canvas for a screen: a screen whose height divided by its width is below 1.7 matches the
+// layout's height (the canvas widens); otherwise the layout's own setting, matching its width,
+// stays (the canvas grows taller). The canvas never gets wider than `maxAspect` (width over
+// height) nor narrower than `minAspect`: a desktop window of another shape is letterboxed
+// instead, so portrait layouts are not stretched across a landscape screen.
+Vec2 CanvasForScreen(Vec2 layoutSize, int screenW, int screenH, float minAspect = 9.0f / 21.0f,
+                     float maxAspect = 3.0f / 4.0f);
+
+// The drag threshold in pixels for a screen density: dots per inch over 40, rounded up.
+int DragThresholdPixels(float dpi);
+
+// Window size for a canvas: about 90 % of the usable screen height, the canvas's shape.
+struct WindowSize {
+    int w = 0, h = 0;
+};
+WindowSize DefaultWindowSize(Vec2 canvasSize, int usableW, int usableH, float share = 0.9f);
+
+}  // namespace engine::sdl

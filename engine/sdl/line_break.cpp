@@ -1,0 +1,167 @@
+#include "engine/sdl/line_break.h"
+
+#include <algorithm>
+#include <string>
+
+namespace engine::sdl {
+
+namespace {
+
+constexpr std::u32string_view kNoStart =
+    U"、。，．・：；？！‼⁇⁈⁉）］｝〕〉》」』】〙〗〟’”｠»ゝゞ々ーヽヾ"
+    U"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶㇰㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿ"
+    U"…‥〜～﹐﹑﹒﹔﹕﹖﹗﹚﹜﹞｡｣､･ｰ゛゜"
+    U",.:;!?)]}%";
+constexpr std::u32string_view kNoEnd = U"（［｛〔〈《「『【〘〖〝‘“｟«([{｢";
+
+bool IsSpace(char32_t c) { return c == U' ' || c == U'\t'; }
+
+struct Unit {
+    std::size_t begin;     // first byte
+    std::size_t end;       // after the last byte of the visible part
+    std::size_t spaceEnd;  // after the spaces that follow it
+    bool noStart;
+    bool noEnd;
+};
+
+// Splits one paragraph (no line feeds) into units: single CJK characters, Latin words, and the
+// punctuation that sits between them. Leading spaces form a unit of their own (kept visible).
+std::vector<Unit> Units(std::string_view text, std::size_t from, std::size_t to) {
+    std::vector<Unit> units;
+    std::size_t i = from;
+    while (i < to) {
+        std::size_t start = i;
+        char32_t c = NextCodePoint(text, i);
+        Unit u{start, i, i, IsNoLineStart(c), IsNoLineEnd(c)};
+        if (IsSpace(c)) {
+            while (i < to) {
+                std::size_t j = i;
+                if (!IsSpace(NextCodePoint(text, j))) break;
+                i = j;
+            }
+            u.end = u.spaceEnd = i;
+            u.noStart = u.noEnd = false;
+            units.push_back(u);
+            continue;
+        }
+        if (!IsBreakAnywhere(c) && !IsNoLineStart(c) && !IsNoLineEnd(c)) {
+            // A Latin word: up to the next space, CJK character or bracket.
+            while (i < to) {
+                std::size_t j = i;
+                char32_t d = NextCodePoint(text, j);
+                if (IsSpace(d) || IsBreakAnywhere(d) || IsNoLineEnd(d)) break;
+                i = j;  // trailing punctuation such as "," stays with its word
+            }
+            u.end = i;
+        }
+        u.spaceEnd = i;
+        while (u.spaceEnd < to) {
+            std::size_t j = u.spaceEnd;
+            if (!IsSpace(NextCodePoint(text, j))) break;
+            u.spaceEnd = j;
+        }
+        i = u.spaceEnd;
+        units.push_back(u);
+    }
+    return units;
+}
+
+// Splits the unit at `k` into one unit per code point (for a word wider than the box).
+bool SplitUnit(std::string_view text, std::vector<Unit>& units, std::size_t k) {
+    Unit u = units[k];
+    std::vector<Unit> parts;
+    for (std::size_t i = u.begin; i < u.end;) {
+        std::size_t start = i;
+        char32_t c = NextCodePoint(text, i);
+        parts.push_back({start, i, i, IsNoLineStart(c), IsNoLineEnd(c)});
+    }
+    if (parts.size() < 2) return false;
+    parts.back().spaceEnd = u.spaceEnd;
+    parts.front().noStart = false;
+    units.erase(units.begin() + static_cast<std::ptrdiff_t>(k));
+    units.insert(units.begin() + static_cast<std::ptrdiff_t>(k), parts.begin(), parts.end());
+    return true;
+}
+
+void BreakParagraph(std::string_view text, std::size_t from, std::size_t to, float maxWidth, const MeasureFn& measure,
+                    std::vector<LineSpan>& out) {
+    if (maxWidth <= 0 || from == to) {
+        out.push_back({from, to});
+        return;
+    }
+    std::vector<Unit> units = Units(text, from, to);
+    std::size_t start = 0;
+    while (start < units.size()) {
+        std::size_t j = start;
+        std::size_t breakAt = units.size();
+        for (; j < units.size(); ++j) {
+            float w = measure(text.substr(units[start].begin, units[j].end - units[start].begin));
+            if (w <= maxWidth) continue;
+            if (j == start) {
+                if (SplitUnit(text, units, j)) {
+                    --j;  // measure the first letter again
+                    continue;
+                }
+                continue;  // a single character wider than the box: it gets the line alone
+            }
+            breakAt = j;
+            break;
+        }
+        if (breakAt < units.size()) {
+            // Keep closing punctuation off the start of the next line and opening brackets off the
+            // end of this one, by carrying characters over; give up when the line would empty.
+            std::size_t b = breakAt;
+            while (b > start + 1 && (units[b].noStart || units[b - 1].noEnd)) --b;
+            if (units[b].noStart || units[b - 1].noEnd) b = breakAt;
+            breakAt = b;
+        }
+        std::size_t last = breakAt - 1;
+        out.push_back({units[start].begin, units[last].end});
+        start = breakAt;
+    }
+}
+
+}  // namespace
+
+char32_t NextCodePoint(std::string_view s, std::size_t& i) {
+    unsigned char c = static_cast<unsigned char>(s[i++]);
+    if (c < 0x80) return c;
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
+    if (extra < 0) return 0xFFFD;
+    char32_t cp = c & (0x3F >> extra);
+    for (int k = 0; k < extra; ++k) {
+        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+    }
+    return cp;
+}
+
+bool IsNoLineStart(char32_t c) { return kNoStart.find(c) != std::u32string_view::npos; }
+bool IsNoLineEnd(char32_t c) { return kNoEnd.find(c) != std::u32string_view::npos; }
+
+bool IsBreakAnywhere(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) ||    // radicals, CJK punctuation, kana, ideographs
+           (c >= 0xAC00 && c <= 0xD7AF) ||    // Hangul syllables
+           (c >= 0xF900 && c <= 0xFAFF) ||    // compatibility ideographs
+           (c >= 0xFE30 && c <= 0xFE4F) ||    // CJK compatibility forms
+           (c >= 0xFF00 && c <= 0xFFEF) ||    // full-width and half-width forms
+           (c >= 0x20000 && c <= 0x3FFFF) ||  // ideograph extensions
+           (c >= 0x2010 && c <= 0x2027);      // dashes, quotes, ellipsis
+}
+
+std::vector<LineSpan> BreakLines(std::string_view text, float maxWidth, const MeasureFn& measure) {
+    std::vector<LineSpan> lines;
+    std::size_t from = 0;
+    while (true) {
+        std::size_t nl = text.find('\n', from);
+        std::size_t to = nl == std::string_view::npos ? text.size() : nl;
+        std::size_t end = to;
+        if (end > from && text[end - 1] == '\r') --end;
+        BreakParagraph(text, from, end, maxWidth, measure, lines);
+        if (nl == std::string_view::npos) break;
+        from = nl + 1;
+    }
+    return lines;
+}
+
+}  // namespace engine::sdl

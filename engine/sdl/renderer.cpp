@@ -1,0 +1,191 @@
+#include "engine/sdl/renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/res/resources.h"
+#include "engine/sdl/geometry.h"
+
+namespace engine::sdl {
+
+namespace {
+
+SDL_Color ToSdl(const Color& c) {
+    auto u8 = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    return {u8(c.r), u8(c.g), u8(c.b), u8(c.a)};
+}
+
+struct PixelRect {
+    float x0, y0, x1, y1;
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    bool Overlaps(const PixelRect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    PixelRect Intersect(const PixelRect& o) const {
+        return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+    }
+    SDL_Rect Rounded() const {
+        int ix0 = static_cast<int>(std::lround(x0)), iy0 = static_cast<int>(std::lround(y0));
+        int ix1 = static_cast<int>(std::lround(x1)), iy1 = static_cast<int>(std::lround(y1));
+        return {ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)};
+    }
+};
+
+}  // namespace
+
+struct Renderer::State {
+    TextRenderer& text;
+    ImageCache& images;
+    SDL_Renderer* target = nullptr;
+    RenderStats stats;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    std::shared_ptr<SDL_Texture> batchTexture;  // kept alive until the batch is drawn
+    bool batchOpen = false;
+    std::vector<PixelRect> clips;
+    Mesh mesh;
+
+    State(TextRenderer& t, ImageCache& i) : text(t), images(i) {}
+
+    void Flush() {
+        if (batchOpen && !indices.empty()) {
+            SDL_RenderGeometry(target, batchTexture.get(), vertices.data(), static_cast<int>(vertices.size()),
+                               indices.data(), static_cast<int>(indices.size()));
+            ++stats.batches;
+            stats.vertices += vertices.size();
+        }
+        vertices.clear();
+        indices.clear();
+        batchTexture.reset();
+        batchOpen = false;
+    }
+
+    void Begin(const std::shared_ptr<SDL_Texture>& texture) {
+        if (batchOpen && batchTexture.get() == texture.get()) return;
+        Flush();
+        batchTexture = texture;
+        batchOpen = true;
+    }
+
+    void ApplyClip() {
+        SDL_Rect r = clips.back().Rounded();
+        SDL_RenderSetClipRect(target, &r);
+    }
+
+    // Appends the mesh through `xf` (rectangle space to canvas) and the viewport.
+    void Emit(const Mesh& m, const Affine& xf, const Viewport& vp, SDL_Color color, Vec2 snap = {}) {
+        int base = static_cast<int>(vertices.size());
+        for (const MeshVertex& v : m.vertices) {
+            Vec2 p = vp.ToPixels(xf.Apply(v.pos)) + snap;
+            vertices.push_back({{p.x, p.y}, color, {v.uv.x, v.uv.y}});
+        }
+        for (int i : m.indices) indices.push_back(base + i);
+    }
+
+    void DrawImage(const DrawCommand& c, const Viewport& vp) {
+        Vec2 axis = c.transform.AxisScale();
+        Vec2 drawPixels{c.rect.w * axis.x * vp.scale, c.rect.h * axis.y * vp.scale};
+        mesh.Clear();
+        if (c.image.sprite) {
+            ImageTexture tex = images.Get(*c.image.sprite, drawPixels);
+            if (!tex.texture) return;
+            BuildImageMesh(c.image, c.rect, tex.spriteSize, tex.uv, mesh);
+            Begin(tex.texture);
+        } else {
+            BuildImageMesh(c.image, c.rect, {}, {}, mesh);
+            Begin(nullptr);
+        }
+        Emit(mesh, c.transform, vp, ToSdl(c.color));
+    }
+
+    void DrawText(const DrawCommand& c, const Viewport& vp) {
+        Vec2 axis = c.transform.AxisScale();
+        float pixelScale = vp.scale * std::max(axis.x, axis.y);
+        TextImage img = text.Render(c.text, c.rect.Size(), pixelScale);
+        if (!img.texture) return;
+        float w = static_cast<float>(img.width) / img.pixelScale, h = static_cast<float>(img.height) / img.pixelScale;
+        Rect quad{c.rect.x + img.offset.x, c.rect.y + img.offset.y, w, h};
+        mesh.Clear();
+        mesh.Quad({{quad.x, quad.y}, {0, 0}}, {{quad.x + w, quad.y}, {1, 0}}, {{quad.x + w, quad.y + h}, {1, 1}},
+                  {{quad.x, quad.y + h}, {0, 1}});
+        // Unrotated text lands on whole pixels, so glyphs keep their crisp edges.
+        Vec2 snap;
+        const Affine& xf = c.transform;
+        if (xf.b == 0 && xf.c == 0 && xf.a > 0 && xf.d > 0) {
+            Vec2 p = vp.ToPixels(xf.Apply(quad.Min()));
+            snap = {std::round(p.x) - p.x, std::round(p.y) - p.y};
+        }
+        Begin(img.texture);
+        Emit(mesh, xf, vp, ToSdl(c.color), snap);
+    }
+};
+
+Renderer::Renderer(TextRenderer& text, ImageCache& images) : s_(std::make_unique<State>(text, images)) {}
+Renderer::~Renderer() = default;
+
+void Renderer::SetTarget(SDL_Renderer* renderer) {
+    s_->target = renderer;
+    s_->text.SetRenderer(renderer);
+    s_->images.SetRenderer(renderer);
+}
+
+SDL_Renderer* Renderer::Target() const { return s_->target; }
+const RenderStats& Renderer::LastStats() const { return s_->stats; }
+
+void Renderer::Draw(const DrawList& list, const Viewport& vp, int outW, int outH) {
+    State& s = *s_;
+    if (!s.target) return;
+    s.stats = {};
+    SDL_RenderSetClipRect(s.target, nullptr);
+    SDL_Color bar = ToSdl(barColor);
+    SDL_SetRenderDrawColor(s.target, bar.r, bar.g, bar.b, 255);
+    SDL_RenderClear(s.target);
+    SDL_SetRenderDrawBlendMode(s.target, SDL_BLENDMODE_BLEND);
+
+    PixelRect canvas{vp.offsetX, vp.offsetY, vp.offsetX + list.canvasSize.x * vp.scale,
+                     vp.offsetY + list.canvasSize.y * vp.scale};
+    canvas = canvas.Intersect({0, 0, static_cast<float>(outW), static_cast<float>(outH)});
+    s.clips.assign(1, canvas);
+    s.ApplyClip();
+
+    for (const DrawCommand& c : list.commands) {
+        ++s.stats.commands;
+        switch (c.kind) {
+            case DrawCommand::PushClip: {
+                s.Flush();
+                Vec2 a = vp.ToPixels(c.clip.Min()), b = vp.ToPixels(c.clip.Max());
+                s.clips.push_back(s.clips.back().Intersect({a.x, a.y, b.x, b.y}));
+                s.ApplyClip();
+                continue;
+            }
+            case DrawCommand::PopClip:
+                s.Flush();
+                if (s.clips.size() > 1) s.clips.pop_back();
+                s.ApplyClip();
+                continue;
+            case DrawCommand::Image:
+            case DrawCommand::Text: break;
+        }
+        // Whatever lies wholly outside the clip costs nothing more.
+        Rect bounds = c.transform.Bounds(c.rect);
+        Vec2 a = vp.ToPixels(bounds.Min()), b = vp.ToPixels(bounds.Max());
+        const PixelRect& clip = s.clips.back();
+        if (clip.Empty() || !PixelRect{a.x, a.y, b.x, b.y}.Overlaps(clip)) {
+            // Text may spill out of its rectangle (no wrap, overflow), so only images are culled.
+            if (c.kind == DrawCommand::Image) {
+                ++s.stats.culled;
+                continue;
+            }
+            if (clip.Empty()) continue;
+        }
+        if (c.kind == DrawCommand::Image)
+            s.DrawImage(c, vp);
+        else
+            s.DrawText(c, vp);
+    }
+    s.Flush();
+    SDL_RenderSetClipRect(s.target, nullptr);
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,48 @@
+#pragma once
+// Draws the engine's draw list with an SDL renderer: every command becomes textured triangles
+// through the command's transform, so rotation and scale need nothing special; consecutive
+// commands with the same texture go out as one batch; clip rectangles nest.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/draw.h"
+#include "engine/sdl/canvas_fit.h"
+#include "engine/sdl/image_cache.h"
+#include "engine/sdl/text_renderer.h"
+
+struct SDL_Renderer;
+
+namespace engine::sdl {
+
+struct RenderStats {
+    std::size_t commands = 0;
+    std::size_t culled = 0;   // outside the clip, not drawn
+    std::size_t batches = 0;  // geometry calls
+    std::size_t vertices = 0;
+};
+
+class Renderer {
+public:
+    Renderer(TextRenderer& text, ImageCache& images);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    void SetTarget(SDL_Renderer* renderer);
+    SDL_Renderer* Target() const;
+
+    // Clears the output (`outW` x `outH` pixels) to the bar colour and draws the list with the
+    // canvas placed by `viewport`. Nothing is drawn outside the canvas.
+    void Draw(const DrawList& list, const Viewport& viewport, int outW, int outH);
+
+    const RenderStats& LastStats() const;
+    Color barColor = Color::Black();
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
+
+}  // namespace engine::sdl

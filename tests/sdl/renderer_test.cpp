@@ -1,0 +1,197 @@
+#include "engine/sdl/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/core/log.h"
+#include "engine/res/resources.h"
+#include "engine/sdl/picture.h"
+#include "sdl_test_support.h"
+#include "support/test_db.h"
+
+namespace {
+
+using namespace engine::sdl;
+using engine::Affine;
+using engine::Color;
+using engine::DrawCommand;
+using engine::DrawList;
+using engine::ImageType;
+using engine::Rect;
+using engine::SpriteInfo;
+using sdl_testing::Rgba;
+
+const Rgba kBlack{0, 0, 0, 255};
+const Rgba kRed{255, 0, 0, 255};
+const Rgba kGreen{0, 255, 0, 255};
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(canvas.Ok());
+        std::string error;
+        ASSERT_TRUE(text.Init("zh", &error)) << error;
+        renderer.SetTarget(canvas.Renderer());
+        // A 30 x 30 sprite: green with a red frame 10 pixels wide.
+        framed.file = dir.File("framed.png");
+        framed.size = {30, 30};
+        ASSERT_TRUE(SavePicture(sdl_testing::Framed(30, 30, kGreen, kRed, 10), framed.file));
+        white.file = dir.File("white.png");
+        white.size = {4, 4};
+        ASSERT_TRUE(SavePicture(sdl_testing::Framed(4, 4, {255, 255, 255, 255}, {255, 255, 255, 255}, 0), white.file));
+        list.canvasSize = {200, 200};
+    }
+
+    DrawCommand& Image(Rect r, const SpriteInfo* sprite, Color c = Color::White()) {
+        DrawCommand& cmd = list.commands.emplace_back();
+        cmd.kind = DrawCommand::Image;
+        cmd.rect = r;
+        cmd.color = c;
+        cmd.image.sprite = sprite;
+        return cmd;
+    }
+    void Clip(Rect r) {
+        DrawCommand& cmd = list.commands.emplace_back();
+        cmd.kind = DrawCommand::PushClip;
+        cmd.clip = r;
+    }
+    void Unclip() { list.commands.emplace_back().kind = DrawCommand::PopClip; }
+
+    engine::sdl::Picture Draw() {
+        renderer.Draw(list, FitCanvas(list.canvasSize, canvas.Width(), canvas.Height()), canvas.Width(), canvas.Height());
+        return canvas.Read();
+    }
+
+    testing_support::TempDir dir;
+    OffscreenCanvas canvas{200, 200};
+    TextRenderer text;
+    ImageCache images;
+    Renderer renderer{text, images};
+    SpriteInfo framed, white;
+    DrawList list;
+};
+
+TEST_F(RendererTest, LetterboxesTheCanvasAndDrawsNothingOnTheBars) {
+    list.canvasSize = {100, 200};  // half as wide as the output: bars of 50 pixels
+    Image({-50, 0, 200, 200}, nullptr, {1, 0, 0, 1});
+    auto p = Draw();
+    EXPECT_EQ(p.At(25, 100), kBlack);
+    EXPECT_EQ(p.At(100, 100), kRed);
+    EXPECT_EQ(p.At(175, 100), kBlack);
+}
+
+TEST_F(RendererTest, ClipsNestAndEnd) {
+    Clip({0, 0, 100, 100});
+    Clip({50, 50, 100, 100});  // intersected: 50..100
+    Image({0, 0, 200, 200}, nullptr, {1, 0, 0, 1});
+    Unclip();
+    Unclip();
+    Image({150, 150, 20, 20}, nullptr, {0, 1, 0, 1});
+    auto p = Draw();
+    EXPECT_EQ(p.At(75, 75), kRed);
+    EXPECT_EQ(p.At(25, 25), kBlack);
+    EXPECT_EQ(p.At(125, 75), kBlack);
+    EXPECT_EQ(p.At(160, 160), kGreen);
+}
+
+TEST_F(RendererTest, RotatesThroughTheTransform) {
+    DrawCommand& bar = Image({-50, -5, 100, 10}, nullptr, {1, 0, 0, 1});
+    bar.transform = Affine::Compose({100, 100}, 90, {1, 1});
+    auto p = Draw();
+    EXPECT_EQ(p.At(100, 60), kRed);
+    EXPECT_EQ(p.At(100, 140), kRed);
+    EXPECT_EQ(p.At(60, 100), kBlack);
+}
+
+TEST_F(RendererTest, NineSliceKeepsTheFrameWidth) {
+    DrawCommand& sliced = Image({0, 0, 100, 200}, &framed);
+    sliced.image.type = ImageType::Sliced;
+    for (float& b : sliced.image.border) b = 10;
+    Image({100, 0, 100, 200}, &framed);  // the same sprite stretched: its frame grows
+    auto p = Draw();
+    EXPECT_TRUE(sdl_testing::Near(p.At(4, 4), kRed));
+    EXPECT_TRUE(sdl_testing::Near(p.At(50, 5), kRed));
+    EXPECT_TRUE(sdl_testing::Near(p.At(20, 100), kGreen));   // 20 pixels in: past the frame
+    EXPECT_TRUE(sdl_testing::Near(p.At(120, 100), kRed));    // stretched: still frame
+    EXPECT_TRUE(sdl_testing::Near(p.At(150, 100), kGreen));
+}
+
+TEST_F(RendererTest, FillTintAndAlpha) {
+    DrawCommand& bar = Image({0, 0, 200, 100}, &white, {0, 1, 0, 1});
+    bar.image.type = ImageType::Filled;
+    bar.image.fillAmount = 0.5f;
+    Image({0, 100, 200, 100}, &white, {1, 0, 0, 0.5f});
+    auto p = Draw();
+    EXPECT_TRUE(sdl_testing::Near(p.At(50, 50), kGreen));
+    EXPECT_EQ(p.At(150, 50), kBlack);
+    EXPECT_TRUE(sdl_testing::Near(p.At(100, 150), {128, 0, 0, 255}, 3));
+}
+
+TEST_F(RendererTest, BatchesOneTextureAndCullsWhatIsClippedAway) {
+    for (int i = 0; i < 100; ++i) Image({float(i % 10) * 20, float(i / 10) * 20, 18, 18}, &framed);
+    Draw();
+    EXPECT_EQ(renderer.LastStats().batches, 1u);
+    EXPECT_EQ(renderer.LastStats().culled, 0u);
+    list.commands.clear();
+    Clip({0, 0, 50, 50});
+    for (int i = 0; i < 100; ++i) Image({float(i % 10) * 20, float(i / 10) * 20, 18, 18}, &framed);
+    Unclip();
+    Draw();
+    EXPECT_EQ(renderer.LastStats().culled, 91u);  // only the 3 x 3 cells in the corner are drawn
+    EXPECT_EQ(images.TexturesCreated(), 1u);
+}
+
+TEST_F(RendererTest, TextIsDrawnInItsColourInsideItsBox) {
+    DrawCommand& t = list.commands.emplace_back();
+    t.kind = DrawCommand::Text;
+    t.rect = {20, 50, 160, 100};
+    t.color = {1, 0, 0, 1};
+    t.text.text = "三国";
+    t.text.fontSize = 70;
+    t.text.hAlign = engine::HAlign::Center;
+    t.text.vAlign = engine::VAlign::Middle;
+    auto p = Draw();
+    int inside = sdl_testing::CountNear(p, 20, 50, 180, 150, kRed, 60);
+    EXPECT_GT(inside, 400);
+    EXPECT_EQ(sdl_testing::CountNear(p, 0, 0, 200, 40, kRed, 60), 0);
+    EXPECT_EQ(sdl_testing::CountNear(p, 0, 160, 200, 200, kRed, 60), 0);
+}
+
+TEST_F(RendererTest, SvgIsRasterisedAtTheSizeDrawn) {
+    SpriteInfo svg;
+    svg.file = dir.File("dot.svg");
+    svg.size = {10, 10};
+    // Single quotes: the size comes from the rasteriser rather than the quick header read.
+    std::ofstream(svg.file) << "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+                               "<rect x='0' y='0' width='10' height='10' fill='#00ff00'/></svg>";
+    auto small = images.Get(svg, {40, 40});
+    ASSERT_TRUE(small.texture);
+    images.Get(svg, {40, 40});
+    images.Get(svg, {38, 38});  // within the same step
+    EXPECT_EQ(images.TexturesCreated(), 1u);
+    auto big = images.Get(svg, {160, 160});
+    EXPECT_NE(big.texture, small.texture);
+    EXPECT_EQ(images.TexturesCreated(), 2u);
+    Image({0, 0, 200, 200}, &svg);
+    auto p = Draw();
+    EXPECT_TRUE(sdl_testing::Near(p.At(100, 100), kGreen));
+    EXPECT_FLOAT_EQ(ImageCache::SvgRasterScale(1), 1);
+    EXPECT_FLOAT_EQ(ImageCache::SvgRasterScale(4), 4);
+    EXPECT_NEAR(ImageCache::SvgRasterScale(1.1f), 1.18921f, 1e-4);
+}
+
+TEST_F(RendererTest, AMissingImageIsReportedOnceAndSkipped) {
+    SpriteInfo missing;
+    missing.file = dir.File("nothing.png");
+    Image({0, 0, 200, 200}, &missing);
+    engine::SetWarningsQuiet(true);
+    engine::TakeWarnings();
+    auto p = Draw();
+    Draw();
+    engine::SetWarningsQuiet(false);
+    EXPECT_EQ(engine::TakeWarnings().size(), 1u);
+    EXPECT_EQ(p.At(100, 100), kBlack);
+}
+
+}  // namespace

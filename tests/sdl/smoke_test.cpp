@@ -1,0 +1,101 @@
+// The real program under Xvfb: its title screen as a picture, and its exit statuses.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/title_scene.h"
+#include "sdl_test_support.h"
+#include "support/test_db.h"
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string err;
+};
+
+// Runs the program with `args` (after `env` assignments), its standard error kept.
+Outcome RunProgram(const testing_support::TempDir& dir, const std::string& args, const std::string& env = "") {
+    std::string errFile = dir.File("stderr.txt");
+    std::string cmd = env + (env.empty() ? "" : " ") + "'" TAVROSK_PROGRAM "' " + args + " >/dev/null 2>'" + errFile + "'";
+    int rc = std::system(cmd.c_str());
+    Outcome o;
+    o.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    std::ifstream in(errFile);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    o.err = ss.str();
+    return o;
+}
+
+TEST(Program, TitleScreenShowsTheNameOverTheArt) {
+    testing_support::TempDir dir;
+    std::string shot = dir.File("title.png");
+    Outcome o = RunProgram(dir, "--screenshot '" + shot + "' --frames 20 --data-dir '" + dir.File("data") + "'");
+    ASSERT_EQ(o.status, 0) << o.err;
+    auto p = engine::sdl::LoadPicture(shot);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->width, 1080);
+    EXPECT_EQ(p->height, 1920);
+    // Art, not one flat colour.
+    EXPECT_GT(sdl_testing::DistinctColours(*p, 0, 0, p->width, p->height), 1000);
+    // The name's ink inside its box: a good part of it, but not all of it (glyphs, not a block).
+    const engine::Rect& box = app::kTitleTextBox;
+    int x0 = int(box.x), y0 = int(box.y), x1 = int(box.x + box.w), y1 = int(box.y + box.h);
+    int area = (x1 - x0) * (y1 - y0);
+    int ink = sdl_testing::CountNear(*p, x0, y0, x1, y1, sdl_testing::ToRgba(app::kTitleInk), 30);
+    EXPECT_GT(ink, area / 20) << ink << " of " << area;
+    EXPECT_LT(ink, area / 2) << ink << " of " << area;
+    // The window's preferences are left alone by a screenshot run.
+    EXPECT_FALSE(std::filesystem::exists(dir.File("data/preferences.json")));
+}
+
+struct StatusCase {
+    const char* args;
+    int status;
+    const char* message;
+};
+
+TEST(Program, ExitStatusSaysWhatWentWrong) {
+    testing_support::TempDir dir;
+    std::string data = " --data-dir '" + dir.File("data") + "'";
+    const StatusCase usage[] = {
+        {"--frames 0", 2, "--frames"},         {"--frames", 2, "--frames"},
+        {"--bogus", 2, "unknown option"},      {"--windowed --fullscreen", 2, "exclude"},
+        {"--screenshot", 2, "--screenshot"},   {"--lang fr", 2, "--lang"},
+        {"--frames 3x", 2, "--frames"},
+        {"conquer", 2, "unknown option"},     {"--version", 0, ""},
+    };
+    for (const auto& c : usage) {
+        Outcome o = RunProgram(dir, c.args);
+        EXPECT_EQ(o.status, c.status) << c.args << ": " << o.err;
+        EXPECT_NE(o.err.find(c.message), std::string::npos) << c.args << ": " << o.err;
+    }
+
+    Outcome noDisplay = RunProgram(dir, "--frames 1" + data, "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
+    EXPECT_EQ(noDisplay.status, 1);
+    EXPECT_NE(noDisplay.err.find("no display"), std::string::npos) << noDisplay.err;
+
+    std::filesystem::create_directories(dir.File("empty"));
+    Outcome noAssets = RunProgram(dir, "--frames 1" + data, "TAVROSK_ASSETS='" + dir.File("empty") + "'");
+    EXPECT_EQ(noAssets.status, 1);
+    EXPECT_NE(noAssets.err.find("no assets"), std::string::npos) << noAssets.err;
+
+    // A fontconfig that knows no fonts at all.
+    std::ofstream(dir.File("fonts.conf")) << "<?xml version=\"1.0\"?><fontconfig><cachedir>" << dir.File("fc")
+                                          << "</cachedir></fontconfig>\n";
+    Outcome noFont = RunProgram(dir, "--frames 1" + data, "FONTCONFIG_FILE='" + dir.File("fonts.conf") + "'");
+    EXPECT_EQ(noFont.status, 1);
+    EXPECT_NE(noFont.err.find("no font"), std::string::npos) << noFont.err;
+    EXPECT_NE(noFont.err.find("fonts-noto-cjk"), std::string::npos) << noFont.err;
+
+    Outcome ok = RunProgram(dir, "--frames 2" + data);
+    EXPECT_EQ(ok.status, 0) << ok.err;
+}
+
+}  // namespace
