@@ -169,7 +169,10 @@ SlotOutcome Save(DataService& store, int slot) {
 }
 
 void WriteHistoryTable(DataService& store, const King& king) {
-    History h = ReadSnapshot(ReadSlotFile(king), king.kingid);
+    ApplySnapshot(store, ReadSnapshot(ReadSlotFile(king), king.kingid));
+}
+
+void ApplySnapshot(DataService& store, const History& h) {
     LoadStatements sql = Statements(h);
 
     db::Database& db = store.Db();

@@ -56,6 +56,10 @@ std::string SnapshotText(const History& snapshot);
 // (when `rulerId` is given and not 0) that hero among the heroes. Throws SnapshotError.
 History ReadSnapshot(const std::string& text, std::optional<int> rulerId = std::nullopt);
 
+// Replaces the campaign tables with `snapshot` (already read and checked), in one transaction;
+// every row keeps the id it was saved with.
+void ApplySnapshot(DataService& store, const History& snapshot);
+
 // Saving into slot `slot`: refused for slot 1 ("str245"); otherwise the snapshot file, then the
 // slot's row (a copy of the running campaign's with id = slot and path = the file's name);
 // "str244" when done. A file that cannot be written gives kSaveFailed and changes nothing.

@@ -22,7 +22,10 @@ void HistoryDialogScript::initData() {
     for (const King& row : ScreenStore().GetKings()) {
         const std::string n = std::to_string(row.id);
         // Rows beyond the layout's slots have no controls; they are not shown.
-        if (auto* head = FindControl<engine::Image>("Head" + n)) HeroImageUtils::GetInstance().SetSprite(head, row.imgid);
+        if (auto* head = FindControl<engine::Image>("Head" + n)) {
+            HeroImageUtils::GetInstance().SetSprite(head, row.imgid);
+            head->color = engine::Color::White();  // an empty slot's frame shows no picture
+        }
         if (FindControl<engine::Text>("Text" + n)) SetText("Text" + n, start_rules::SlotCaption(row));
     }
 }
