@@ -274,12 +274,12 @@ TEST_F(StartFlow, TheRulerChoiceGoesBackWithoutTouchingTheCampaignRow) {
 TEST_F(StartFlow, TheHostControlsOfTheStartPanel) {
     ui->Host().hasAccounts = true;
     BuildScene();
-    EXPECT_TRUE(ui->IsShown("Bot/StartPanel/LoginOutBtn"));
-    ui->Click("Bot/StartPanel/PriviceBtn");
-    ui->Click("Bot/StartPanel/LoginOutBtn");
+    EXPECT_TRUE(ui->IsShown("Bot/StartPanel/HostRow/LoginOutBtn"));
+    ui->Click("Bot/StartPanel/HostRow/PriviceBtn");
+    ui->Click("Bot/StartPanel/HostRow/LoginOutBtn");
     EXPECT_EQ(ui->Host().Count("priviceAndroid"), 1);
     EXPECT_EQ(ui->Host().Count("loginOutAndroid"), 1);
-    ui->Click("Bot/StartPanel/TipBtn");
+    ui->Click("Bot/StartPanel/HostRow/TipBtn");
     ASSERT_TRUE(WaitFor("CheckingDialog"));
     ui->RunSeconds(0.4);
     EXPECT_EQ(ui->TextOf("Top/CheckingDialog/Frame/TitleBg/TitleText"), "适龄提示");
