@@ -20,8 +20,11 @@ void CityScript::Load(const engine::Fields& f) {
     f.Read("colors", colors);
 }
 
-void CityScript::Awake() {
-    // Parts the layout did not name are found by their object names.
+void CityScript::Resolve() {
+    // Parts the layout did not name are found by their object names. This may run before this
+    // component's own Awake: the map screen sets its markers up as soon as it is created.
+    if (resolved_) return;
+    resolved_ = true;
     engine::GameObject* root = Owner();
     auto named = [root](const char* name) { return root->FindDeep(name); };
     if (!CityNameText.Get())
@@ -31,6 +34,10 @@ void CityScript::Awake() {
     if (!IvFlag.Get())
         if (auto* o = named("IvFlag")) IvFlag = o->GetComponent<engine::Image>();
     if (!animator.Get()) animator = root->GetComponentInChildren<engine::Animator>(true);
+}
+
+void CityScript::Awake() {
+    Resolve();
     engine::Ref<CityScript> self(this);
     if (auto* b = GetComponent<engine::Button>())
         b->onClick.AddListener([self] {
@@ -40,6 +47,7 @@ void CityScript::Awake() {
 }
 
 void CityScript::SetType(int type) {
+    Resolve();
     if (colors.empty()) return;
     int n = static_cast<int>(colors.size());
     engine::Color c = colors[((type % n) + n) % n];
@@ -51,17 +59,21 @@ void CityScript::SetType(int type) {
 }
 
 void CityScript::SetName(const std::string& name) {
+    Resolve();
     if (engine::Text* t = CityNameText.Get()) t->SetText(name);
 }
 
 void CityScript::SetCountry(const std::string& name) {
+    Resolve();
     if (engine::Text* t = CountryNameText.Get()) t->SetText(name);
 }
 
 void CityScript::StartAnim() {
+    Resolve();
     if (engine::Animator* a = animator.Get()) a->Play("City");
 }
 
 void CityScript::StopAnim() {
+    Resolve();
     if (engine::Animator* a = animator.Get()) a->Play("Nomal");
 }

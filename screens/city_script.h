@@ -37,4 +37,8 @@ public:
 
     void Awake() override;
     void Load(const engine::Fields& f) override;
+
+private:
+    void Resolve();
+    bool resolved_ = false;
 };

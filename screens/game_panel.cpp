@@ -92,6 +92,12 @@ void GamePanel::Created() {
     RefreshFight();
 }
 
+void GamePanel::OnEnable() {
+    // Animations stop while the screen is hidden (the start flow keeps it inactive during a fade).
+    if (selectCity)
+        if (CityScript* marker = MarkerOf(selectCity->id)) marker->StartAnim();
+}
+
 void GamePanel::OnDestroy() {
     EventCenter::GetInstance().RemoveEventListener("GAME_REFRESH", this, &GamePanel::RefreshData);
     EventCenter::GetInstance().RemoveEventListener("RefreshFight", this, &GamePanel::RefreshFight);

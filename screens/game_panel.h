@@ -66,6 +66,7 @@ public:
     void RefreshFight();
 
     void Created() override;
+    void OnEnable() override;
     void OnDestroy() override;
     void Load(const engine::Fields& f) override;
 

@@ -19,26 +19,11 @@ void MusicDialogScript::Start() {
 }
 
 void MusicDialogScript::EffectChange() {
-    engine::Toggle* t = effectToggle.Get();
-    if (!t) return;
-    MusicMgr& music = MusicMgr::GetInstance();
-    if (t->IsOn())
-        music.SetEffictEnable();
-    else
-        music.SetEffictDisable();
+    if (engine::Toggle* t = effectToggle.Get()) MusicMgr::GetInstance().EffectSwitched(t->IsOn());
 }
 
 void MusicDialogScript::BgChange() {
-    engine::Toggle* t = bgToggle.Get();
-    if (!t) return;
-    MusicMgr& music = MusicMgr::GetInstance();
-    if (t->IsOn()) {
-        music.SetMusicEnable();
-        music.PlayBkMusic("bg");
-    } else {
-        music.SetMusicDisable();
-        music.StopBKMusic();
-    }
+    if (engine::Toggle* t = bgToggle.Get()) MusicMgr::GetInstance().MusicSwitched(t->IsOn());
 }
 
 void MusicDialogScript::OnValueChanged(const std::string& toggleName, bool) {

@@ -49,12 +49,12 @@ void RegisterScreenComponents() {
         {"CitySoldiers", K::Text}, {"CityStatus", K::Text},   {"CityKing", K::Text},         {"ZoomImage", K::Image},
         {"ZoomToggle", K::Toggle}, {"MapRect", K::Image},     {"FinishButton", K::Button},   {"BackButton", K::Button},
         {"StrategyButton", K::Button}, {"SettingButton", K::Button}, {"MessageButton", K::Button},
-        {"ChiefButton", K::Button}};
+        {"ChiefButton", K::Button}, {"CityNameText", K::Text}};
     for (const auto& name : GamePanel::GroupButtons()) game.push_back({name, K::Button});
     PanelCatalogue::Add({"GamePanel", "Panels/GamePanel", "GamePanel", game});
     PanelCatalogue::Add({"CityMarker", "Prefabs/CityMarker", "CityScript",
-                         {{"IvFlag", K::Image}, {"CountryNameText", K::Text}, {"CityNameText", K::Text},
-                          {"SelectRing", K::Image}, {"Body", K::Animator}}});
+                         {{"IvFlag", K::Image}, {"CountryNameText", K::Text}, {"SelectRing", K::Image},
+                          {"Body", K::Animator}}});
     PanelCatalogue::Add({"MessageDialog", "Panels/MessageDialog", "MessageDialogScript",
                          {{"Scroll", K::ScrollView}, {"Scroll", K::RecyclingList}, {"CloseButton", K::Button}}});
     PanelCatalogue::Add({"MessageItem", "Prefabs/MessageItem", "MessageItemScript",

@@ -33,7 +33,8 @@ void StrategyDialogScript::Created() {
 
 void StrategyDialogScript::Start() {
     Open();
-    ShowText(GuideText(LocalizationManager::languageValue));
+    LocalizationManager::GetInstance();  // the language code is known once the service exists
+    ShowText(GuideText(LocalizationManager::lang()));
     if (engine::GameObject* b = button.Get()) b->SetActive(false);
 }
 

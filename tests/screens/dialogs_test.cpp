@@ -1,0 +1,199 @@
+// The map screen's dialogs: chronicle, enemy city information, day banner, strategy guide and
+// sound settings.
+
+#include <gtest/gtest.h>
+
+#include "engine/res/preferences.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/recycling_list.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/text.h"
+#include "engine/audio/audio_source.h"
+#include "framework/music_mgr.h"
+#include "framework/res_mgr.h"
+#include "screens/city_info_dialog.h"
+#include "screens/map_fixture.h"
+#include "screens/message_dialog.h"
+#include "screens/music_dialog.h"
+#include "screens/next_day.h"
+#include "screens/strategy_dialog.h"
+
+namespace {
+
+using screens_test::MapFixture;
+
+class ChronicleTest : public MapFixture {
+protected:
+    void Add(int heroid, const std::string& name, const std::string& text, const std::string& date) {
+        Message m;
+        m.heroid = heroid;
+        m.name = name;
+        m.data = text;
+        m.date = date;
+        store->AddMessage(m);
+    }
+    engine::GameObject* Row(int index) {
+        auto* d = Panel<MessageDialogScript>("MessageDialog");
+        return d ? d->Scroll->RowAt(index) : nullptr;
+    }
+    static bool Shown(engine::GameObject* row, const char* part) { return row->FindDeep(part)->ActiveSelf(); }
+    static std::string Of(engine::GameObject* row, const char* part) {
+        return row->FindDeep(part)->GetComponent<engine::Text>()->GetText();
+    }
+};
+
+TEST_F(ChronicleTest, NewestFirstWithTheTwoRowForms) {
+    Hero guan = HeroNamed("关羽");
+    Add(guan.id, "关羽", "愿效犬马之劳。", "180年2月");
+    Add(0, "", "襄平洪水泛滥！", "180年3月");
+    auto* d = Open<MessageDialogScript>("MessageDialog");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->Count, 2);
+    EXPECT_EQ(d->Scroll->Count(), 2);
+
+    engine::GameObject* plain = Row(0);  // the newest
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FALSE(Shown(plain, "Image"));
+    EXPECT_FALSE(Shown(plain, "Name"));
+    EXPECT_FALSE(Shown(plain, "ContextText"));
+    EXPECT_TRUE(Shown(plain, "ContextText2"));
+    EXPECT_EQ(Of(plain, "ContextText2"), "襄平洪水泛滥！");
+    EXPECT_EQ(Of(plain, "DateText"), "180年3月");
+
+    engine::GameObject* withHero = Row(1);
+    ASSERT_NE(withHero, nullptr);
+    EXPECT_TRUE(Shown(withHero, "Image"));
+    EXPECT_TRUE(Shown(withHero, "ContextText"));
+    EXPECT_FALSE(Shown(withHero, "ContextText2"));
+    EXPECT_EQ(Of(withHero, "Name"), "关羽");
+    EXPECT_EQ(Of(withHero, "ContextText"), "愿效犬马之劳。");
+    EXPECT_EQ(d->OnHeightItem(1), 180);
+}
+
+TEST_F(ChronicleTest, FilledAfterTheOpeningAndAgainOnTheRefreshEvent) {
+    Add(0, "", "一", "180年1月");
+    UI().ShowPanel<MessageDialogScript>("MessageDialog", E_UI_Layer::Top);
+    ui.RunFrames(2);
+    auto* d = Panel<MessageDialogScript>("MessageDialog");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->Scroll->Count(), 0) << "the content comes after the opening animation";
+    ui.RunSeconds(0.4);
+    EXPECT_EQ(d->Scroll->Count(), 1);
+    for (int i = 0; i < 120; ++i) Add(0, "", "事" + std::to_string(i), "181年1月");
+    EventCenter::GetInstance().EventTrigger("CustomHeroDialogRefresh");
+    EXPECT_EQ(d->Count, 100) << "the newest hundred";
+    ui.RunFrames(1);
+    EXPECT_EQ(Of(Row(0), "ContextText2"), "事119");
+    ui.Click("Top/MessageDialog/Frame/CloseButton");
+    ui.RunSeconds(0.5);
+    EXPECT_FALSE(UI().IsRegistered("MessageDialog"));
+    EXPECT_EQ(EventCenter::GetInstance().ListenerCount("CustomHeroDialogRefresh"), 0u);
+}
+
+class CityInfoTest : public MapFixture {};
+
+TEST_F(CityInfoTest, ShowsTheEnemyCityLikeTheMapPanel) {
+    auto* d = Open<CityInfoDialogScript>("CityInfoDialog", E_UI_Layer::Top, [](CityInfoDialogScript* c) { c->initData(3); });
+    ASSERT_NE(d, nullptr);
+    const std::string f = "Top/CityInfoDialog/Frame/";
+    EXPECT_EQ(ui.TextOf(f + "TitleBg/TitleText"), "蓟");
+    EXPECT_EQ(ui.TextOf(f + "CityFarming"), Text("str144") + " 400/1200") << "farming against its own limit";
+    EXPECT_EQ(ui.TextOf(f + "CityBusiness"), Text("str143") + " 300/900");
+    EXPECT_EQ(ui.TextOf(f + "CityStatus"), "状态 0");
+    EXPECT_EQ(ui.TextOf(f + "CityKing"), "君主 -曹操");
+
+    struct Row {
+        int city;
+        const char* king;
+    };
+    for (Row r : {Row{4, "君主 -空城"}, Row{5, "君主 -空"}}) {
+        d->initData(r.city);
+        d->ShowCity();
+        EXPECT_EQ(ui.TextOf(f + "CityKing"), r.king);
+    }
+}
+
+class NextDayTest : public MapFixture {};
+
+TEST_F(NextDayTest, RaisesTheEventWithoutAnActionAndHidesItself) {
+    struct Counter {
+        int n = 0;
+        void Hit() { ++n; }
+    } counter;
+    EventCenter::GetInstance().AddEventListener("DayAnimCompleted", &counter, &Counter::Hit);
+    UI().ShowPanel<NextDayScript>("NextDay", E_UI_Layer::Top, [](NextDayScript* d) { d->SetDay(7); });
+    ui.RunFrames(2);
+    EXPECT_EQ(ui.TextOf("Top/NextDay/Banner/DayText"), "第 7 天");
+    ui.RunSeconds(1.0);
+    EXPECT_EQ(counter.n, 0);
+    ui.RunSeconds(1.0);
+    EXPECT_EQ(counter.n, 1);
+    EXPECT_FALSE(UI().IsRegistered("NextDay"));
+
+    int actions = 0;
+    UI().ShowPanel<NextDayScript>("NextDay", E_UI_Layer::Top, [&](NextDayScript* d) {
+        d->SetTitle(Text("str211"));
+        d->SetAction([&] { ++actions; });
+    });
+    ui.RunFrames(2);
+    EXPECT_EQ(ui.TextOf("Top/NextDay/Banner/DayText"), Text("str211"));
+    ui.RunSeconds(2.0);
+    EXPECT_EQ(actions, 1);
+    EXPECT_EQ(counter.n, 1) << "an action replaces the event";
+    EXPECT_FALSE(UI().IsRegistered("NextDay"));
+    EventCenter::GetInstance().RemoveEventListener("DayAnimCompleted", &counter, &Counter::Hit);
+}
+
+class StrategyTest : public MapFixture, public ::testing::WithParamInterface<std::pair<int, const char*>> {
+protected:
+    StrategyTest() : MapFixture(panels_test::WithLanguage(GetParam().first)) {}
+};
+
+TEST_P(StrategyTest, ShowsTheGuideOfTheLanguageDecodedAndScrollable) {
+    EXPECT_EQ(StrategyDialogScript::ResourceFor(GetParam().first), std::string("Language/strategy_") + GetParam().second);
+    auto* d = Open<StrategyDialogScript>("StrategyDialog");
+    ASSERT_NE(d, nullptr);
+    std::string shown;
+    for (engine::Text* t : d->Paragraphs()) shown += t->GetText() + "\n";
+    std::string expected = LocalizationManager::Unescape(*ResMgr::GetInstance().LoadText(StrategyDialogScript::ResourceFor(GetParam().first)));
+    while (!expected.empty() && expected.back() == '\n') expected.pop_back();
+    EXPECT_EQ(shown, expected + "\n");
+    EXPECT_GT(d->Paragraphs().size(), 20u);
+    EXPECT_FALSE(d->button->ActiveSelf());
+
+    auto& scroll = ui.Get<engine::ScrollView>("Top/StrategyDialog/Frame/Scroll");
+    ui.Engine().UpdateLayout();
+    EXPECT_GT(scroll.ContentSize().y, 3 * scroll.ViewportSize().y);
+    engine::Vec2 c = ui.Get("Top/StrategyDialog/Frame/Scroll").CanvasCenter();
+    ui.Drag(c, {c.x, c.y - 600}, 6);
+    EXPECT_GT(scroll.ScrollOffset().y, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, StrategyTest,
+                         ::testing::Values(std::pair{0, "hk"}, std::pair{1, "zh"}, std::pair{2, "hk"}, std::pair{3, "jp"}));
+
+TEST(StrategyText, EscapesAreDecoded) {
+    EXPECT_EQ(LocalizationManager::Unescape("一\\n二\\t\\u4e09"), "一\n二\t三");
+}
+
+class MusicDialogTest : public MapFixture {};
+
+TEST_F(MusicDialogTest, TogglesShowAndStoreTheTwoSwitches) {
+    engine::Preferences::Instance().SetInt("Effict", 0);
+    auto* d = Open<MusicDialogScript>("MusicDialog");
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(d->effectToggle->IsOn());
+    EXPECT_TRUE(d->bgToggle->IsOn()) << "a missing key counts as on";
+    EXPECT_FALSE(engine::Preferences::Instance().HasKey("MusicBg")) << "showing the switches stores nothing";
+
+    ui.Click("Top/MusicDialog/Frame/EffectToggle");
+    EXPECT_EQ(engine::Preferences::Instance().GetInt("Effict", -1), 1);
+    ui.Click("Top/MusicDialog/Frame/BgToggle");
+    EXPECT_EQ(engine::Preferences::Instance().GetInt("MusicBg", -1), 0);
+    EXPECT_FALSE(MusicMgr::GetInstance().MusicBg());
+    ui.Click("Top/MusicDialog/Frame/CloseButton");
+    ui.RunSeconds(0.5);
+    EXPECT_FALSE(UI().IsRegistered("MusicDialog"));
+}
+
+}  // namespace
