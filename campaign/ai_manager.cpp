@@ -11,6 +11,29 @@ namespace {
 int Clamp(int v, int lo, int hi) { return std::max(lo, std::min(hi, v)); }
 // x loses a k-th.
 int Lose(int x, int k) { return x - x / k; }
+
+template <class R>
+bool SameRow(const R& a, const R& b) {
+    for (const auto& f : R::Fields().fields) {
+        if (auto* im = std::get_if<typename db::Field<R>::IntMember>(&f.member)) {
+            if (a.*(*im) != b.*(*im)) return false;
+        } else {
+            auto tm = std::get<typename db::Field<R>::TextMember>(f.member);
+            if (a.*tm != b.*tm) return false;
+        }
+    }
+    return true;
+}
+
+// The rows of `after` that differ from the same position in `before`. A step that "writes all
+// cities" (or heroes) writes these: the rows left out would be written unchanged.
+template <class R>
+std::vector<R> Changed(const std::vector<R>& before, const std::vector<R>& after) {
+    std::vector<R> out;
+    for (size_t i = 0; i < after.size(); ++i)
+        if (!SameRow(before[i], after[i])) out.push_back(after[i]);
+    return out;
+}
 }  // namespace
 
 AIManager::AIManager() : AIManager(DataService::GetInstance(), Rng::ThisThread()) {}
@@ -31,8 +54,7 @@ void AIManager::Probe(const char* point) {
 void AIManager::DoRun() {
     Probe("before-transaction");
     {
-        std::optional<db::Transaction> tx;
-        if (wholeMonth_) tx.emplace(store_.Db());
+        db::Transaction tx(store_.Db());
         CurrentKing();  // refuse before changing anything
         CaptureAction();
         Chief();
@@ -45,7 +67,7 @@ void AIManager::DoRun() {
         AddPopulation();
         UpdateCity();
         UpdateHeroAction();
-        if (tx) tx->Commit();
+        tx.Commit();
     }
     Probe("after-commit");
 }
@@ -61,37 +83,41 @@ void AIManager::UpdateDate() {
 }
 
 void AIManager::AddFood() {
-    auto cities = store_.GetCity();
+    const auto before = store_.GetCity();
+    auto cities = before;
     for (auto& c : cities) {
         if (c.country == 0) continue;
         c.food += c.status != 0 ? c.farming / 8 : c.farming / 4;
     }
-    store_.UpdateCitys(cities);
+    store_.UpdateCitys(Changed(before, cities));
 }
 
 void AIManager::AddMoney() {
-    auto cities = store_.GetCity();
+    const auto before = store_.GetCity();
+    auto cities = before;
     for (auto& c : cities) {
         if (c.country == 0) continue;
         c.money += c.status != 0 ? c.business / 4 : c.business / 2;
     }
-    store_.UpdateCitys(cities);
+    store_.UpdateCitys(Changed(before, cities));
 }
 
 void AIManager::AddPopulation() {
     King king = CurrentKing();
     int gain = king.model == 1 ? 50 : (king.model == 3 ? 120 : 80);
-    auto cities = store_.GetCity();
+    const auto before = store_.GetCity();
+    auto cities = before;
     for (auto& c : cities) {
         if (c.country == 0 || c.status != 0) continue;
         c.population = std::min(c.maxPopulation, c.population + gain);
     }
-    store_.UpdateCitys(cities);
+    store_.UpdateCitys(Changed(before, cities));
 }
 
 void AIManager::UpdateCity() {
     King king = CurrentKing();
-    auto cities = store_.GetCity();
+    const auto before = store_.GetCity();
+    auto cities = before;
 
     // Upkeep: the troops eat a 50th of their number; a granary that cannot feed them empties
     // and famine begins.
@@ -189,16 +215,17 @@ void AIManager::UpdateCity() {
                 break;
         }
     }
-    store_.UpdateCitys(cities);
+    store_.UpdateCitys(Changed(before, cities));
 }
 
 void AIManager::UpdateHeroAction() {
-    auto heroes = store_.GetHeros();
+    const auto before = store_.GetHeros();
+    auto heroes = before;
     for (auto& h : heroes) {
         h.action = 1;
         h.ap = std::min(100, h.ap + 4);
     }
-    store_.UpDateHeros(heroes);
+    store_.UpDateHeros(Changed(before, heroes));
 }
 
 Hero AIManager::AddExp(Hero hero) {

@@ -58,9 +58,6 @@ public:
     // A chronicle entry dated with the current month.
     void AddMessage(int heroId, const std::string& data);
 
-    // For measurements only: false runs the month without its enclosing transaction, so every
-    // write commits on its own.
-    void SetWholeMonthTransaction(bool on) { wholeMonth_ = on; }
     // Called at "before-transaction" and "after-commit" (tests stop a month there).
     void SetProbe(std::function<void(const char* point)> probe) { probe_ = std::move(probe); }
 
@@ -94,7 +91,6 @@ private:
 
     DataService& store_;
     Rng& rng_;
-    bool wholeMonth_ = true;
     std::function<void(const char*)> probe_;
     // ComputerStatic keeps the last valid thresholds for a ruler of unknown character.
     int interiorThreshold_ = 0;

@@ -137,10 +137,12 @@ void AIManager::ComputerTacticDiplomatism(City& city) {
             continue;
         }
         if (k < 3 || k > 5) continue;
-        auto enemies = store_.GetEnemyHero(city.country);
-        if (enemies.empty()) continue;
-        Hero target = Pick(enemies, rng_);
-        if (target.leader == 1) continue;
+        // One hero chosen uniformly from all other kingdoms' (without reading the whole list).
+        int enemies = store_.CountEnemyHero(city.country);
+        if (enemies == 0) continue;
+        auto chosen = store_.GetEnemyHeroAt(city.country, rng_.Next(enemies));
+        if (!chosen || chosen->leader == 1) continue;
+        Hero target = *chosen;
         if (k == 3) {
             if (!DiscordTests(agent, target)) continue;
             target.loyal -= 4;

@@ -54,6 +54,10 @@ public:
     void InsertAll(const std::string& sql);
     // Replaces the King row with king.id by `king`.
     void CreateKingDB(const King& king);
+    // Lookup indexes for the hero queries by city and by kingdom (the monthly turn asks them
+    // hundreds of times). They change no result and no table definition; a re-created Hero table
+    // needs them again.
+    void EnsureIndexes();
 
     db::Database& Db() { return *db_; }
     std::shared_ptr<db::Database> Connection() { return db_; }
@@ -87,6 +91,10 @@ public:
     std::vector<Hero> GetCityVagrancyHero(int city);
     std::vector<Hero> GetCityCaptureHero(int city);
     std::vector<Hero> GetEnemyHero(int county);
+    // How many heroes GetEnemyHero(county) lists, and the one at `index` of that list (ascending
+    // country, then id), without reading all the others.
+    int CountEnemyHero(int county);
+    std::optional<Hero> GetEnemyHeroAt(int county, int index);
     void UpdateHero(const Hero& hero);
     void UpDateHeros(const std::vector<Hero>& heroes);
     void DeleteHero(const Hero& hero);

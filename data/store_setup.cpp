@@ -128,6 +128,12 @@ DataService::DataService(std::shared_ptr<db::Database> connection, RunUpgrades)
     // Tables an older or empty database lacks altogether (the scenario copy re-creates the
     // campaign's own tables anyway).
     EnsureTables();
+    EnsureIndexes();
+}
+
+void DataService::EnsureIndexes() {
+    db_->Execute("CREATE INDEX IF NOT EXISTS \"HeroByCity\" ON \"Hero\"(\"city\")");
+    db_->Execute("CREATE INDEX IF NOT EXISTS \"HeroByCountry\" ON \"Hero\"(\"country\")");
 }
 
 void DataService::UpdateDb(const std::string& tableName) {
@@ -233,6 +239,7 @@ void DataService::CopyTable(int level, Rng& rng) {
     db::DeleteAll<ActionTask>(*db_);
     db::DeleteAll<MessageTask>(*db_);
     db::DeleteAll<Message>(*db_);
+    EnsureIndexes();
     tx.Commit();
 }
 

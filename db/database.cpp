@@ -215,6 +215,10 @@ std::atomic<std::uint64_t> nextSavepoint{1};
 }
 
 Transaction::Transaction(Database& db) : db_(db), lock_(db.mutex_) {
+    if (!db_.transactionsEnabled_) {
+        done_ = true;
+        return;
+    }
     if (sqlite3_get_autocommit(db_.handle_) != 0) {
         db_.Execute("BEGIN IMMEDIATE");
     } else {

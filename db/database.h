@@ -105,6 +105,9 @@ public:
     // Commit: when a transaction begins to commit (nothing written yet). Wal: when a commit has
     // been written to the write-ahead log (WAL mode only).
     void SetRowChangeObserver(std::function<void()> observer);
+    // For measurements only: with transactions off, a Transaction just holds the lock and every
+    // statement commits on its own (autocommit), as if there were no transactions at all.
+    void SetTransactionsEnabled(bool on) { transactionsEnabled_ = on; }
     void SetCommitObserver(std::function<void()> observer);
     void SetWalObserver(std::function<void()> observer);
 
@@ -125,6 +128,7 @@ private:
     std::recursive_mutex mutex_;
     std::unordered_map<std::string, sqlite3_stmt*> cache_;
     std::uint64_t preparedCount_ = 0;
+    bool transactionsEnabled_ = true;
     std::function<void()> rowChangeObserver_;
     std::function<void()> commitObserver_;
     std::function<void()> walObserver_;

@@ -128,7 +128,10 @@ public:
 
 private:
     std::vector<R> Run(const char* limit) {
-        std::string sql = "select " + SelectColumns<R>() + " from " + Quote(R::Fields().tableName);
+        // The statement texts of a record type never change: build them once.
+        static const std::string select =
+            "select " + SelectColumns<R>() + " from " + Quote(R::Fields().tableName);
+        std::string sql = select;
         if (!where_.empty()) sql += " where " + where_;
         if (!order_.empty()) sql += " order by " + order_;
         sql += limit;
@@ -157,20 +160,27 @@ std::optional<R> FindByKey(Database& db, int key) {
 template <class R>
 int Insert(Database& db, R& r) {
     const auto& t = R::Fields();
-    std::string cols, marks;
+    static const std::string sql = [&t] {
+        std::string cols, marks;
+        for (const auto& f : t.fields) {
+            if (f.primaryKey && f.autoIncrement) continue;
+            if (!cols.empty()) {
+                cols += ",";
+                marks += ",";
+            }
+            cols += Quote(f.name);
+            marks += "?";
+        }
+        return "insert into " + Quote(t.tableName) + "(" + cols + ") values (" + marks + ")";
+    }();
     std::vector<Value> params;
+    params.reserve(t.fields.size());
     for (const auto& f : t.fields) {
         if (f.primaryKey && f.autoIncrement) continue;
-        if (!cols.empty()) {
-            cols += ",";
-            marks += ",";
-        }
-        cols += Quote(f.name);
-        marks += "?";
         params.push_back(FieldValue(r, f));
     }
     std::lock_guard lock(db.Mutex());  // the new row id must be this statement's
-    db.Run("insert into " + Quote(t.tableName) + "(" + cols + ") values (" + marks + ")", params);
+    db.Run(sql, params);
     const auto* key = t.Key();
     int id = static_cast<int>(db.LastInsertRowId());
     if (key && key->autoIncrement) r.*(std::get<typename Field<R>::IntMember>(key->member)) = id;
@@ -182,26 +192,31 @@ template <class R>
 int Update(Database& db, const R& r) {
     const auto& t = R::Fields();
     const auto* key = t.Key();
-    std::string sets;
+    static const std::string sql = [&t, key] {
+        std::string sets;
+        for (const auto& f : t.fields) {
+            if (f.primaryKey) continue;
+            if (!sets.empty()) sets += ",";
+            sets += Quote(f.name) + " = ?";
+        }
+        return "update " + Quote(t.tableName) + " set " + sets + " where " + Quote(key->name) + " = ?";
+    }();
     std::vector<Value> params;
+    params.reserve(t.fields.size());
     for (const auto& f : t.fields) {
         if (f.primaryKey) continue;
-        if (!sets.empty()) sets += ",";
-        sets += Quote(f.name) + " = ?";
         params.push_back(FieldValue(r, f));
     }
     params.push_back(FieldValue(r, *key));
-    return db.Run("update " + Quote(t.tableName) + " set " + sets + " where " + Quote(key->name) +
-                      " = ?",
-                  params);
+    return db.Run(sql, params);
 }
 
 template <class R>
 int Delete(Database& db, const R& r) {
     const auto& t = R::Fields();
     const auto* key = t.Key();
-    return db.Run("delete from " + Quote(t.tableName) + " where " + Quote(key->name) + " = ?",
-                  {FieldValue(r, *key)});
+    static const std::string sql = "delete from " + Quote(t.tableName) + " where " + Quote(key->name) + " = ?";
+    return db.Run(sql, {FieldValue(r, *key)});
 }
 
 template <class R>

@@ -168,17 +168,18 @@ TEST_F(InterruptedMonth, KilledAtEveryPointTheDatabaseIsBeforeOrAfter) {
 TEST_F(InterruptedMonth, AMonthThatFailsIsRolledBackAndReported) {
     auto store = DataService::Open(Copy("failing.db"));
     std::string before = Digest(store->Db());
-    // The last step of the month trips over a broken row.
+    // Half-way through (the calendar, after the computer kingdoms have acted) the month trips
+    // over a broken row.
     store->Db().Execute(
-        "CREATE TRIGGER broken BEFORE UPDATE ON \"Hero\" WHEN NEW.\"id\" = 40 AND NEW.\"action\" = 1 "
-        "BEGIN SELECT RAISE(ABORT, 'broken hero'); END");
+        "CREATE TRIGGER broken BEFORE UPDATE ON \"King\" "
+        "BEGIN SELECT RAISE(ABORT, 'broken calendar'); END");
     std::string withTrigger = Digest(store->Db());
     Rng rng(kSeed);
     try {
         AIManager(*store, rng).DoRun();
         ADD_FAILURE() << "the month went through";
     } catch (const db::Error& e) {
-        EXPECT_NE(std::string(e.what()).find("broken hero"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("broken calendar"), std::string::npos);
     }
     EXPECT_EQ(Digest(store->Db()), withTrigger);
     EXPECT_FALSE(store->Db().InTransaction());

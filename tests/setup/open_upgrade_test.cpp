@@ -127,6 +127,9 @@ TEST_F(OpenTest, ACurrentDatabaseIsLeftAlone) {
     auto store = DataService::Open("now.db");
     EXPECT_EQ(Schema(store->Db()), schema);
     EXPECT_EQ(Digest(store->Db()), digest);
+    // Only the lookup indexes are new.
+    auto indexes = store->Db().ScalarInt("select count(*) from sqlite_master where type = 'index' and tbl_name = 'Hero'");
+    EXPECT_EQ(indexes, 2);
 }
 
 TEST_F(OpenTest, AMissingKingTableIsCreatedEmpty) {

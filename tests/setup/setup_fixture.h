@@ -75,9 +75,10 @@ public:
         }
         return out;
     }
+    // The table definitions.
     static std::string Schema(db::Database& db) {
         std::string out;
-        db.Query("select sql from sqlite_master order by name", {},
+        db.Query("select sql from sqlite_master where type = 'table' order by name", {},
                  [&](const db::Row& r) { out += r.GetText(0).value_or("") + ";\n"; });
         return out;
     }

@@ -177,3 +177,34 @@ TEST_F(FilesTest, TheDefaultDataFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EnemyPick, CountAndPositionAgreeWithTheList) {
+    auto store = testing_support::MemoryStore();
+    store->EnsureIndexes();
+    int countries[] = {3, 1, 2, 3, 0, 2, 1, 3, 5, 2};
+    for (int i = 0; i < 10; ++i) {
+        Hero h = testing_support::MakeHero("H" + std::to_string(i), countries[i], 1);
+        h.capture = i == 7 ? 1 : 0;
+        db::Insert(store->Db(), h);
+    }
+    for (int county : {1, 2, 9}) {
+        auto list = store->GetEnemyHero(county);
+        ASSERT_EQ(store->CountEnemyHero(county), static_cast<int>(list.size()));
+        for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ(store->GetEnemyHeroAt(county, static_cast<int>(i))->id, list[i].id);
+        EXPECT_FALSE(store->GetEnemyHeroAt(county, static_cast<int>(list.size())));
+    }
+}
+
+}  // namespace
+
+TEST_F(FilesTest, TheScenarioCopyKeepsTheLookupIndexes) {
+    WriteFile(DataFile("HeroBAK2.json"), R"({"RECORDS":[{"name":"A"}]})");
+    WriteFile(DataFile("CityBAK.json"), R"({"RECORDS":[{"name":"B"}]})");
+    WriteFile(DataFile("Equip.json"), R"({"RECORDS":[]})");
+    auto store = DataService::Open("i.db");
+    Rng rng(1);
+    store->CopyTable(1, rng);
+    EXPECT_EQ(store->Db().ScalarInt("select count(*) from sqlite_master where type = 'index' and tbl_name = 'Hero'"), 2);
+}

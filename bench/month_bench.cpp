@@ -1,0 +1,186 @@
+// The monthly turn on the full scenario: one month from the middle of a computer-only campaign,
+// run again and again from the same saved state and the same seed, in three set-ups:
+//   wal        the store as the game opens it (WAL, a full sync at each commit, one transaction)
+//   autocommit a default-configured database file, every statement committing on its own
+//   memory     an in-memory database (the floor of this design)
+// and, on one connection that lives on, how many statements each later month still prepares.
+// Prints figures; never fails.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <vector>
+
+#include "campaign/ai_manager.h"
+#include "campaign/chronicle.h"
+#include "data/data_folder.h"
+#include "data/data_service.h"
+#include "framework/localization_manager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWarmUpMonths = 60;  // five years in: wars under way, tables in a lived-in state
+constexpr std::uint64_t kSeed = 7;
+constexpr std::uint64_t kMonthSeed = 1234;
+
+std::string benchDir;
+std::string snapshot;
+int rulers = 0;
+std::map<std::string, std::vector<double>> samples;  // milliseconds per variant
+
+void RemoveDatabase(const std::string& path) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(path + suffix);
+}
+
+// A campaign five years in, saved as a closed, checkpointed database file.
+bool Prepare() {
+    benchDir = (fs::temp_directory_path() / "tavrosk-month-bench").string();
+    fs::remove_all(benchDir);
+    fs::create_directories(benchDir);
+    DataFolder::SetPath(benchDir);
+    LocalizationManager::SetLanguageSource([] { return 1; });
+    LocalizationManager::GetInstance();
+    try {
+        auto store = DataService::Open("campaign.db");
+        Rng rng(kSeed);
+        store->CopyTable(2, rng);
+        King king;
+        king.id = 1;
+        king.country = -1;  // every kingdom run by the computer
+        king.year = 180;
+        king.month = 1;
+        king.model = 2;
+        store->CreateKingDB(king);
+        for (int m = 0; m < kWarmUpMonths; ++m) {
+            AIManager(*store, rng).DoRun();
+            while (MovePendingMessageToChronicle(*store)) {
+            }
+        }
+        rulers = static_cast<int>(store->GetLeader().size());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "month_bench: cannot build the campaign: %s\n", e.what());
+        return false;
+    }
+    snapshot = benchDir + "/campaign.db";
+    return true;
+}
+
+std::string Restore(const std::string& name) {
+    std::string path = benchDir + "/" + name;
+    RemoveDatabase(path);
+    fs::copy_file(snapshot, path);
+    return path;
+}
+
+double TimeMonth(DataService& store, bool transactions) {
+    Rng rng(kMonthSeed);
+    AIManager ai(store, rng);
+    store.Db().SetTransactionsEnabled(transactions);
+    auto t0 = std::chrono::steady_clock::now();
+    ai.DoRun();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void Record(benchmark::State& state, const char* variant, double seconds) {
+    state.SetIterationTime(seconds);
+    samples[variant].push_back(seconds * 1000.0);
+}
+
+void BM_MonthWal(benchmark::State& state) {
+    for (auto _ : state) {
+        Restore("wal.db");
+        auto store = DataService::Open("wal.db");
+        Record(state, "wal", TimeMonth(*store, true));
+    }
+}
+
+void BM_MonthAutocommit(benchmark::State& state) {
+    for (auto _ : state) {
+        std::string path = Restore("autocommit.db");
+        {
+            // Leave the copy in the default rollback-journal mode.
+            db::Database raw(path);
+            raw.Execute("PRAGMA journal_mode=DELETE");
+        }
+        DataService store(path);
+        Record(state, "autocommit", TimeMonth(store, false));
+    }
+}
+
+void BM_MonthMemory(benchmark::State& state) {
+    for (auto _ : state) {
+        DataService store(":memory:");
+        db::Database source(snapshot);
+        source.CopyTo(store.Db());
+        Record(state, "memory", TimeMonth(store, true));
+    }
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// One connection through a year of months: the statements each month still has to prepare.
+void PreparedStatements() {
+    Restore("cache.db");
+    auto store = DataService::Open("cache.db");
+    Rng rng(kMonthSeed);
+    std::vector<std::uint64_t> perMonth;
+    for (int m = 0; m < 12; ++m) {
+        auto before = store->Db().PreparedCount();
+        AIManager(*store, rng).DoRun();
+        while (MovePendingMessageToChronicle(*store)) {
+        }
+        perMonth.push_back(store->Db().PreparedCount() - before);
+    }
+    std::printf("statements prepared in the first month: %llu; in each later month:",
+                static_cast<unsigned long long>(perMonth[0]));
+    for (size_t i = 1; i < perMonth.size(); ++i) std::printf(" %llu", static_cast<unsigned long long>(perMonth[i]));
+    std::printf(" (texts met for the first time; none is prepared twice)\n");
+}
+
+}  // namespace
+
+BENCHMARK(BM_MonthWal)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_MonthMemory)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_MonthAutocommit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (!Prepare()) return 0;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    double wal = Median(samples["wal"]);
+    double memory = Median(samples["memory"]);
+    double autocommit = Median(samples["autocommit"]);
+    double dialog = (rulers + 1) * 100.0;
+    std::printf("\nmonth %d of a computer-only campaign, %d rulers\n", kWarmUpMonths + 1, rulers);
+    std::printf("median DoRun: wal %.2f ms, in-memory %.2f ms, autocommit %.2f ms\n", wal, memory, autocommit);
+    if (wal > 0 && memory > 0)
+        std::printf("wal / in-memory: %.2f (target at most 1.5)\n", wal / memory);
+    if (wal > 0 && autocommit > 0)
+        std::printf("autocommit / wal: %.0f (target at least 100)\n", autocommit / wal);
+    if (wal > 0)
+        std::printf("loading dialog's shortest showing (%d + 1) x 0.1 s = %.0f ms: %.0f times the month (target at least 20)\n",
+                    rulers, dialog, dialog / wal);
+    {
+        DataService defaults(Restore("defaults.db"));
+        std::string mode;
+        defaults.Db().Execute("PRAGMA journal_mode=DELETE");
+        defaults.Db().Query("PRAGMA journal_mode", {}, [&](const db::Row& r) { mode = r.GetText(0).value_or(""); });
+        std::printf("autocommit database: journal_mode %s, synchronous %lld\n", mode.c_str(),
+                    static_cast<long long>(defaults.Db().ScalarInt("PRAGMA synchronous").value_or(-1)));
+    }
+    PreparedStatements();
+    fs::remove_all(benchDir);
+    return 0;
+}
