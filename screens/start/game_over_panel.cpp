@@ -3,6 +3,7 @@
 #include "data/data_service.h"
 #include "screens/screen_store.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/text.h"
 #include "framework/call_native.h"
 #include "framework/localization_manager.h"
 #include "framework/res_mgr.h"
@@ -27,7 +28,9 @@ void GameOverPanelScript::Start() {
     if (!content) return;
     auto* typewriter = content->GetComponent<TypewriterEffect>();
     if (!typewriter) typewriter = content->AddComponent<TypewriterEffect>();
-    typewriter->startText(start_rules::EndingText(year, name, resource), nullptr);
+    std::string text = start_rules::EndingText(year, name, resource);
+    if (auto* label = content->GetComponent<engine::Text>()) FitFontToText(*label, text);
+    typewriter->startText(text, nullptr);
 }
 
 void GameOverPanelScript::continueOnClick() {

@@ -36,6 +36,11 @@ void IntroducePanelScript::setWords(int page) {
     std::string text = ResMgr::GetInstance().LoadText(path).value_or("");
     TypewriterEffect* typewriter = Typewriter();
     if (!typewriter) return;
+    if (auto* label = typewriter->Owner()->GetComponent<engine::Text>()) {
+        if (layoutFontSize_ == 0) layoutFontSize_ = label->fontSize;
+        label->fontSize = layoutFontSize_;
+        FitFontToText(*label, text);
+    }
     engine::Ref<IntroducePanelScript> self(this);
     typewriter->startText(text, [self] {
         auto* p = self.Get();

@@ -33,4 +33,5 @@ public:
 private:
     TypewriterEffect* Typewriter() const;
     bool leaving_ = false;
+    float layoutFontSize_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
 #include "screens/start/characters.h"
@@ -31,4 +32,15 @@ void TypewriterEffect::OnFinish() {
     auto done = std::move(action);
     action = nullptr;
     if (done) done();
+}
+
+void FitFontToText(engine::Text& label, const std::string& whole, float minSize) {
+    engine::Vec2 box = label.Owner()->Size();
+    float size = label.fontSize;
+    while (size > minSize) {
+        engine::Vec2 need = engine::Engine::Get().Metrics().Measure(whole, size, label.wrap ? box.x : 0, label.lineSpacing);
+        if (need.x <= box.x && need.y <= box.y) break;
+        size -= 2;
+    }
+    label.fontSize = std::max(size, minSize);
 }

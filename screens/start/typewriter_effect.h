@@ -29,3 +29,7 @@ public:
 private:
     size_t length_ = 0;  // characters of `words`
 };
+
+// Shrinks the label's font, from its layout size down to `minSize` at most, until `whole` fits its
+// box, so a text typed into it never outgrows the box as it grows (some languages say more).
+void FitFontToText(engine::Text& label, const std::string& whole, float minSize = 28);

@@ -26,7 +26,9 @@
 class StartFlowUi : public ::testing::Test {
 public:
     void SetUp() override {
-        ui = std::make_unique<testing_support::UiHarness>();
+        testing_support::UiHarness::Options options;
+        options.language = language;
+        ui = std::make_unique<testing_support::UiHarness>(options);
         DataFolder::SetPath(ui->DataDir());
         store = DataService::Open(DataService::kDatabaseName);
         SetScreenStore(store.get());
@@ -88,6 +90,7 @@ public:
         return UIManager::GetInstance().GetPanel<T>(name);
     }
 
+    int language = 1;  // what the host answers; set before SetUp
     std::unique_ptr<testing_support::UiHarness> ui;
     std::unique_ptr<DataService> store;
 };
