@@ -7,6 +7,7 @@
 #include "screens/screen_store.h"
 #include "data/save_slots.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/text.h"
 #include "engine/thread/main_thread.h"
 #include "engine/thread/worker.h"
 #include "framework/call_native.h"
@@ -48,6 +49,7 @@ void Confirm(const std::string& content, std::function<void()> ok) {
 
 void StartPanel::Created() {
     if (!CallNative::HasAccounts()) SetControlActive("LoginOutBtn", false);
+    if (FindControl<engine::Text>("VersionText")) SetText("VersionText", std::string("v") + TAVROSK_VERSION);
 }
 
 void StartPanel::OnClick(const std::string& btnName) {
