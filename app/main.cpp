@@ -10,21 +10,22 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "data/data_folder.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/res/preferences.h"
 #include "engine/res/resources.h"
 #include "engine/sdl/sdl_backend.h"
-#include "data/data_folder.h"
 #include "framework/call_native.h"
+#include "framework/random.h"
 #include "framework/ui/checking_dialog.h"
 #include "framework/ui/ui_manager.h"
-#include "screens/screen_components.h"
-#include "screens/start/start_components.h"
-#include "screens/start/start_scene.h"
-#include "framework/random.h"
 #include "host/command_line.h"
 #include "host/desktop_host.h"
+#include "screens/screen_components.h"
+#include "screens/showcase.h"
+#include "screens/start/start_components.h"
+#include "screens/start/start_scene.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ struct WindowOptions {
     bool fullscreen = false;
     std::string screenshot;
     int frames = 0;
+    std::string scene;  // a screen opened directly instead of the start panel
 };
 
 void AddWindowOptions(OptionParser& p, WindowOptions& w) {
@@ -58,6 +60,14 @@ void AddWindowOptions(OptionParser& p, WindowOptions& w) {
             [&w](const std::string& v, std::string& error) {
                 if (v.empty()) error = "expected a file name";
                 w.screenshot = v;
+                return !v.empty();
+            });
+    p.Value("--scene", "NAME",
+            "open the map screen of the campaign in the data folder with a scene on top (map, "
+            "map-zoomed, chronicle, city-info, confirm, tip, toast, strategy, settings)",
+            [&w](const std::string& v, std::string& error) {
+                if (v.empty()) error = "expected a scene name";
+                w.scene = v;
                 return !v.empty();
             });
     p.Value("--frames", "N", "run N frames, then exit (with --screenshot: 60 unless given)",
@@ -78,26 +88,30 @@ void PrintHelp(const OptionParser& parser) {
     std::printf("Usage: tavrosk [options]\n");
     for (const auto& s : kSubcommands) std::printf("       tavrosk %s [options]   %s\n", s.name, s.help);
     std::printf("\nOptions:\n%s", parser.Help().c_str());
-    std::printf("\nExit status: 0 when the game ends normally, 1 when it cannot start (no display, no font,\n"
-                "no assets), 2 for a bad command line.\n");
+    std::printf(
+        "\nExit status: 0 when the game ends normally, 1 when it cannot start (no display, no "
+        "font,\n"
+        "no assets), 2 for a bad command line.\n");
 }
 
 // The host's language code as the text renderer names it.
-std::string LanguageName(int code) { return code == 0 ? "hk" : code == 3 ? "jp" : "zh"; }
+std::string LanguageName(int code) {
+    return code == 0 ? "hk" : code == 3 ? "jp" : "zh";
+}
 
 // The host's pages (privacy, about) in the game's confirmation dialog.
 void ShowDocument(const std::string& title, const std::string& body) {
-    UIManager::GetInstance().ShowPanel<CheckingDialogScript>("CheckingDialog", E_UI_Layer::Top,
-                                                             [title, body](CheckingDialogScript* dialog) {
-                                                                 engine::Ref<CheckingDialogScript> d(dialog);
-                                                                 dialog->SetTitle(title);
-                                                                 dialog->SetContent(body);
-                                                                 auto close = [d] {
-                                                                     if (auto* c = d.Get()) c->Close();
-                                                                 };
-                                                                 dialog->SetOKOnClickListener(close);
-                                                                 dialog->SetCancelOnClickListener(close);
-                                                             });
+    UIManager::GetInstance().ShowPanel<CheckingDialogScript>(
+        "CheckingDialog", E_UI_Layer::Top, [title, body](CheckingDialogScript* dialog) {
+            engine::Ref<CheckingDialogScript> d(dialog);
+            dialog->SetTitle(title);
+            dialog->SetContent(body);
+            auto close = [d] {
+                if (auto* c = d.Get()) c->Close();
+            };
+            dialog->SetOKOnClickListener(close);
+            dialog->SetCancelOnClickListener(close);
+        });
 }
 
 int CannotStart(const std::string& what, const std::string& why) {
@@ -131,7 +145,8 @@ int main(int argc, char** argv) {
         return kExitOk;
     }
     if (window.windowed && window.fullscreen) {
-        std::fprintf(stderr, "tavrosk: --windowed and --fullscreen exclude each other (see --help)\n");
+        std::fprintf(stderr,
+                     "tavrosk: --windowed and --fullscreen exclude each other (see --help)\n");
         return kExitUsage;
     }
 
@@ -143,7 +158,8 @@ int main(int argc, char** argv) {
     }
     if (!engine::Application::EnsureDataPath(&error)) return CannotStart("no data folder", error);
     engine::Preferences::Reload();
-    CallNative::SetHost(std::make_shared<DesktopHost>(DesktopHost::Settings{options.language, options.noRewards}));
+    CallNative::SetHost(
+        std::make_shared<DesktopHost>(DesktopHost::Settings{options.language, options.noRewards}));
 
     engine::sdl::SdlOptions sdlOptions;
     sdlOptions.language = LanguageName(CallNative::GetLanguage());
@@ -162,11 +178,14 @@ int main(int argc, char** argv) {
 
     if (!engine::Resources::Exists("Images/campaign_map")) {
         std::string roots;
-        for (const auto& r : engine::Resources::Roots()) roots += (roots.empty() ? "" : ", ") + r.string();
-        return CannotStart("no assets", "looked in " + (roots.empty() ? std::string("no folder") : roots) +
+        for (const auto& r : engine::Resources::Roots())
+            roots += (roots.empty() ? "" : ", ") + r.string();
+        return CannotStart("no assets", "looked in " +
+                                            (roots.empty() ? std::string("no folder") : roots) +
                                             "; set TAVROSK_ASSETS to the game's assets folder");
     }
-    if (auto icon = engine::Resources::ResolveFile("Images/icon_64")) sdlOptions.iconFile = icon->string();
+    if (auto icon = engine::Resources::ResolveFile("Images/icon_64"))
+        sdlOptions.iconFile = icon->string();
 
     engine::sdl::StartFailure failure = engine::sdl::StartFailure::None;
     auto backend = engine::sdl::SdlBackend::Create(sdlOptions, &failure, &error);
@@ -180,17 +199,24 @@ int main(int argc, char** argv) {
     engine::Engine::Reset(std::move(backend));
     engine::Engine& eng = engine::Engine::Get();
 
-    // The start scene sets the screen up itself (frame rate, drag threshold, canvas) and creates
-    // the store in the data folder.
-    DataFolder::SetPath(engine::Application::DataPath());
-    RegisterScreenComponents();
-    RegisterStartFlowComponents();
-    if (auto* desktop = dynamic_cast<DesktopHost*>(CallNative::Host()))
-        desktop->SetDocumentViewer(ShowDocument);
-    BuildStartScene();
-    if (!UIManager::GetInstance().IsRegistered("StartPanel")) {
-        engine::Engine::Reset();
-        return CannotStart("no assets", "Panels/StartPanel is missing");
+    if (!window.scene.empty()) {
+        if (!BuildShowcase(window.scene, &error)) {
+            engine::Engine::Reset();
+            return CannotStart("no scene", error);
+        }
+    } else {
+        // The start scene sets the screen up itself (frame rate, drag threshold, canvas) and
+        // creates the store in the data folder.
+        DataFolder::SetPath(engine::Application::DataPath());
+        RegisterScreenComponents();
+        RegisterStartFlowComponents();
+        if (auto* desktop = dynamic_cast<DesktopHost*>(CallNative::Host()))
+            desktop->SetDocumentViewer(ShowDocument);
+        BuildStartScene();
+        if (!UIManager::GetInstance().IsRegistered("StartPanel")) {
+            engine::Engine::Reset();
+            return CannotStart("no assets", "Panels/StartPanel is missing");
+        }
     }
 
     eng.Run();
@@ -199,7 +225,8 @@ int main(int argc, char** argv) {
     std::string shotError = sdl->ScreenshotError();
     engine::Engine::Reset();  // closes the window and stores its place
     if (shotFailed) {
-        std::fprintf(stderr, "tavrosk: %s\n", shotError.empty() ? "no screenshot was taken" : shotError.c_str());
+        std::fprintf(stderr, "tavrosk: %s\n",
+                     shotError.empty() ? "no screenshot was taken" : shotError.c_str());
         return kExitCannotStart;
     }
     return kExitOk;

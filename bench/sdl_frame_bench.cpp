@@ -6,7 +6,6 @@
 // printed as a share of the 16.7 ms a frame has at 60 frames a second. Never fails.
 
 #include <benchmark/benchmark.h>
-
 #include <time.h>
 
 #include <cmath>
@@ -30,8 +29,12 @@ double CpuSeconds(clockid_t clock) {
     clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
-double ProcessCpuSeconds() { return CpuSeconds(CLOCK_PROCESS_CPUTIME_ID); }
-double ThreadCpuSeconds() { return CpuSeconds(CLOCK_THREAD_CPUTIME_ID); }
+double ProcessCpuSeconds() {
+    return CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+}
+double ThreadCpuSeconds() {
+    return CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+}
 
 GameObject* Place(GameObject* o, float x, float y, float w, float h) {
     auto& r = o->Rect();
@@ -54,23 +57,27 @@ Scene BuildBoard() {
     const float cell = 36;  // 30 x 36 = 1080 wide, 50 x 36 = 1800 high
     for (int row = 0; row < 50; ++row)
         for (int col = 0; col < 30; ++col) {
-            auto* img = Place(GameObject::Create("Cell", root), col * cell, 60 + row * cell, cell, cell)
-                            ->AddComponent<engine::Image>();
+            auto* img =
+                Place(GameObject::Create("Cell", root), col * cell, 60 + row * cell, cell, cell)
+                    ->AddComponent<engine::Image>();
             img->SetSprite("Images/colored#" + std::to_string((row * 7 + col * 3) % 40));
         }
     for (int i = 0; i < 20; ++i) {
-        GameObject* piece = Place(GameObject::Create("Piece", root), 36.0f * (i % 10) * 3, 300 + 120.0f * (i / 10), 72, 72);
+        GameObject* piece = Place(GameObject::Create("Piece", root), 36.0f * (i % 10) * 3,
+                                  300 + 120.0f * (i / 10), 72, 72);
         int arm = 1 + i % 6, side = 1 + (i / 6) % 2;
-        piece->AddComponent<engine::Image>()->SetSprite("Images/Pieces/piece_" + std::to_string(arm) + "_" +
-                                                        std::to_string(side) + "_idle");
-        auto* bar = Place(GameObject::Create("Bar", piece), -36, 30, 72, 8)->AddComponent<engine::Image>();
+        piece->AddComponent<engine::Image>()->SetSprite(
+            "Images/Pieces/piece_" + std::to_string(arm) + "_" + std::to_string(side) + "_idle");
+        auto* bar =
+            Place(GameObject::Create("Bar", piece), -36, 30, 72, 8)->AddComponent<engine::Image>();
         bar->type = engine::ImageType::Filled;
         bar->fillAmount = 0.3f + 0.03f * i;
         bar->color = {0.8f, 0.1f, 0.1f, 1};
         s.pieces.push_back(piece);
     }
     for (int i = 0; i < 40; ++i) {
-        auto* label = Place(GameObject::Create("Label", root), 20.0f + 540 * (i % 2), 1860.0f - 46 * (i / 2), 500, 44)
+        auto* label = Place(GameObject::Create("Label", root), 20.0f + 540 * (i % 2),
+                            1860.0f - 46 * (i / 2), 500, 44)
                           ->AddComponent<engine::Text>();
         label->SetText("第" + std::to_string(i + 1) + "队 兵力" + std::to_string(1000 + 37 * i));
         label->fontSize = 30;
@@ -87,7 +94,9 @@ void Animate(Scene& s, int frame, int changing) {
         r.anchoredPosition.x = std::fmod(36.0f * (i % 10) * 3 + frame * 2.0f, 1080.0f);
         r.rotation = 5 * std::sin(frame * 0.1f + static_cast<float>(i));
     }
-    for (int i = 0; i < changing; ++i) s.labels[static_cast<size_t>(i)]->SetText("第" + std::to_string(frame) + "日 兵粮" + std::to_string(frame * 3 + i));
+    for (int i = 0; i < changing; ++i)
+        s.labels[static_cast<size_t>(i)]->SetText("第" + std::to_string(frame) + "日 兵粮" +
+                                                  std::to_string(frame * 3 + i));
 }
 
 void RunFrames(benchmark::State& state, int changing) {
@@ -128,8 +137,8 @@ void RunFrames(benchmark::State& state, int changing) {
     state.counters["budget_pct"] = 100 * cpuMs / kBudgetMs;
     state.counters["main_thread_ms"] = mainMs;
     state.counters["main_thread_budget_pct"] = 100 * mainMs / kBudgetMs;
-    state.counters["backend_draw_ms"] = draw * 1000 / n;        // draw list to SDL geometry
-    state.counters["present_ms"] = present * 1000 / n;          // the driver drawing it
+    state.counters["backend_draw_ms"] = draw * 1000 / n;  // draw list to SDL geometry
+    state.counters["present_ms"] = present * 1000 / n;    // the driver drawing it
     state.counters["draw_commands"] = static_cast<double>(sdl->LastStats().commands);
     state.counters["batches"] = static_cast<double>(sdl->LastStats().batches);
     state.counters["text_textures_made"] = static_cast<double>(sdl->Text().TexturesCreated());
@@ -138,12 +147,22 @@ void RunFrames(benchmark::State& state, int changing) {
     engine::Engine::Reset();
 }
 
-void BM_SdlFrameBattleBoard(benchmark::State& state) { RunFrames(state, 0); }
-BENCHMARK(BM_SdlFrameBattleBoard)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+void BM_SdlFrameBattleBoard(benchmark::State& state) {
+    RunFrames(state, 0);
+}
+BENCHMARK(BM_SdlFrameBattleBoard)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // The same with four of the labels changing every frame (a clock, food, soldiers).
-void BM_SdlFrameBattleBoardChangingLabels(benchmark::State& state) { RunFrames(state, 4); }
-BENCHMARK(BM_SdlFrameBattleBoardChangingLabels)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+void BM_SdlFrameBattleBoardChangingLabels(benchmark::State& state) {
+    RunFrames(state, 4);
+}
+BENCHMARK(BM_SdlFrameBattleBoardChangingLabels)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // The engine's share of it: the same scene and frames with the headless backend.
 void BM_EngineOnlyBattleBoard(benchmark::State& state) {
@@ -162,7 +181,10 @@ void BM_EngineOnlyBattleBoard(benchmark::State& state) {
     state.counters["budget_pct"] = 100 * cpuMs / kBudgetMs;
     engine::Engine::Reset();
 }
-BENCHMARK(BM_EngineOnlyBattleBoard)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_EngineOnlyBattleBoard)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace
 

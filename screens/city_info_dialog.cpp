@@ -7,9 +7,13 @@
 #include "screens/city_labels.h"
 #include "screens/screen_store.h"
 
-void CityInfoDialogScript::Start() { Open(); }
+void CityInfoDialogScript::Start() {
+    Open();
+}
 
-void CityInfoDialogScript::OnAnimComplete() { ShowCity(); }
+void CityInfoDialogScript::OnAnimComplete() {
+    ShowCity();
+}
 
 void CityInfoDialogScript::ShowCity() {
     DataService& store = ScreenStore();

@@ -5,7 +5,7 @@
 #include "framework/ui/dialog_script.h"
 
 class CityInfoDialogScript : public DialogScript {
-public:
+  public:
     void Start() override;
     void OnAnimComplete() override;
     void OnClick(const std::string& btnName) override;

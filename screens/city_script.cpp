@@ -54,7 +54,8 @@ void CityScript::SetType(int type) {
     if (engine::Image* flag = IvFlag.Get()) flag->color = c;
     if (engine::Text* label = CountryNameText.Get()) {
         float luminance = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
-        label->color = luminance > 0.6f ? engine::Color{0.13f, 0.09f, 0.05f, 1} : engine::Color{1, 1, 1, 1};
+        label->color =
+            luminance > 0.6f ? engine::Color{0.13f, 0.09f, 0.05f, 1} : engine::Color{1, 1, 1, 1};
     }
 }
 

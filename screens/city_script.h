@@ -17,7 +17,7 @@ class Text;
 }  // namespace engine
 
 class CityScript : public engine::Component {
-public:
+  public:
     int CityId = 0;
     engine::Ref<engine::Text> CityNameText;
     engine::Ref<engine::Text> CountryNameText;
@@ -38,7 +38,7 @@ public:
     void Awake() override;
     void Load(const engine::Fields& f) override;
 
-private:
+  private:
     void Resolve();
     bool resolved_ = false;
 };

@@ -21,17 +21,19 @@
 #include "framework/ui/checking_dialog.h"
 #include "framework/ui/dialog_script.h"
 #include "framework/ui/fad_out.h"
+#include "framework/ui/panel_params.h"
 #include "framework/ui/toast_mgr.h"
 #include "framework/ui/ui_manager.h"
 #include "screens/city_labels.h"
 #include "screens/city_script.h"
-#include "framework/ui/panel_params.h"
 #include "screens/screen_store.h"
 #include "screens/text_utils.h"
 
 namespace {
 
-std::string T(const std::string& key) { return LocalizationManager::GetInstance().Text(key); }
+std::string T(const std::string& key) {
+    return LocalizationManager::GetInstance().Text(key);
+}
 
 }  // namespace
 
@@ -126,7 +128,9 @@ void GamePanel::SetMap() {
             std::string initial = "空";
             if (city.country != 0)
                 if (auto ruler = dataService->GetCountryKing(city.country))
-                    if (std::string first = FirstCharacter(ruler->name.value_or("")); !first.empty()) initial = first;
+                    if (std::string first = FirstCharacter(ruler->name.value_or(""));
+                        !first.empty())
+                        initial = first;
             it = initials.emplace(city.country, initial).first;
         }
         marker->SetCountry(it->second);
@@ -140,9 +144,12 @@ void GamePanel::SetKing() {
     std::string name = ruler ? ruler->name.value_or("") : king->kingname.value_or("");
     static const char* kLevels[] = {"str200", "str201", "str202"};
     if (king->model >= 1 && king->model <= 3)
-        if (engine::Text* t = KingNameText.Get()) t->SetText(name + " " + T(kLevels[king->model - 1]));
-    if (engine::Image* head = KingHeadImg.Get()) HeroImageUtils::GetInstance().SetSprite(head, ruler ? ruler->imgid : king->imgid);
-    if (engine::Text* t = YearText.Get()) t->SetText(std::to_string(king->year) + "年" + std::to_string(king->month) + "月");
+        if (engine::Text* t = KingNameText.Get())
+            t->SetText(name + " " + T(kLevels[king->model - 1]));
+    if (engine::Image* head = KingHeadImg.Get())
+        HeroImageUtils::GetInstance().SetSprite(head, ruler ? ruler->imgid : king->imgid);
+    if (engine::Text* t = YearText.Get())
+        t->SetText(std::to_string(king->year) + "年" + std::to_string(king->month) + "月");
 }
 
 void GamePanel::SetCityAnim(const City& city) {
@@ -158,19 +165,22 @@ void GamePanel::SetCityData(City city) {
         if (engine::Text* t = label.Get()) t->SetText(text);
     };
     const std::map<std::string, const engine::Ref<engine::Text>*> figures = {
-        {"CityBusiness", &CityBusiness}, {"CityFarming", &CityFarming},       {"CityLoyal", &CityLoyal},
-        {"CitySafeguard", &CitySafeguard}, {"CityMoney", &CityMoney},         {"CityFood", &CityFood},
+        {"CityBusiness", &CityBusiness},     {"CityFarming", &CityFarming},
+        {"CityLoyal", &CityLoyal},           {"CitySafeguard", &CitySafeguard},
+        {"CityMoney", &CityMoney},           {"CityFood", &CityFood},
         {"CityPopulation", &CityPopulation}, {"CitySoldiers", &CitySoldiers}};
     for (const auto& [label, text] : CityFigureLabels(city)) set(*figures.at(label), text);
     set(CityName, city.name.value_or(""));
-    if (city.status >= 0 && city.status <= 4) set(CityStatus, T("str" + std::to_string(148 + city.status)));
+    if (city.status >= 0 && city.status <= 4)
+        set(CityStatus, T("str" + std::to_string(148 + city.status)));
 
     // The governor must serve the city's owner and stand in the city; one who no longer does is
     // cleared from the record.
     std::optional<Hero> chief;
     if (city.chief != 0) {
         chief = dataService->GetHero(city.chief);
-        bool qualifies = chief && city.country != 0 && chief->country == city.country && chief->city == city.id;
+        bool qualifies =
+            chief && city.country != 0 && chief->country == city.country && chief->city == city.id;
         if (!qualifies) {
             chief.reset();
             city.chief = 0;
@@ -189,7 +199,8 @@ void GamePanel::RefreshData(int cityId) {
     std::optional<City> city = dataService->GetCityDetial(cityId);
     if (!city || city->country != king->country) {
         city.reset();
-        if (auto ruler = dataService->GetHero(king->kingid)) city = dataService->GetCityDetial(ruler->city);
+        if (auto ruler = dataService->GetHero(king->kingid))
+            city = dataService->GetCityDetial(ruler->city);
     }
     if (!city) return;
     SetCityAnim(*city);
@@ -228,10 +239,11 @@ void GamePanel::OnValueChanged(const std::string& toggleName, bool value) {
 
 void GamePanel::OpenMenu(int actionType) {
     int city = selectCity ? selectCity->id : 0;
-    UIManager::GetInstance().ShowPanel<DialogScript>("MenuDialog", E_UI_Layer::Top, [actionType, city](DialogScript* menu) {
-        SetPanelParam(*menu, "actionType", actionType);
-        menu->initData(city);
-    });
+    UIManager::GetInstance().ShowPanel<DialogScript>(
+        "MenuDialog", E_UI_Layer::Top, [actionType, city](DialogScript* menu) {
+            SetPanelParam(*menu, "actionType", actionType);
+            menu->initData(city);
+        });
 }
 
 void GamePanel::ZoomOnClick(bool on) {
@@ -252,16 +264,22 @@ void GamePanel::setCityZoom(bool biger) {
 }
 
 void GamePanel::SaveHistoryOnClick() {
-    UIManager::GetInstance().ShowPanel<BasePanel>("HistoryDialog", E_UI_Layer::Top, [](BasePanel* dialog) {
-        SetPanelParam(*dialog, "model", 1);
-    });
+    UIManager::GetInstance().ShowPanel<BasePanel>(
+        "HistoryDialog", E_UI_Layer::Top,
+        [](BasePanel* dialog) { SetPanelParam(*dialog, "model", 1); });
 }
 
-void GamePanel::MessageOnClick() { UIManager::GetInstance().ShowPanel<BasePanel>("MessageDialog", E_UI_Layer::Top); }
+void GamePanel::MessageOnClick() {
+    UIManager::GetInstance().ShowPanel<BasePanel>("MessageDialog", E_UI_Layer::Top);
+}
 
-void GamePanel::SettingOnClick() { UIManager::GetInstance().ShowPanel<BasePanel>("MusicDialog", E_UI_Layer::Top); }
+void GamePanel::SettingOnClick() {
+    UIManager::GetInstance().ShowPanel<BasePanel>("MusicDialog", E_UI_Layer::Top);
+}
 
-void GamePanel::StrategyOnClick() { UIManager::GetInstance().ShowPanel<BasePanel>("StrategyDialog", E_UI_Layer::Top); }
+void GamePanel::StrategyOnClick() {
+    UIManager::GetInstance().ShowPanel<BasePanel>("StrategyDialog", E_UI_Layer::Top);
+}
 
 void GamePanel::ChiefOnClick() {
     UIManager& ui = UIManager::GetInstance();
@@ -288,24 +306,26 @@ void GamePanel::BarracksOnClick() {
 
 void GamePanel::BackOnClick() {
     MusicMgr::GetInstance().PlaySound("click");
-    UIManager::GetInstance().ShowPanel<CheckingDialogScript>("CheckingDialog", E_UI_Layer::Top, [](CheckingDialogScript* dialog) {
-        dialog->SetContent("确定退出游戏吗？");
-        engine::Ref<CheckingDialogScript> d(dialog);
-        dialog->SetOKOnClickListener([d] {
-            if (auto* c = d.Get()) c->Close();
-            UIManager::GetInstance().ShowPanel<FadOutScript>("FadOut", E_UI_Layer::Top, [](FadOutScript* fade) {
-                fade->PlayAnim([] {
-                    UIManager& ui = UIManager::GetInstance();
-                    ui.HidePanel("GamePanel");
-                    ui.HidePanel("FadOut");
-                    CallNative::HidenBanner();
-                });
+    UIManager::GetInstance().ShowPanel<CheckingDialogScript>(
+        "CheckingDialog", E_UI_Layer::Top, [](CheckingDialogScript* dialog) {
+            dialog->SetContent("确定退出游戏吗？");
+            engine::Ref<CheckingDialogScript> d(dialog);
+            dialog->SetOKOnClickListener([d] {
+                if (auto* c = d.Get()) c->Close();
+                UIManager::GetInstance().ShowPanel<FadOutScript>(
+                    "FadOut", E_UI_Layer::Top, [](FadOutScript* fade) {
+                        fade->PlayAnim([] {
+                            UIManager& ui = UIManager::GetInstance();
+                            ui.HidePanel("GamePanel");
+                            ui.HidePanel("FadOut");
+                            CallNative::HidenBanner();
+                        });
+                    });
+            });
+            dialog->SetCancelOnClickListener([d] {
+                if (auto* c = d.Get()) c->Close();
             });
         });
-        dialog->SetCancelOnClickListener([d] {
-            if (auto* c = d.Get()) c->Close();
-        });
-    });
 }
 
 void GamePanel::FinishOnClick() {}

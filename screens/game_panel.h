@@ -23,7 +23,7 @@ class Text;
 }  // namespace engine
 
 class GamePanel : public BasePanel {
-public:
+  public:
     static constexpr float kMapZoom = 1.8f;      // the map when zoomed in
     static constexpr float kMarkerZoom = 0.65f;  // the markers on the zoomed map
 
@@ -33,8 +33,8 @@ public:
     DataService* dataService = nullptr;
     std::vector<CityScript*> cityScripts;  // in city order
     std::optional<King> king;
-    engine::Ref<engine::Text> CityName, CityBusiness, CityFarming, CityLoyal, CitySafeguard, CityMoney, CityFood,
-        CityPopulation, CitySoldiers, CityStatus, CityKing;
+    engine::Ref<engine::Text> CityName, CityBusiness, CityFarming, CityLoyal, CitySafeguard,
+        CityMoney, CityFood, CityPopulation, CitySoldiers, CityStatus, CityKing;
     engine::Ref<engine::Image> ZoomImage;
     std::string SmallSpr = "Images/UI/icon_zoom_out";
     std::string BigerSpr = "Images/UI/icon_zoom_in";
@@ -73,7 +73,7 @@ public:
     // The names of the four command groups, in actionType order.
     static const std::vector<std::string>& GroupButtons();
 
-private:
+  private:
     CityScript* MarkerOf(int cityId) const;
     void OpenMenu(int actionType);
 };

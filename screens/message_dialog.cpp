@@ -38,7 +38,8 @@ void MessageItemScript::SetData(const Message& message) {
     if (engine::Text* t = ContextText.Get()) t->Owner()->SetActive(withHero);
     if (engine::Text* t = ContextText2.Get()) t->Owner()->SetActive(!withHero);
     if (withHero) {
-        if (engine::Image* head = HeadImage.Get()) HeroImageUtils::GetInstance().SetSprite(head, message.heroid);
+        if (engine::Image* head = HeadImage.Get())
+            HeroImageUtils::GetInstance().SetSprite(head, message.heroid);
         if (engine::Text* t = Name.Get()) t->SetText(message.name.value_or(""));
     }
     std::string text = message.data.value_or("");
@@ -54,16 +55,22 @@ void MessageDialogScript::Created() {
         Scroll = scroll->Owner()->GetComponent<engine::RecyclingList>();
         ContentObject = scroll->content;
     }
-    EventCenter::GetInstance().AddEventListener("CustomHeroDialogRefresh", this, &MessageDialogScript::RefreshHero);
+    EventCenter::GetInstance().AddEventListener("CustomHeroDialogRefresh", this,
+                                                &MessageDialogScript::RefreshHero);
 }
 
 void MessageDialogScript::OnDestroy() {
-    EventCenter::GetInstance().RemoveEventListener("CustomHeroDialogRefresh", this, &MessageDialogScript::RefreshHero);
+    EventCenter::GetInstance().RemoveEventListener("CustomHeroDialogRefresh", this,
+                                                   &MessageDialogScript::RefreshHero);
 }
 
-void MessageDialogScript::Start() { Open(); }
+void MessageDialogScript::Start() {
+    Open();
+}
 
-void MessageDialogScript::OnAnimComplete() { RefreshHero(); }
+void MessageDialogScript::OnAnimComplete() {
+    RefreshHero();
+}
 
 void MessageDialogScript::RefreshHero() {
     messages = dataService->GetMessages();
@@ -82,10 +89,13 @@ void MessageDialogScript::RefreshHero() {
 
 void MessageDialogScript::OnFillItem(int index, engine::GameObject* row) {
     if (index < 0 || index >= Count) return;
-    if (auto* item = row->GetComponent<MessageItemScript>()) item->SetData(messages[static_cast<size_t>(index)]);
+    if (auto* item = row->GetComponent<MessageItemScript>())
+        item->SetData(messages[static_cast<size_t>(index)]);
 }
 
-float MessageDialogScript::OnHeightItem(int) const { return kRowHeight; }
+float MessageDialogScript::OnHeightItem(int) const {
+    return kRowHeight;
+}
 
 void MessageDialogScript::ShowAddCustomHeroDialog() {
     UIManager::GetInstance().ShowPanel<BasePanel>("AddCustomHeroDialog", E_UI_Layer::Top);

@@ -19,7 +19,7 @@ class Text;
 }  // namespace engine
 
 class MessageItemScript : public engine::Component {
-public:
+  public:
     engine::Ref<engine::GameObject> Image;  // the portrait frame
     engine::Ref<engine::Image> HeadImage;
     engine::Ref<engine::Text> Name, ContextText, ContextText2, DateText;
@@ -29,7 +29,7 @@ public:
 };
 
 class MessageDialogScript : public DialogScript {
-public:
+  public:
     static constexpr float kRowHeight = 180;
 
     engine::Ref<engine::GameObject> CloseObj;

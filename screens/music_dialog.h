@@ -10,7 +10,7 @@ class Toggle;
 }
 
 class MusicDialogScript : public DialogScript {
-public:
+  public:
     engine::Ref<engine::Toggle> effectToggle;
     engine::Ref<engine::Toggle> bgToggle;
 
@@ -22,6 +22,6 @@ public:
     void OnClick(const std::string& btnName) override;
     void OnValueChanged(const std::string& toggleName, bool value) override;
 
-private:
+  private:
     bool ready_ = false;  // the toggles have been set from the preferences
 };

@@ -15,9 +15,13 @@ void NextDayScript::Created() {
     }
 }
 
-void NextDayScript::SetTitle(const std::string& title) { SetText("DayText", title); }
+void NextDayScript::SetTitle(const std::string& title) {
+    SetText("DayText", title);
+}
 
-void NextDayScript::SetDay(int n) { SetText("DayText", "第 " + std::to_string(n) + " 天"); }
+void NextDayScript::SetDay(int n) {
+    SetText("DayText", "第 " + std::to_string(n) + " 天");
+}
 
 void NextDayScript::Start() {
     if (engine::Animator* a = animator.Get())

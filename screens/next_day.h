@@ -13,7 +13,7 @@ class Animator;
 }
 
 class NextDayScript : public BasePanel {
-public:
+  public:
     static constexpr const char* kState = "NextDay";
     std::function<void()> action;
     engine::Ref<engine::Animator> animator;
@@ -25,7 +25,7 @@ public:
     void Created() override;
     void Start() override;
 
-private:
+  private:
     void AnimEnded(const std::string& state);
     bool done_ = false;
 };

@@ -14,7 +14,9 @@
 void RegisterScreenComponents() {
     RegisterUiComponents();
     auto& f = engine::ComponentFactory::Instance();
-    f.Register<CityScript>("CityScript").Method("StartAnim", &CityScript::StartAnim).Method("StopAnim", &CityScript::StopAnim);
+    f.Register<CityScript>("CityScript")
+        .Method("StartAnim", &CityScript::StartAnim)
+        .Method("StopAnim", &CityScript::StopAnim);
     f.Register<GamePanel>("GamePanel")
         .Extends<BasePanel>()
         .Method("SaveHistoryOnClick", &GamePanel::SaveHistoryOnClick)
@@ -34,7 +36,9 @@ void RegisterScreenComponents() {
         .Method("ShowAddCustomHeroDialog", &MessageDialogScript::ShowAddCustomHeroDialog)
         .Method("RefreshHero", &MessageDialogScript::RefreshHero);
     f.Register<CityInfoDialogScript>("CityInfoDialogScript").Extends<DialogScript>();
-    f.Register<NextDayScript>("NextDayScript").Extends<BasePanel>().Method("SetDay", &NextDayScript::SetDay);
+    f.Register<NextDayScript>("NextDayScript")
+        .Extends<BasePanel>()
+        .Method("SetDay", &NextDayScript::SetDay);
     f.Register<StrategyDialogScript>("StrategyDialogScript").Extends<DialogScript>();
     f.Register<MusicDialogScript>("MusicDialogScript")
         .Extends<DialogScript>()
@@ -43,32 +47,58 @@ void RegisterScreenComponents() {
 
     using K = ControlKind;
     std::vector<ControlNeed> game = {
-        {"KingNameText", K::Text}, {"YearText", K::Text},     {"KingHeadImg", K::Image},     {"HeadBg", K::Button},
-        {"CityName", K::Text},     {"CityBusiness", K::Text}, {"CityFarming", K::Text},      {"CityLoyal", K::Text},
-        {"CitySafeguard", K::Text}, {"CityMoney", K::Text},   {"CityFood", K::Text},         {"CityPopulation", K::Text},
-        {"CitySoldiers", K::Text}, {"CityStatus", K::Text},   {"CityKing", K::Text},         {"ZoomImage", K::Image},
-        {"ZoomToggle", K::Toggle}, {"MapRect", K::Image},     {"FinishButton", K::Button},   {"BackButton", K::Button},
-        {"StrategyButton", K::Button}, {"SettingButton", K::Button}, {"MessageButton", K::Button},
-        {"ChiefButton", K::Button}, {"CityNameText", K::Text}};
+        {"KingNameText", K::Text},    {"YearText", K::Text},        {"KingHeadImg", K::Image},
+        {"HeadBg", K::Button},        {"CityName", K::Text},        {"CityBusiness", K::Text},
+        {"CityFarming", K::Text},     {"CityLoyal", K::Text},       {"CitySafeguard", K::Text},
+        {"CityMoney", K::Text},       {"CityFood", K::Text},        {"CityPopulation", K::Text},
+        {"CitySoldiers", K::Text},    {"CityStatus", K::Text},      {"CityKing", K::Text},
+        {"ZoomImage", K::Image},      {"ZoomToggle", K::Toggle},    {"MapRect", K::Image},
+        {"FinishButton", K::Button},  {"BackButton", K::Button},    {"StrategyButton", K::Button},
+        {"SettingButton", K::Button}, {"MessageButton", K::Button}, {"ChiefButton", K::Button},
+        {"CityNameText", K::Text}};
     for (const auto& name : GamePanel::GroupButtons()) game.push_back({name, K::Button});
     PanelCatalogue::Add({"GamePanel", "Panels/GamePanel", "GamePanel", game});
-    PanelCatalogue::Add({"CityMarker", "Prefabs/CityMarker", "CityScript",
-                         {{"IvFlag", K::Image}, {"CountryNameText", K::Text}, {"SelectRing", K::Image},
+    PanelCatalogue::Add({"CityMarker",
+                         "Prefabs/CityMarker",
+                         "CityScript",
+                         {{"IvFlag", K::Image},
+                          {"CountryNameText", K::Text},
+                          {"SelectRing", K::Image},
                           {"Body", K::Animator}}});
-    PanelCatalogue::Add({"MessageDialog", "Panels/MessageDialog", "MessageDialogScript",
-                         {{"Scroll", K::ScrollView}, {"Scroll", K::RecyclingList}, {"CloseButton", K::Button}}});
-    PanelCatalogue::Add({"MessageItem", "Prefabs/MessageItem", "MessageItemScript",
-                         {{"Image", K::Image}, {"HeadImage", K::Image}, {"Name", K::Text}, {"ContextText", K::Text},
-                          {"ContextText2", K::Text}, {"DateText", K::Text}}});
-    std::vector<ControlNeed> info = {{"TitleText", K::Text}, {"CityStatus", K::Text}, {"CityKing", K::Text},
+    PanelCatalogue::Add(
+        {"MessageDialog",
+         "Panels/MessageDialog",
+         "MessageDialogScript",
+         {{"Scroll", K::ScrollView}, {"Scroll", K::RecyclingList}, {"CloseButton", K::Button}}});
+    PanelCatalogue::Add({"MessageItem",
+                         "Prefabs/MessageItem",
+                         "MessageItemScript",
+                         {{"Image", K::Image},
+                          {"HeadImage", K::Image},
+                          {"Name", K::Text},
+                          {"ContextText", K::Text},
+                          {"ContextText2", K::Text},
+                          {"DateText", K::Text}}});
+    std::vector<ControlNeed> info = {{"TitleText", K::Text},
+                                     {"CityStatus", K::Text},
+                                     {"CityKing", K::Text},
                                      {"CloseButton", K::Button}};
-    for (const char* name : {"CityBusiness", "CityFarming", "CityLoyal", "CitySafeguard", "CityMoney", "CityFood",
-                             "CityPopulation", "CitySoldiers"})
+    for (const char* name : {"CityBusiness", "CityFarming", "CityLoyal", "CitySafeguard",
+                             "CityMoney", "CityFood", "CityPopulation", "CitySoldiers"})
         info.push_back({name, K::Text});
     PanelCatalogue::Add({"CityInfoDialog", "Panels/CityInfoDialog", "CityInfoDialogScript", info});
-    PanelCatalogue::Add({"NextDay", "Panels/NextDay", "NextDayScript", {{"DayText", K::Text}, {"NextDay", K::Animator}}});
-    PanelCatalogue::Add({"StrategyDialog", "Panels/StrategyDialog", "StrategyDialogScript",
-                         {{"Content", K::Text}, {"Button", K::Object}, {"CloseButton", K::Button}}});
-    PanelCatalogue::Add({"MusicDialog", "Panels/MusicDialog", "MusicDialogScript",
-                         {{"EffectToggle", K::Toggle}, {"BgToggle", K::Toggle}, {"CloseButton", K::Button}}});
+    PanelCatalogue::Add({"NextDay",
+                         "Panels/NextDay",
+                         "NextDayScript",
+                         {{"DayText", K::Text}, {"NextDay", K::Animator}}});
+    PanelCatalogue::Add(
+        {"StrategyDialog",
+         "Panels/StrategyDialog",
+         "StrategyDialogScript",
+         {{"Content", K::Text}, {"Button", K::Object}, {"CloseButton", K::Button}}});
+    PanelCatalogue::Add(
+        {"MusicDialog",
+         "Panels/MusicDialog",
+         "MusicDialogScript",
+         {{"EffectToggle", K::Toggle}, {"BgToggle", K::Toggle}, {"CloseButton", K::Button}}});
 }

@@ -13,4 +13,6 @@ DataService& ScreenStore() {
     return DataService::GetInstance();
 }
 
-void SetScreenStore(DataService* store) { chosen.store(store); }
+void SetScreenStore(DataService* store) {
+    chosen.store(store);
+}

@@ -11,6 +11,20 @@
 #include "framework/music_mgr.h"
 #include "framework/res_mgr.h"
 
+bool StrategyDialogScript::IsHeading(const std::string& line) {
+    if (line.rfind("【", 0) == 0) return true;
+    // A numeral of one or two characters followed by "、".
+    static const std::string kNumerals = "一二三四五六七八九十";
+    size_t pos = 0;
+    int count = 0;
+    while (pos + 3 <= line.size() && kNumerals.find(line.substr(pos, 3)) != std::string::npos &&
+           count < 3) {
+        pos += 3;
+        ++count;
+    }
+    return count > 0 && line.compare(pos, 3, "、") == 0;
+}
+
 std::string StrategyDialogScript::ResourceFor(int languageCode) {
     const char* suffix = languageCode == 3 ? "jp" : languageCode == 1 ? "zh" : "hk";
     return std::string("Language/strategy_") + suffix;
@@ -61,7 +75,8 @@ void StrategyDialogScript::ShowText(const std::string& text) {
     for (size_t i = 0; i < parts.size(); ++i) {
         engine::Text* label = first;
         if (i > 0) {
-            engine::GameObject* o = engine::GameObject::Create(first->Owner()->Name() + std::to_string(i), holder);
+            engine::GameObject* o =
+                engine::GameObject::Create(first->Owner()->Name() + std::to_string(i), holder);
             o->Rect() = first->Owner()->Rect();
             label = o->AddComponent<engine::Text>();
             label->color = first->color;
@@ -71,6 +86,11 @@ void StrategyDialogScript::ShowText(const std::string& text) {
             label->lineSpacing = first->lineSpacing;
             label->bold = first->bold;
             label->font = first->font;
+        }
+        // Section headings ("一、胜负", "【攻略指南】") stand out.
+        if (IsHeading(parts[i])) {
+            label->bold = true;
+            label->color = headingColor;
         }
         // An empty line keeps the space of half a line between paragraphs.
         label->SetText(parts[i]);

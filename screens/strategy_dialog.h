@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "framework/ui/dialog_script.h"
 
@@ -15,7 +16,7 @@ class Text;
 }  // namespace engine
 
 class StrategyDialogScript : public DialogScript {
-public:
+  public:
     engine::Ref<engine::Text> content;
     engine::Ref<engine::GameObject> button;
 
@@ -23,6 +24,9 @@ public:
     static std::string ResourceFor(int languageCode);
     // The guide's text as shown: the resource with its escapes decoded; empty when missing.
     static std::string GuideText(int languageCode);
+    // A section heading of the guide: "【…】" or a numeral and "、" ("十二、计略").
+    static bool IsHeading(const std::string& line);
+    engine::Color headingColor{0.56f, 0.11f, 0.11f, 1};
 
     void Created() override;
     void Start() override;
@@ -31,7 +35,7 @@ public:
     // The paragraph labels (content first).
     std::vector<engine::Text*> Paragraphs() const;
 
-private:
+  private:
     void ShowText(const std::string& text);
     std::vector<engine::Ref<engine::Text>> paragraphs_;
 };

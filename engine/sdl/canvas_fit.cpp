@@ -20,10 +20,11 @@ Vec2 CanvasForScreen(Vec2 layoutSize, int screenW, int screenH, float minAspect,
     float layoutAspect = layoutSize.x / layoutSize.y;
     float screenAspect = static_cast<float>(screenW) / static_cast<float>(screenH);
     if (std::abs(screenAspect - layoutAspect) <= layoutAspect * 0.01f) return layoutSize;
-    float aspect = std::clamp(static_cast<float>(screenW) / static_cast<float>(screenH), minAspect, maxAspect);
+    float aspect =
+        std::clamp(static_cast<float>(screenW) / static_cast<float>(screenH), minAspect, maxAspect);
     if (static_cast<float>(screenH) / static_cast<float>(screenW) < 1.7f)
         return {std::round(layoutSize.y * aspect), layoutSize.y};  // match the height
-    return {layoutSize.x, std::round(layoutSize.x / aspect)};       // match the width
+    return {layoutSize.x, std::round(layoutSize.x / aspect)};      // match the width
 }
 
 int DragThresholdPixels(float dpi) {

@@ -8,10 +8,14 @@ namespace engine::sdl {
 
 // The canvas drawn into an output of `outW` x `outH` pixels.
 struct Viewport {
-    float scale = 1;  // pixels per canvas unit
+    float scale = 1;                 // pixels per canvas unit
     float offsetX = 0, offsetY = 0;  // pixels of the bar on the left and on top
-    Vec2 ToPixels(Vec2 canvas) const { return {offsetX + canvas.x * scale, offsetY + canvas.y * scale}; }
-    Vec2 ToCanvas(Vec2 pixels) const { return {(pixels.x - offsetX) / scale, (pixels.y - offsetY) / scale}; }
+    Vec2 ToPixels(Vec2 canvas) const {
+        return {offsetX + canvas.x * scale, offsetY + canvas.y * scale};
+    }
+    Vec2 ToCanvas(Vec2 pixels) const {
+        return {(pixels.x - offsetX) / scale, (pixels.y - offsetY) / scale};
+    }
 };
 
 Viewport FitCanvas(Vec2 canvasSize, int outW, int outH);

@@ -12,7 +12,8 @@ namespace {
 
 bool SameFamily(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -65,7 +66,8 @@ std::optional<FontFace> FindFontFace(const std::string& family, bool bold, std::
         if (same && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
             FcPatternGetInteger(match, FC_INDEX, 0, &index);
             FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-            face = FontFace{found, reinterpret_cast<const char*>(file), index, weight >= FC_WEIGHT_DEMIBOLD};
+            face = FontFace{found, reinterpret_cast<const char*>(file), index,
+                            weight >= FC_WEIGHT_DEMIBOLD};
         }
         FcPatternDestroy(match);
     }

@@ -18,8 +18,8 @@ enum class FaceStyle { Sans, Serif };
 struct FontFace {
     std::string family;  // as fontconfig reports it
     std::string file;
-    int index = 0;       // face within a collection file
-    bool bold = false;   // the file is a bold face (no synthetic emboldening needed)
+    int index = 0;      // face within a collection file
+    bool bold = false;  // the file is a bold face (no synthetic emboldening needed)
 };
 
 // Display language codes of the game: "zh" simplified Chinese, "hk" traditional Chinese, "jp"
@@ -29,6 +29,7 @@ std::string CjkFamily(std::string_view language, FaceStyle style);
 // Asks fontconfig for `family` (bold or regular). Fontconfig always answers with something, so the
 // family it returns is checked: when it is not the one asked for, there is no such font and
 // `error` says which package to install.
-std::optional<FontFace> FindFontFace(const std::string& family, bool bold, std::string* error = nullptr);
+std::optional<FontFace> FindFontFace(const std::string& family, bool bold,
+                                     std::string* error = nullptr);
 
 }  // namespace engine::sdl

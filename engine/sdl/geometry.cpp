@@ -9,7 +9,9 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 // Texture coordinate of a point of the rectangle (the sprite is stretched over it).
 MeshVertex At(const Rect& r, const UvRect& uv, Vec2 p) {
@@ -30,7 +32,8 @@ void Sliced(const ImageDraw& im, const Rect& r, Vec2 spriteSize, const UvRect& u
         return;
     }
     // Borders in canvas units; a frame smaller than its borders shrinks them alike.
-    float cl = l * im.borderScale, ct = t * im.borderScale, cr = rr * im.borderScale, cb = b * im.borderScale;
+    float cl = l * im.borderScale, ct = t * im.borderScale, cr = rr * im.borderScale,
+          cb = b * im.borderScale;
     if (cl + cr > std::abs(r.w) && cl + cr > 0) {
         float k = std::abs(r.w) / (cl + cr);
         cl *= k;
@@ -50,7 +53,8 @@ void Sliced(const ImageDraw& im, const Rect& r, Vec2 spriteSize, const UvRect& u
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] == xs[i] || ys[j + 1] == ys[j]) continue;
             out.Quad({{xs[i], ys[j]}, {us[i], vs[j]}}, {{xs[i + 1], ys[j]}, {us[i + 1], vs[j]}},
-                     {{xs[i + 1], ys[j + 1]}, {us[i + 1], vs[j + 1]}}, {{xs[i], ys[j + 1]}, {us[i], vs[j + 1]}});
+                     {{xs[i + 1], ys[j + 1]}, {us[i + 1], vs[j + 1]}},
+                     {{xs[i], ys[j + 1]}, {us[i], vs[j + 1]}});
         }
 }
 
@@ -73,7 +77,8 @@ void Radial(const ImageDraw& im, const Rect& r, const UvRect& uv, float amount, 
     float to = from + sweep;
     std::vector<float> angles{from};
     Vec2 c = r.Center();
-    float corners[4][2] = {{r.w / 2, -r.h / 2}, {r.w / 2, r.h / 2}, {-r.w / 2, r.h / 2}, {-r.w / 2, -r.h / 2}};
+    float corners[4][2] = {
+        {r.w / 2, -r.h / 2}, {r.w / 2, r.h / 2}, {-r.w / 2, r.h / 2}, {-r.w / 2, -r.h / 2}};
     std::vector<float> inside;
     for (auto& k : corners) {
         float a = std::atan2(k[0], -k[1]);
@@ -111,7 +116,9 @@ void Filled(const ImageDraw& im, const Rect& r, const UvRect& uv, Mesh& out) {
             part.h = r.h * amount;
             if (im.fillOrigin != 1) part.y = r.y + r.h - part.h;  // from the bottom
             break;
-        case FillMethod::Radial360: Radial(im, r, uv, amount, out); return;
+        case FillMethod::Radial360:
+            Radial(im, r, uv, amount, out);
+            return;
     }
     MeshVertex a = At(r, uv, part.Min()), b = At(r, uv, {part.x + part.w, part.y});
     MeshVertex c = At(r, uv, part.Max()), d = At(r, uv, {part.x, part.y + part.h});
@@ -136,7 +143,8 @@ Rect FitAspect(const Rect& rect, Vec2 spriteSize) {
     return {rect.x + (rect.w - w) / 2, rect.y + (rect.h - h) / 2, w, h};
 }
 
-void BuildImageMesh(const ImageDraw& image, const Rect& rect, Vec2 spriteSize, const UvRect& uv, Mesh& out) {
+void BuildImageMesh(const ImageDraw& image, const Rect& rect, Vec2 spriteSize, const UvRect& uv,
+                    Mesh& out) {
     switch (image.type) {
         case ImageType::Sliced:
             if (image.sprite) {
@@ -147,7 +155,8 @@ void BuildImageMesh(const ImageDraw& image, const Rect& rect, Vec2 spriteSize, c
         case ImageType::Filled:
             Filled(image, image.preserveAspect ? FitAspect(rect, spriteSize) : rect, uv, out);
             return;
-        case ImageType::Simple: break;
+        case ImageType::Simple:
+            break;
     }
     SimpleQuad(image.preserveAspect ? FitAspect(rect, spriteSize) : rect, uv, out);
 }

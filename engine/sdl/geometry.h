@@ -33,7 +33,8 @@ struct UvRect {
 
 // Appends the triangles of `image` drawn into `rect`. `spriteSize` is the sprite's own size in
 // pixels (for nine-slice borders and the aspect ratio; 0 when unknown).
-void BuildImageMesh(const ImageDraw& image, const Rect& rect, Vec2 spriteSize, const UvRect& uv, Mesh& out);
+void BuildImageMesh(const ImageDraw& image, const Rect& rect, Vec2 spriteSize, const UvRect& uv,
+                    Mesh& out);
 
 // The rectangle a sprite of `spriteSize` takes inside `rect` keeping its aspect ratio, centred.
 Rect FitAspect(const Rect& rect, Vec2 spriteSize);

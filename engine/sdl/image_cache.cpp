@@ -26,7 +26,8 @@ struct Entry {
 bool IsSvg(const std::string& file) {
     if (file.size() < 4) return false;
     std::string ext = file.substr(file.size() - 4);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return ext == ".svg";
 }
 
@@ -69,7 +70,8 @@ struct ImageCache::State {
         Entry e{std::shared_ptr<SDL_Texture>(tex, SDL_DestroyTexture), surface->w, surface->h};
         SDL_FreeSurface(surface);
         ++created;
-        return &textures.Insert(key, e, static_cast<std::size_t>(e.w) * static_cast<std::size_t>(e.h) * 4 + 64);
+        return &textures.Insert(
+            key, e, static_cast<std::size_t>(e.w) * static_cast<std::size_t>(e.h) * 4 + 64);
     }
 };
 
@@ -116,7 +118,8 @@ ImageTexture ImageCache::Get(const SpriteInfo& sprite, Vec2 drawPixels) {
         scale = std::max(scale, 1.0f / 64);
         int w = std::max(1, static_cast<int>(std::lround(docSize.x * scale)));
         int h = std::max(1, static_cast<int>(std::lround(docSize.y * scale)));
-        e = s_->Load(sprite.file + '@' + std::to_string(w) + 'x' + std::to_string(h), sprite.file, w, h);
+        e = s_->Load(sprite.file + '@' + std::to_string(w) + 'x' + std::to_string(h), sprite.file,
+                     w, h);
     } else {
         e = s_->Load(sprite.file, sprite.file, 0, 0);
         if (e) docSize = {static_cast<float>(e->w), static_cast<float>(e->h)};
@@ -124,7 +127,8 @@ ImageTexture ImageCache::Get(const SpriteInfo& sprite, Vec2 drawPixels) {
     if (!e) return out;
     out.texture = e->texture;
     if (sprite.hasSource && docSize.x > 0 && docSize.y > 0) {
-        out.uv = {sprite.source.x / docSize.x, sprite.source.y / docSize.y, (sprite.source.x + sprite.source.w) / docSize.x,
+        out.uv = {sprite.source.x / docSize.x, sprite.source.y / docSize.y,
+                  (sprite.source.x + sprite.source.w) / docSize.x,
                   (sprite.source.y + sprite.source.h) / docSize.y};
         out.spriteSize = sprite.source.Size();
     } else {
@@ -133,10 +137,18 @@ ImageTexture ImageCache::Get(const SpriteInfo& sprite, Vec2 drawPixels) {
     return out;
 }
 
-std::uint64_t ImageCache::TexturesCreated() const { return s_->created; }
-std::size_t ImageCache::CachedTextures() const { return s_->textures.Size(); }
-std::size_t ImageCache::CachedBytes() const { return s_->textures.Cost(); }
-void ImageCache::SetBudget(std::size_t bytes) { s_->textures.SetBudget(bytes); }
+std::uint64_t ImageCache::TexturesCreated() const {
+    return s_->created;
+}
+std::size_t ImageCache::CachedTextures() const {
+    return s_->textures.Size();
+}
+std::size_t ImageCache::CachedBytes() const {
+    return s_->textures.Cost();
+}
+void ImageCache::SetBudget(std::size_t bytes) {
+    s_->textures.SetBudget(bytes);
+}
 void ImageCache::Clear() {
     s_->textures.Clear();
     s_->failed.clear();

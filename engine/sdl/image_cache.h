@@ -22,7 +22,7 @@ struct ImageTexture {
 };
 
 class ImageCache {
-public:
+  public:
     ImageCache();
     ~ImageCache();
     ImageCache(const ImageCache&) = delete;
@@ -43,7 +43,7 @@ public:
     // The raster scale an SVG drawn at `scale` times its own size is made at.
     static float SvgRasterScale(float scale);
 
-private:
+  private:
     struct State;
     std::unique_ptr<State> s_;
 };

@@ -14,7 +14,9 @@ constexpr std::u32string_view kNoStart =
     U",.:;!?)]}%";
 constexpr std::u32string_view kNoEnd = U"（［｛〔〈《「『【〘〖〝‘“｟«([{｢";
 
-bool IsSpace(char32_t c) { return c == U' ' || c == U'\t'; }
+bool IsSpace(char32_t c) {
+    return c == U' ' || c == U'\t';
+}
 
 struct Unit {
     std::size_t begin;     // first byte
@@ -83,8 +85,8 @@ bool SplitUnit(std::string_view text, std::vector<Unit>& units, std::size_t k) {
     return true;
 }
 
-void BreakParagraph(std::string_view text, std::size_t from, std::size_t to, float maxWidth, const MeasureFn& measure,
-                    std::vector<LineSpan>& out) {
+void BreakParagraph(std::string_view text, std::size_t from, std::size_t to, float maxWidth,
+                    const MeasureFn& measure, std::vector<LineSpan>& out) {
     if (maxWidth <= 0 || from == to) {
         out.push_back({from, to});
         return;
@@ -93,7 +95,7 @@ void BreakParagraph(std::string_view text, std::size_t from, std::size_t to, flo
     std::size_t start = 0;
     while (start < units.size()) {
         std::size_t j = start;
-        std::size_t breakAt = units.size();
+        std::size_t breakAt = 0;  // 0: the rest fits
         for (; j < units.size(); ++j) {
             float w = measure(text.substr(units[start].begin, units[j].end - units[start].begin));
             if (w <= maxWidth) continue;
@@ -107,7 +109,9 @@ void BreakParagraph(std::string_view text, std::size_t from, std::size_t to, flo
             breakAt = j;
             break;
         }
-        if (breakAt < units.size()) {
+        if (breakAt == 0) {
+            breakAt = units.size();  // counted after any split of a long word
+        } else {
             // Keep closing punctuation off the start of the next line and opening brackets off the
             // end of this one, by carrying characters over; give up when the line would empty.
             std::size_t b = breakAt;
@@ -136,8 +140,12 @@ char32_t NextCodePoint(std::string_view s, std::size_t& i) {
     return cp;
 }
 
-bool IsNoLineStart(char32_t c) { return kNoStart.find(c) != std::u32string_view::npos; }
-bool IsNoLineEnd(char32_t c) { return kNoEnd.find(c) != std::u32string_view::npos; }
+bool IsNoLineStart(char32_t c) {
+    return kNoStart.find(c) != std::u32string_view::npos;
+}
+bool IsNoLineEnd(char32_t c) {
+    return kNoEnd.find(c) != std::u32string_view::npos;
+}
 
 bool IsBreakAnywhere(char32_t c) {
     return (c >= 0x2E80 && c <= 0x9FFF) ||    // radicals, CJK punctuation, kana, ideographs

@@ -12,7 +12,7 @@ namespace engine::sdl {
 
 template <class Key, class Value, class Hash = std::hash<Key>>
 class LruCache {
-public:
+  public:
     explicit LruCache(std::size_t budget) : budget_(budget) {}
 
     // The value under `key`, now the most recently used; null when absent.
@@ -67,7 +67,7 @@ public:
     std::uint64_t Inserts() const { return inserts_; }
     std::uint64_t Evictions() const { return evictions_; }
 
-private:
+  private:
     struct Entry {
         Key key;
         Value value;

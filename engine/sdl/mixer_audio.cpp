@@ -11,11 +11,17 @@
 namespace engine::sdl {
 
 namespace {
-int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
-Mix_Chunk* AsChunk(const std::shared_ptr<void>& p) { return static_cast<Mix_Chunk*>(p.get()); }
+int MixVolume(float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+Mix_Chunk* AsChunk(const std::shared_ptr<void>& p) {
+    return static_cast<Mix_Chunk*>(p.get());
+}
 }  // namespace
 
-MixerAudio::~MixerAudio() { Close(); }
+MixerAudio::~MixerAudio() {
+    Close();
+}
 
 void MixerAudio::Close() {
     if (!open_) return;

@@ -12,7 +12,7 @@
 namespace engine::sdl {
 
 class MixerAudio : public AudioDevice {
-public:
+  public:
     MixerAudio() = default;
     ~MixerAudio() override;
     MixerAudio(const MixerAudio&) = delete;
@@ -37,7 +37,7 @@ public:
 
     bool Streams(int voice) const { return voice != 0 && voice == musicVoice_; }
 
-private:
+  private:
     struct Voice {
         int channel = -1;
         bool loop = false;

@@ -19,7 +19,8 @@ Picture FromSurface(SDL_Surface* s) {
     SDL_LockSurface(rgba);
     for (int y = 0; y < p.height; ++y)
         std::memcpy(&p.rgba[static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) * 4],
-                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch,
+                    static_cast<const std::uint8_t*>(rgba->pixels) +
+                        static_cast<std::ptrdiff_t>(y) * rgba->pitch,
                     static_cast<std::size_t>(p.width) * 4);
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
@@ -44,8 +45,9 @@ std::optional<Picture> LoadPicture(const std::string& file, std::string* error) 
 }
 
 bool SavePicture(const Picture& picture, const std::string& file, std::string* error) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(picture.rgba.data()), picture.width,
-                                                        picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(picture.rgba.data()), picture.width, picture.height, 32,
+        picture.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) {
         if (error) *error = SDL_GetError();
         return false;
@@ -70,7 +72,9 @@ std::optional<Picture> ReadRenderer(SDL_Renderer* renderer, std::string* error) 
     p.width = w;
     p.height = h;
     p.rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    if (w <= 0 || h <= 0 || SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, p.rgba.data(), w * 4) != 0) {
+    if (w <= 0 || h <= 0 ||
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, p.rgba.data(), w * 4) !=
+            0) {
         if (error) *error = SDL_GetError();
         return std::nullopt;
     }
@@ -87,6 +91,8 @@ OffscreenCanvas::~OffscreenCanvas() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-Picture OffscreenCanvas::Read() const { return surface_ ? FromSurface(surface_) : Picture{}; }
+Picture OffscreenCanvas::Read() const {
+    return surface_ ? FromSurface(surface_) : Picture{};
+}
 
 }  // namespace engine::sdl

@@ -18,7 +18,10 @@ struct Picture {
     std::vector<std::uint8_t> rgba;  // rows top to bottom
 
     std::array<std::uint8_t, 4> At(int x, int y) const {
-        const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
+        const std::uint8_t* p =
+            &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                   static_cast<std::size_t>(x)) *
+                  4];
         return {p[0], p[1], p[2], p[3]};
     }
 };
@@ -30,7 +33,7 @@ std::optional<Picture> ReadRenderer(SDL_Renderer* renderer, std::string* error =
 
 // A software renderer drawing into a picture in memory.
 class OffscreenCanvas {
-public:
+  public:
     OffscreenCanvas(int width, int height);
     ~OffscreenCanvas();
     OffscreenCanvas(const OffscreenCanvas&) = delete;
@@ -42,7 +45,7 @@ public:
     int Height() const { return height_; }
     Picture Read() const;
 
-private:
+  private:
     int width_, height_;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -14,14 +14,18 @@ namespace engine::sdl {
 namespace {
 
 SDL_Color ToSdl(const Color& c) {
-    auto u8 = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    auto u8 = [](float v) {
+        return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+    };
     return {u8(c.r), u8(c.g), u8(c.b), u8(c.a)};
 }
 
 struct PixelRect {
     float x0, y0, x1, y1;
     bool Empty() const { return x1 <= x0 || y1 <= y0; }
-    bool Overlaps(const PixelRect& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    bool Overlaps(const PixelRect& o) const {
+        return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
+    }
     PixelRect Intersect(const PixelRect& o) const {
         return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
     }
@@ -33,6 +37,11 @@ struct PixelRect {
 };
 
 }  // namespace
+
+float TextScaleStep(float scale) {
+    if (!(scale > 0) || std::abs(scale - 1) <= 0.01f) return 1;
+    return std::exp2(std::ceil(std::log2(scale) * 8 - 1e-4f) / 8);
+}
 
 struct Renderer::State {
     TextRenderer& text;
@@ -50,8 +59,9 @@ struct Renderer::State {
 
     void Flush() {
         if (batchOpen && !indices.empty()) {
-            SDL_RenderGeometry(target, batchTexture.get(), vertices.data(), static_cast<int>(vertices.size()),
-                               indices.data(), static_cast<int>(indices.size()));
+            SDL_RenderGeometry(target, batchTexture.get(), vertices.data(),
+                               static_cast<int>(vertices.size()), indices.data(),
+                               static_cast<int>(indices.size()));
             ++stats.batches;
             stats.vertices += vertices.size();
         }
@@ -74,7 +84,8 @@ struct Renderer::State {
     }
 
     // Appends the mesh through `xf` (rectangle space to canvas) and the viewport.
-    void Emit(const Mesh& m, const Affine& xf, const Viewport& vp, SDL_Color color, Vec2 snap = {}) {
+    void Emit(const Mesh& m, const Affine& xf, const Viewport& vp, SDL_Color color,
+              Vec2 snap = {}) {
         int base = static_cast<int>(vertices.size());
         for (const MeshVertex& v : m.vertices) {
             Vec2 p = vp.ToPixels(xf.Apply(v.pos)) + snap;
@@ -101,14 +112,15 @@ struct Renderer::State {
 
     void DrawText(const DrawCommand& c, const Viewport& vp) {
         Vec2 axis = c.transform.AxisScale();
-        float pixelScale = vp.scale * std::max(axis.x, axis.y);
+        float pixelScale = vp.scale * TextScaleStep(std::max(axis.x, axis.y));
         TextImage img = text.Render(c.text, c.rect.Size(), pixelScale);
         if (!img.texture) return;
-        float w = static_cast<float>(img.width) / img.pixelScale, h = static_cast<float>(img.height) / img.pixelScale;
+        float w = static_cast<float>(img.width) / img.pixelScale,
+              h = static_cast<float>(img.height) / img.pixelScale;
         Rect quad{c.rect.x + img.offset.x, c.rect.y + img.offset.y, w, h};
         mesh.Clear();
-        mesh.Quad({{quad.x, quad.y}, {0, 0}}, {{quad.x + w, quad.y}, {1, 0}}, {{quad.x + w, quad.y + h}, {1, 1}},
-                  {{quad.x, quad.y + h}, {0, 1}});
+        mesh.Quad({{quad.x, quad.y}, {0, 0}}, {{quad.x + w, quad.y}, {1, 0}},
+                  {{quad.x + w, quad.y + h}, {1, 1}}, {{quad.x, quad.y + h}, {0, 1}});
         // Unrotated text lands on whole pixels, so glyphs keep their crisp edges.
         Vec2 snap;
         const Affine& xf = c.transform;
@@ -121,7 +133,8 @@ struct Renderer::State {
     }
 };
 
-Renderer::Renderer(TextRenderer& text, ImageCache& images) : s_(std::make_unique<State>(text, images)) {}
+Renderer::Renderer(TextRenderer& text, ImageCache& images)
+    : s_(std::make_unique<State>(text, images)) {}
 Renderer::~Renderer() = default;
 
 void Renderer::SetTarget(SDL_Renderer* renderer) {
@@ -130,8 +143,12 @@ void Renderer::SetTarget(SDL_Renderer* renderer) {
     s_->images.SetRenderer(renderer);
 }
 
-SDL_Renderer* Renderer::Target() const { return s_->target; }
-const RenderStats& Renderer::LastStats() const { return s_->stats; }
+SDL_Renderer* Renderer::Target() const {
+    return s_->target;
+}
+const RenderStats& Renderer::LastStats() const {
+    return s_->stats;
+}
 
 void Renderer::Draw(const DrawList& list, const Viewport& vp, int outW, int outH) {
     State& s = *s_;
@@ -165,7 +182,8 @@ void Renderer::Draw(const DrawList& list, const Viewport& vp, int outW, int outH
                 s.ApplyClip();
                 continue;
             case DrawCommand::Image:
-            case DrawCommand::Text: break;
+            case DrawCommand::Text:
+                break;
         }
         // Whatever lies wholly outside the clip costs nothing more.
         Rect bounds = c.transform.Bounds(c.rect);

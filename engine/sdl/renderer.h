@@ -23,8 +23,13 @@ struct RenderStats {
     std::size_t vertices = 0;
 };
 
+// The scale a label under a scaled transform is rendered at: its own size at scale 1, otherwise
+// the next eighth of an octave up, so a label growing in an opening animation makes a few
+// textures rather than one per frame.
+float TextScaleStep(float scale);
+
 class Renderer {
-public:
+  public:
     Renderer(TextRenderer& text, ImageCache& images);
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -40,7 +45,7 @@ public:
     const RenderStats& LastStats() const;
     Color barColor = Color::Black();
 
-private:
+  private:
     struct State;
     std::unique_ptr<State> s_;
 };

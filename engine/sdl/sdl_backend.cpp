@@ -11,6 +11,7 @@
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/res/preferences.h"
+#include "engine/sdl/draw_list_hash.h"
 #include "engine/sdl/picture.h"
 
 namespace engine::sdl {
@@ -23,25 +24,42 @@ const char* const kPrefW = "WindowW";
 const char* const kPrefH = "WindowH";
 const char* const kPrefFullscreen = "WindowFullscreen";
 
-double Now() { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+double Now() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
 
 Key MapKey(SDL_Keycode k) {
     switch (k) {
-        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_ESCAPE:
+            return Key::Escape;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return Key::Enter;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_DELETE: return Key::Delete;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_HOME: return Key::Home;
-        case SDLK_END: return Key::End;
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_F1: return Key::F1;
-        default: return Key::Unknown;
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_DELETE:
+            return Key::Delete;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_HOME:
+            return Key::Home;
+        case SDLK_END:
+            return Key::End;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_F1:
+            return Key::F1;
+        default:
+            return Key::Unknown;
     }
 }
 
@@ -51,14 +69,16 @@ bool OnSomeDisplay(const SDL_Rect& r) {
     for (int i = 0; i < n; ++i) {
         SDL_Rect b, overlap;
         if (SDL_GetDisplayUsableBounds(i, &b) != 0) continue;
-        if (SDL_IntersectRect(&r, &b, &overlap) && overlap.w >= 100 && overlap.h >= 100) return true;
+        if (SDL_IntersectRect(&r, &b, &overlap) && overlap.w >= 100 && overlap.h >= 100)
+            return true;
     }
     return false;
 }
 
 }  // namespace
 
-std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlOptions& options, StartFailure* failure, std::string* error) {
+std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlOptions& options, StartFailure* failure,
+                                               std::string* error) {
     std::unique_ptr<SdlBackend> b(new SdlBackend());
     StartFailure f = StartFailure::None;
     std::string why;
@@ -80,11 +100,22 @@ bool SdlBackend::Start(const SdlOptions& options, StartFailure* failure, std::st
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         *failure = StartFailure::NoDisplay;
-        *error = std::string("no display to open the window on (") + SDL_GetError() +
+        *error = std::string("no window system here (") + SDL_GetError() +
                  "); run it in a desktop session, or under xvfb-run";
         return false;
     }
     videoStarted_ = true;
+    // Without a window system SDL falls back to drivers that draw nowhere; unless asked for by
+    // name (SDL_VIDEODRIVER), that means there is no display.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+        !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+        *failure = StartFailure::NoDisplay;
+        *error = std::string("no window system here (only SDL's '") + driver +
+                 "' driver works); run it in a desktop session, or under xvfb-run";
+        return false;
+    }
 
     // The font is checked before the window opens, so a missing package leaves no window behind.
     std::string fontError;
@@ -101,9 +132,11 @@ bool SdlBackend::Start(const SdlOptions& options, StartFailure* failure, std::st
     bool fullscreen = options.mode == WindowMode::Fullscreen;
     if (options.rememberWindow) {
         Preferences& prefs = Preferences::Instance();
-        if (options.mode == WindowMode::Remembered) fullscreen = prefs.GetInt(kPrefFullscreen, 0) != 0;
+        if (options.mode == WindowMode::Remembered)
+            fullscreen = prefs.GetInt(kPrefFullscreen, 0) != 0;
         if (prefs.HasKey(kPrefW) && prefs.HasKey(kPrefH)) {
-            SDL_Rect r{prefs.GetInt(kPrefX, 0), prefs.GetInt(kPrefY, 0), prefs.GetInt(kPrefW, 0), prefs.GetInt(kPrefH, 0)};
+            SDL_Rect r{prefs.GetInt(kPrefX, 0), prefs.GetInt(kPrefY, 0), prefs.GetInt(kPrefW, 0),
+                       prefs.GetInt(kPrefH, 0)};
             if (r.w >= 200 && r.h >= 200 && r.w <= 16384 && r.h <= 16384) {
                 size = {r.w, r.h};
                 if (OnSomeDisplay(r)) {  // a screen that was unplugged gets the centre instead
@@ -113,7 +146,7 @@ bool SdlBackend::Start(const SdlOptions& options, StartFailure* failure, std::st
             }
         }
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(options.title.c_str(), x, y, size.w, size.h, flags);
     if (!window_) {
@@ -129,16 +162,20 @@ bool SdlBackend::Start(const SdlOptions& options, StartFailure* failure, std::st
         }
 
     bool vsync = options.vsync && !options.fixedStep;
-    Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
+                    (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     sdlRenderer_ = SDL_CreateRenderer(window_, -1, rflags);
-    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!sdlRenderer_)
+        sdlRenderer_ =
+            SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!sdlRenderer_) {
         *failure = StartFailure::Other;
         *error = std::string("cannot draw into the window: ") + SDL_GetError();
         return false;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0) vsyncActive_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0)
+        vsyncActive_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     // Vsync paces a display of about the target rate by itself; faster displays (and no vsync)
     // are held to the target rate by sleeping.
     SDL_DisplayMode mode;
@@ -172,6 +209,7 @@ SdlBackend::~SdlBackend() {
 }
 
 void SdlBackend::SaveWindow() {
+    if (framesDrawn_ == 0) return;  // never shown: nothing the player chose
     Preferences& prefs = Preferences::Instance();
     bool full = IsFullscreen();
     prefs.SetInt(kPrefFullscreen, full ? 1 : 0);
@@ -192,13 +230,15 @@ void SdlBackend::UpdateOutputSize() {
     viewport_ = FitCanvas(canvasSize_, outW_, outH_);
     float ddpi = 0;
     int display = SDL_GetWindowDisplayIndex(window_);
-    if (SDL_GetDisplayDPI(display < 0 ? 0 : display, &ddpi, nullptr, nullptr) != 0 || ddpi <= 0) ddpi = 96;
+    if (SDL_GetDisplayDPI(display < 0 ? 0 : display, &ddpi, nullptr, nullptr) != 0 || ddpi <= 0)
+        ddpi = 96;
     // The display's density is per window point; the output may have more pixels per point.
     dpi_ = ddpi * (winW_ > 0 ? static_cast<float>(outW_) / static_cast<float>(winW_) : 1.0f);
 }
 
 bool SdlBackend::IsFullscreen() const {
-    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                          SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 void SdlBackend::ToggleFullscreen() {
@@ -206,6 +246,7 @@ void SdlBackend::ToggleFullscreen() {
     if (!IsFullscreen() && options_.rememberWindow) SaveWindow();  // remember where the window was
     SDL_SetWindowFullscreen(window_, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     UpdateOutputSize();
+    forceRedraw_ = true;
 }
 
 Rect SdlBackend::WindowRect() const {
@@ -214,7 +255,8 @@ Rect SdlBackend::WindowRect() const {
         SDL_GetWindowPosition(window_, &x, &y);
         SDL_GetWindowSize(window_, &w, &h);
     }
-    return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
+    return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
+            static_cast<float>(h)};
 }
 
 Vec2 SdlBackend::WindowToCanvas(float x, float y) const {
@@ -242,10 +284,25 @@ void SdlBackend::PollInput(std::vector<InputEvent>& out) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: quit_ = true; break;
+            case SDL_QUIT:
+                quit_ = true;
+                break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
                     UpdateOutputSize();
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        forceRedraw_ = true;
+                        break;
+                    default:
+                        break;
+                }
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
                     // A press cut off by another window ends where the pointer was last seen.
                     mouseDown_ = false;
@@ -253,19 +310,25 @@ void SdlBackend::PollInput(std::vector<InputEvent>& out) {
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                mouse_ = WindowToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                    break;
+                mouse_ =
+                    WindowToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                 mouseDown_ = true;
                 out.push_back(InputEvent::Down(mouse_));
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                mouse_ = WindowToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                mouse_ =
+                    WindowToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
                 if (mouseDown_) out.push_back(InputEvent::Move(mouse_));
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
-                mouse_ = WindowToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
+                    !mouseDown_)
+                    break;
+                mouse_ =
+                    WindowToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                 mouseDown_ = false;
                 out.push_back(InputEvent::Up(mouse_));
                 break;
@@ -284,12 +347,14 @@ void SdlBackend::PollInput(std::vector<InputEvent>& out) {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                // Fingers have their normalised place on the window; pointer ids above the mouse's 0.
-                Vec2 p = viewport_.ToCanvas({e.tfinger.x * static_cast<float>(outW_), e.tfinger.y * static_cast<float>(outH_)});
+                // Fingers have their normalised place on the window; pointer ids above the mouse's
+                // 0.
+                Vec2 p = viewport_.ToCanvas({e.tfinger.x * static_cast<float>(outW_),
+                                             e.tfinger.y * static_cast<float>(outH_)});
                 int id = 1 + static_cast<int>(e.tfinger.fingerId & 0x3fffffff);
-                out.push_back(e.type == SDL_FINGERDOWN   ? InputEvent::Down(p, id)
-                              : e.type == SDL_FINGERUP   ? InputEvent::Up(p, id)
-                                                         : InputEvent::Move(p, id));
+                out.push_back(e.type == SDL_FINGERDOWN ? InputEvent::Down(p, id)
+                              : e.type == SDL_FINGERUP ? InputEvent::Up(p, id)
+                                                       : InputEvent::Move(p, id));
                 break;
             }
             case SDL_KEYDOWN: {
@@ -305,13 +370,18 @@ void SdlBackend::PollInput(std::vector<InputEvent>& out) {
             }
             case SDL_KEYUP: {
                 SDL_Keycode k = e.key.keysym.sym;
-                if (((e.key.keysym.mod & KMOD_ALT) && (k == SDLK_RETURN || k == SDLK_KP_ENTER)) || k == SDLK_F11) break;
+                if (((e.key.keysym.mod & KMOD_ALT) && (k == SDLK_RETURN || k == SDLK_KP_ENTER)) ||
+                    k == SDLK_F11)
+                    break;
                 Key key = MapKey(k);
                 if (key != Key::Unknown) out.push_back(InputEvent::Release(key));
                 break;
             }
-            case SDL_TEXTINPUT: out.push_back(InputEvent::Text(e.text.text)); break;
-            default: break;
+            case SDL_TEXTINPUT:
+                out.push_back(InputEvent::Text(e.text.text));
+                break;
+            default:
+                break;
         }
     }
 }
@@ -326,13 +396,15 @@ double SdlBackend::NextFrameDelta() {
         nextDeadline_ = now + period;
         return period;
     }
-    if (limitFrames_ && now < nextDeadline_) {
+    // A skipped frame presented nothing, so vsync did not wait for it either.
+    if ((limitFrames_ || !presentedLast_) && now < nextDeadline_) {
         std::this_thread::sleep_for(std::chrono::duration<double>(nextDeadline_ - now));
         now = Now();
     }
     // Frames start a period apart; after a stall the schedule starts again from now.
     nextDeadline_ = std::max(nextDeadline_ + period, now);
-    double delta = std::clamp(now - lastFrameStart_, 0.0, 0.1);  // a long stall is not a leap in the game
+    double delta =
+        std::clamp(now - lastFrameStart_, 0.0, 0.1);  // a long stall is not a leap in the game
     lastFrameStart_ = now;
     return delta;
 }
@@ -342,12 +414,25 @@ void SdlBackend::Render(const DrawList& list) {
         canvasSize_ = list.canvasSize;
         viewport_ = FitCanvas(canvasSize_, outW_, outH_);
     }
-    double start = Now();
-    renderer_->Draw(list, viewport_, outW_, outH_);
-    lastDraw_ = Now() - start;
     ++framesRendered_;
     bool last = options_.frames > 0 && framesRendered_ >= options_.frames;
-    if (last && !options_.screenshot.empty() && !screenshotDone_ && screenshotError_.empty()) {
+    bool shoot =
+        last && !options_.screenshot.empty() && !screenshotDone_ && screenshotError_.empty();
+    double start = Now();
+    std::uint64_t hash = HashDrawList(list);
+    if (!forceRedraw_ && !shoot && hash == lastHash_) {
+        // What is on the screen is already this frame.
+        lastDraw_ = Now() - start;
+        lastPresent_ = 0;
+        presentedLast_ = false;
+        if (last) quit_ = true;
+        return;
+    }
+    forceRedraw_ = false;
+    lastHash_ = hash;
+    renderer_->Draw(list, viewport_, outW_, outH_);
+    lastDraw_ = Now() - start;
+    if (shoot) {
         // Drawn again at the canvas's own size, so the picture does not depend on the screen.
         WriteScreenshot(list);
         SDL_SetRenderTarget(sdlRenderer_, nullptr);
@@ -356,12 +441,17 @@ void SdlBackend::Render(const DrawList& list) {
     double presentStart = Now();
     SDL_RenderPresent(sdlRenderer_);
     lastPresent_ = Now() - presentStart;
+    presentedLast_ = true;
+    ++framesDrawn_;
+    if (framesDrawn_ == 1) SDL_ShowWindow(window_);  // shown with its first picture, not blank
     if (last) quit_ = true;
 }
 
 void SdlBackend::WriteScreenshot(const DrawList& list) {
-    int w = static_cast<int>(std::lround(list.canvasSize.x)), h = static_cast<int>(std::lround(list.canvasSize.y));
-    SDL_Texture* target = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    int w = static_cast<int>(std::lround(list.canvasSize.x)),
+        h = static_cast<int>(std::lround(list.canvasSize.y));
+    SDL_Texture* target =
+        SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!target || SDL_SetRenderTarget(sdlRenderer_, target) != 0) {
         screenshotError_ = std::string("cannot draw the canvas off screen: ") + SDL_GetError();
         if (target) SDL_DestroyTexture(target);

@@ -6,6 +6,7 @@
 // switches between the window and desktop full screen. The window's size, place and full-screen
 // state are kept in the stored preferences.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,15 +40,16 @@ struct SdlOptions {
     std::string screenshot;
     bool rememberWindow = true;  // read and store the window's geometry in the preferences
     bool audio = true;
-    std::string iconFile;        // PNG; empty: none
+    std::string iconFile;  // PNG; empty: none
 };
 
 // Why the backend could not start (the program's message names it).
 enum class StartFailure { None, NoDisplay, NoFont, Other };
 
 class SdlBackend : public Backend {
-public:
-    static std::unique_ptr<SdlBackend> Create(const SdlOptions& options, StartFailure* failure, std::string* error);
+  public:
+    static std::unique_ptr<SdlBackend> Create(const SdlOptions& options, StartFailure* failure,
+                                              std::string* error);
     ~SdlBackend() override;
 
     void PollInput(std::vector<InputEvent>& out) override;
@@ -82,10 +84,14 @@ public:
     // Seconds the last frame spent turning the draw list into SDL's geometry (the backend's own
     // work) and presenting it (the driver's), for the benchmark.
     double LastDrawSeconds() const { return lastDraw_; }
+    // Frames actually drawn: a frame that shows exactly what the last one showed is skipped,
+    // unless the window needs repainting (shown, exposed, resized).
+    int FramesDrawn() const { return framesDrawn_; }
+    void ForceRedraw() { forceRedraw_ = true; }
     double LastPresentSeconds() const { return lastPresent_; }
     bool VsyncActive() const { return vsyncActive_; }
 
-private:
+  private:
     SdlBackend() = default;
     bool Start(const SdlOptions& options, StartFailure* failure, std::string* error);
     void UpdateOutputSize();
@@ -116,6 +122,10 @@ private:
     std::string screenshotError_;
     float dpi_ = 96;
     double lastDraw_ = 0, lastPresent_ = 0;
+    int framesDrawn_ = 0;
+    bool forceRedraw_ = true;
+    bool presentedLast_ = false;
+    std::uint64_t lastHash_ = 0;
 };
 
 }  // namespace engine::sdl

@@ -57,12 +57,24 @@ void PushKey(SyntheticKey key, bool down, bool alt) {
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     SDL_Keycode k = SDLK_a;
     switch (key) {
-        case SyntheticKey::Escape: k = SDLK_ESCAPE; break;
-        case SyntheticKey::Enter: k = SDLK_RETURN; break;
-        case SyntheticKey::Backspace: k = SDLK_BACKSPACE; break;
-        case SyntheticKey::Left: k = SDLK_LEFT; break;
-        case SyntheticKey::F11: k = SDLK_F11; break;
-        case SyntheticKey::A: k = SDLK_a; break;
+        case SyntheticKey::Escape:
+            k = SDLK_ESCAPE;
+            break;
+        case SyntheticKey::Enter:
+            k = SDLK_RETURN;
+            break;
+        case SyntheticKey::Backspace:
+            k = SDLK_BACKSPACE;
+            break;
+        case SyntheticKey::Left:
+            k = SDLK_LEFT;
+            break;
+        case SyntheticKey::F11:
+            k = SDLK_F11;
+            break;
+        case SyntheticKey::A:
+            k = SDLK_a;
+            break;
     }
     e.key.keysym.sym = k;
     e.key.keysym.scancode = SDL_GetScancodeFromKey(k);
@@ -76,6 +88,14 @@ void PushTextInput(const std::string& utf8) {
     e.text.windowID = WindowId();
     std::size_t n = std::min(utf8.size(), sizeof(e.text.text) - 1);
     std::memcpy(e.text.text, utf8.data(), n);
+    SDL_PushEvent(&e);
+}
+
+void PushWindowExposed() {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_EXPOSED;
+    e.window.windowID = WindowId();
     SDL_PushEvent(&e);
 }
 

@@ -14,5 +14,7 @@ void PushWheel(float dx, float dy);
 void PushKey(SyntheticKey key, bool down, bool alt = false);
 void PushTextInput(const std::string& utf8);
 void PushQuit();
+// The window was uncovered and has to be painted again.
+void PushWindowExposed();
 
 }  // namespace engine::sdl

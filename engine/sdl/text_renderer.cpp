@@ -17,7 +17,7 @@ namespace engine::sdl {
 namespace {
 
 constexpr std::size_t kDefaultBudget = 64u << 20;  // bytes of text textures
-constexpr int kMaxTexture = 4096;                   // pixels on either side
+constexpr int kMaxTexture = 4096;                  // pixels on either side
 
 struct Face {
     FontFace face;
@@ -31,7 +31,9 @@ struct Layout {
     Vec2 size;
 };
 
-int Quantise(float v, float step) { return static_cast<int>(std::lround(v / step)); }
+int Quantise(float v, float step) {
+    return static_cast<int>(std::lround(v / step));
+}
 
 }  // namespace
 
@@ -101,7 +103,8 @@ TTF_Font* TextRenderer::State::Font(int face, int px) {
     return fonts.Insert(key, std::shared_ptr<TTF_Font>(font, TTF_CloseFont)).get();
 }
 
-Layout TextRenderer::State::LayoutText(int face, std::string_view text, float size, float maxWidth, float spacing) {
+Layout TextRenderer::State::LayoutText(int face, std::string_view text, float size, float maxWidth,
+                                       float spacing) {
     Layout out;
     int px = std::max(1, static_cast<int>(std::lround(size)));
     TTF_Font* font = Font(face, px);
@@ -136,7 +139,8 @@ bool TextRenderer::Init(std::string_view language, std::string* error) {
         }
         s_->ttfStarted = true;
     }
-    s_->language = (language == "hk" || language == "jp") ? std::string(language) : std::string("zh");
+    s_->language =
+        (language == "hk" || language == "jp") ? std::string(language) : std::string("zh");
     s_->faces.clear();
     s_->faceByHint.clear();
     ClearCache();
@@ -147,13 +151,17 @@ bool TextRenderer::Init(std::string_view language, std::string* error) {
     s_->faces.push_back({*face, false});
     s_->faceByHint["|r"] = 0;
     if (!s_->Font(0, 32)) {
-        if (error) *error = "cannot open the font file " + face->file + " (package " + kCjkFontPackage + ")";
+        if (error)
+            *error =
+                "cannot open the font file " + face->file + " (package " + kCjkFontPackage + ")";
         return false;
     }
     return true;
 }
 
-const std::string& TextRenderer::Language() const { return s_->language; }
+const std::string& TextRenderer::Language() const {
+    return s_->language;
+}
 
 const FontFace& TextRenderer::FaceFor(std::string_view hint, bool bold) const {
     return s_->faces[static_cast<std::size_t>(s_->FaceIndex(hint, bold))].face;
@@ -164,9 +172,11 @@ void TextRenderer::SetRenderer(SDL_Renderer* renderer) {
     s_->renderer = renderer;
 }
 
-Vec2 TextRenderer::Measure(std::string_view text, float fontSize, float maxWidth, float lineSpacing) const {
+Vec2 TextRenderer::Measure(std::string_view text, float fontSize, float maxWidth,
+                           float lineSpacing) const {
     if (text.empty() || s_->faces.empty()) return {0, 0};
-    std::string key = std::to_string(Quantise(fontSize, 0.01f)) + '|' + std::to_string(Quantise(maxWidth, 0.1f)) + '|' +
+    std::string key = std::to_string(Quantise(fontSize, 0.01f)) + '|' +
+                      std::to_string(Quantise(maxWidth, 0.1f)) + '|' +
                       std::to_string(Quantise(lineSpacing, 0.01f)) + '|';
     key.append(text);
     if (Vec2* v = s_->measures.Find(key)) return *v;
@@ -178,10 +188,11 @@ Vec2 TextRenderer::Measure(std::string_view text, float fontSize, float maxWidth
 float TextRenderer::FitSize(const TextDraw& t, Vec2 box) const {
     if (!t.bestFit || s_->faces.empty()) return t.fontSize;
     int face = s_->FaceIndex(t.font, t.bold);
-    std::string key = std::to_string(face) + '|' + std::to_string(Quantise(t.fontSize, 0.01f)) + '|' +
-                      std::to_string(Quantise(t.minSize, 0.01f)) + '|' + std::to_string(Quantise(box.x, 0.1f)) + '|' +
-                      std::to_string(Quantise(box.y, 0.1f)) + '|' + std::to_string(Quantise(t.lineSpacing, 0.01f)) +
-                      (t.wrap ? "|w|" : "|n|");
+    std::string key = std::to_string(face) + '|' + std::to_string(Quantise(t.fontSize, 0.01f)) +
+                      '|' + std::to_string(Quantise(t.minSize, 0.01f)) + '|' +
+                      std::to_string(Quantise(box.x, 0.1f)) + '|' +
+                      std::to_string(Quantise(box.y, 0.1f)) + '|' +
+                      std::to_string(Quantise(t.lineSpacing, 0.01f)) + (t.wrap ? "|w|" : "|n|");
     key.append(t.text);
     if (float* f = s_->fits.Find(key)) return *f;
     auto fits = [&](float size) {
@@ -214,9 +225,11 @@ TextImage TextRenderer::Render(const TextDraw& t, Vec2 box, float pixelScale) {
     float size = FitSize(t, box);
     float maxWidth = t.wrap ? box.x : 0;
     int px = std::max(1, static_cast<int>(std::lround(size * pixelScale)));
-    std::string key = std::to_string(face) + '|' + std::to_string(px) + '|' + std::to_string(Quantise(size, 0.01f)) + '|' +
-                      std::to_string(Quantise(maxWidth, 0.1f)) + '|' + std::to_string(Quantise(t.lineSpacing, 0.01f)) +
-                      '|' + std::to_string(static_cast<int>(t.hAlign)) + '|';
+    std::string key = std::to_string(face) + '|' + std::to_string(px) + '|' +
+                      std::to_string(Quantise(size, 0.01f)) + '|' +
+                      std::to_string(Quantise(maxWidth, 0.1f)) + '|' +
+                      std::to_string(Quantise(t.lineSpacing, 0.01f)) + '|' +
+                      std::to_string(static_cast<int>(t.hAlign)) + '|';
     key.append(t.text);
 
     TextImage* img = s_->images.Find(key);
@@ -235,15 +248,19 @@ TextImage TextRenderer::Render(const TextDraw& t, Vec2 box, float pixelScale) {
         int width = 0;
         for (const LineSpan& l : layout.lines) {
             buf.assign(l.Of(t.text));
-            SDL_Surface* s = buf.empty() ? nullptr : TTF_RenderUTF8_Blended(font, buf.c_str(), SDL_Color{255, 255, 255, 255});
+            SDL_Surface* s = buf.empty() ? nullptr
+                                         : TTF_RenderUTF8_Blended(font, buf.c_str(),
+                                                                  SDL_Color{255, 255, 255, 255});
             rendered.push_back(s);
             if (s) width = std::max(width, s->w);
         }
-        int height = static_cast<int>(std::ceil(lineSkip * static_cast<float>(layout.lines.size())));
+        int height =
+            static_cast<int>(std::ceil(lineSkip * static_cast<float>(layout.lines.size())));
         TextImage made;
         made.pixelScale = scale;
         if (width > 0 && height > 0) {
-            SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Surface* block =
+                SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
             if (block) {
                 SDL_FillRect(block, nullptr, 0);
                 for (size_t i = 0; i < rendered.size(); ++i) {
@@ -252,7 +269,8 @@ TextImage TextRenderer::Render(const TextDraw& t, Vec2 box, float pixelScale) {
                     int x = t.hAlign == HAlign::Left     ? 0
                             : t.hAlign == HAlign::Center ? (width - s->w) / 2
                                                          : width - s->w;
-                    SDL_Rect dst{x, static_cast<int>(std::lround(lineSkip * static_cast<float>(i))), s->w, s->h};
+                    SDL_Rect dst{x, static_cast<int>(std::lround(lineSkip * static_cast<float>(i))),
+                                 s->w, s->h};
                     SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
                     SDL_BlitSurface(s, nullptr, block, &dst);
                 }
@@ -269,22 +287,37 @@ TextImage TextRenderer::Render(const TextDraw& t, Vec2 box, float pixelScale) {
         }
         for (SDL_Surface* s : rendered)
             if (s) SDL_FreeSurface(s);
-        std::size_t cost = static_cast<std::size_t>(made.width) * static_cast<std::size_t>(made.height) * 4 + 64;
+        std::size_t cost =
+            static_cast<std::size_t>(made.width) * static_cast<std::size_t>(made.height) * 4 + 64;
         img = &s_->images.Insert(key, made, cost);
     }
     TextImage out = *img;
     if (!out.texture) return out;
     float bw = static_cast<float>(out.width) / out.pixelScale;
     float bh = static_cast<float>(out.height) / out.pixelScale;
-    out.offset.x = t.hAlign == HAlign::Left ? 0 : t.hAlign == HAlign::Center ? (box.x - bw) / 2 : box.x - bw;
-    out.offset.y = t.vAlign == VAlign::Top ? 0 : t.vAlign == VAlign::Middle ? (box.y - bh) / 2 : box.y - bh;
+    out.offset.x = t.hAlign == HAlign::Left     ? 0
+                   : t.hAlign == HAlign::Center ? (box.x - bw) / 2
+                                                : box.x - bw;
+    out.offset.y = t.vAlign == VAlign::Top      ? 0
+                   : t.vAlign == VAlign::Middle ? (box.y - bh) / 2
+                                                : box.y - bh;
     return out;
 }
 
-std::uint64_t TextRenderer::TexturesCreated() const { return s_->created; }
-std::size_t TextRenderer::CachedTextures() const { return s_->images.Size(); }
-std::size_t TextRenderer::CachedBytes() const { return s_->images.Cost(); }
-void TextRenderer::SetCacheBudget(std::size_t bytes) { s_->images.SetBudget(bytes); }
-void TextRenderer::ClearCache() { s_->images.Clear(); }
+std::uint64_t TextRenderer::TexturesCreated() const {
+    return s_->created;
+}
+std::size_t TextRenderer::CachedTextures() const {
+    return s_->images.Size();
+}
+std::size_t TextRenderer::CachedBytes() const {
+    return s_->images.Cost();
+}
+void TextRenderer::SetCacheBudget(std::size_t bytes) {
+    s_->images.SetBudget(bytes);
+}
+void TextRenderer::ClearCache() {
+    s_->images.Clear();
+}
 
 }  // namespace engine::sdl

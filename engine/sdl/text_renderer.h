@@ -29,7 +29,7 @@ struct TextImage {
 };
 
 class TextRenderer : public TextMetrics {
-public:
+  public:
     TextRenderer();
     ~TextRenderer() override;
     TextRenderer(const TextRenderer&) = delete;
@@ -45,7 +45,8 @@ public:
     // Textures are made for this renderer; setting another one drops the cache.
     void SetRenderer(SDL_Renderer* renderer);
 
-    Vec2 Measure(std::string_view text, float fontSize, float maxWidth, float lineSpacing) const override;
+    Vec2 Measure(std::string_view text, float fontSize, float maxWidth,
+                 float lineSpacing) const override;
     // The font size a best-fit label ends up with in a `box` (units).
     float FitSize(const TextDraw& t, Vec2 box) const;
 
@@ -60,7 +61,7 @@ public:
     void SetCacheBudget(std::size_t bytes);
     void ClearCache();
 
-private:
+  private:
     struct State;
     std::unique_ptr<State> s_;
 };

@@ -14,10 +14,14 @@ void ActionDetialDialogScript::Created() {
         });
 }
 
-void ActionDetialDialogScript::Start() { Open(); }
+void ActionDetialDialogScript::Start() {
+    Open();
+}
 
-void ActionDetialDialogScript::SetData(int imgid, const std::string& name, const std::string& content) {
-    if (auto* head = GetControl<engine::Image>("ivHeand")) HeroImageUtils::GetInstance().SetSprite(head, imgid);
+void ActionDetialDialogScript::SetData(int imgid, const std::string& name,
+                                       const std::string& content) {
+    if (auto* head = GetControl<engine::Image>("ivHeand"))
+        HeroImageUtils::GetInstance().SetSprite(head, imgid);
     SetControlActive("IvHendBg", true);
     SetControlActive("Name", true);
     SetControlActive("Content", true);

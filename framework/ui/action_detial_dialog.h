@@ -10,7 +10,7 @@
 #include "framework/ui/dialog_script.h"
 
 class ActionDetialDialogScript : public DialogScript {
-public:
+  public:
     std::function<void()> closeAction;
 
     // With a hero: portrait number `imgid` in "ivHeand", "Name" = name + "：", "Content" = content.
@@ -22,6 +22,6 @@ public:
     void Created() override;
     void Start() override;
 
-private:
+  private:
     void Tapped();
 };

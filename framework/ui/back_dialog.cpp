@@ -1,13 +1,15 @@
 #include "framework/ui/back_dialog.h"
 
+#include "engine/audio/audio_source.h"  // music_mgr.h needs the complete type
 #include "framework/event_center.h"
 #include "framework/localization_manager.h"
-#include "engine/audio/audio_source.h"  // music_mgr.h needs the complete type
 #include "framework/music_mgr.h"
 #include "framework/ui/checking_dialog.h"
 #include "framework/ui/ui_manager.h"
 
-void BackDialogScript::Start() { Open(); }
+void BackDialogScript::Start() {
+    Open();
+}
 
 void BackDialogScript::TurnOnClick() {
     if (IsClosing()) return;

@@ -5,7 +5,7 @@
 #include "framework/ui/dialog_script.h"
 
 class BackDialogScript : public DialogScript {
-public:
+  public:
     void Start() override;
     void TurnOnClick();
     void BackOnClick();

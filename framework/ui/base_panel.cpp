@@ -26,7 +26,8 @@ std::vector<std::string>& Missing() {
 
 std::string Demangled(const std::type_info& t) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(t.name(), nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> d(
+        abi::__cxa_demangle(t.name(), nullptr, nullptr, &status), std::free);
     std::string name = (status == 0 && d) ? d.get() : t.name();
     if (name.rfind("engine::", 0) == 0) name = name.substr(8);
     return name;
@@ -93,7 +94,8 @@ void BasePanel::SetControlActive(const std::string& controlName, bool active) co
 void BasePanel::ReportMissing(const std::string& controlName, const std::type_info& kind) const {
     std::string panel = Owner() ? Owner()->Name() : std::string("?");
     std::string entry = panel + ": " + controlName + " (" + Demangled(kind) + ")";
-    engine::LogWarning("panel '" + panel + "' has no control '" + controlName + "' of kind " + Demangled(kind));
+    engine::LogWarning("panel '" + panel + "' has no control '" + controlName + "' of kind " +
+                       Demangled(kind));
     std::lock_guard lock(MissingMutex());
     Missing().push_back(entry);
 }

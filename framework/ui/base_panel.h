@@ -22,8 +22,9 @@ class Text;
 }  // namespace engine
 
 class BasePanel : public engine::Component {
-public:
-    // Controls below the panel by object name; one object may carry several (an image and a button).
+  public:
+    // Controls below the panel by object name; one object may carry several (an image and a
+    // button).
     std::map<std::string, std::vector<engine::Ref<engine::Component>>> controlDic;
 
     // The first control of kind T registered under the name, or null. A miss is reported on
@@ -65,7 +66,7 @@ public:
     // Every lookup that missed since the last call, as "panel: control (kind)" (tests).
     static std::vector<std::string> TakeMissingControls();
 
-private:
+  private:
     void FindChildrenControls();
     void ReportMissing(const std::string& controlName, const std::type_info& kind) const;
 };

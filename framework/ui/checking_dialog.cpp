@@ -1,10 +1,10 @@
 #include "framework/ui/checking_dialog.h"
 
+#include "engine/audio/audio_source.h"  // music_mgr.h needs the complete type
 #include "engine/core/game_object.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "engine/audio/audio_source.h"  // music_mgr.h needs the complete type
 #include "framework/music_mgr.h"
 
 void CheckingDialogScript::Created() {
@@ -13,7 +13,9 @@ void CheckingDialogScript::Created() {
         if (t->GetText().empty()) SetControlActive("TitleBg", false);
 }
 
-void CheckingDialogScript::SetContent(const std::string& text) { SetText("ContentText", text); }
+void CheckingDialogScript::SetContent(const std::string& text) {
+    SetText("ContentText", text);
+}
 
 void CheckingDialogScript::SetTitle(const std::string& text) {
     SetText("TitleText", text);

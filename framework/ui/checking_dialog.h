@@ -10,19 +10,21 @@
 #include "framework/ui/dialog_script.h"
 
 class CheckingDialogScript : public DialogScript {
-public:
+  public:
     std::function<void()> okAction;
     std::function<void()> cancelAction;
 
     void SetContent(const std::string& text);
     void SetTitle(const std::string& text);
     void SetOKOnClickListener(std::function<void()> action) { okAction = std::move(action); }
-    void SetCancelOnClickListener(std::function<void()> action) { cancelAction = std::move(action); }
+    void SetCancelOnClickListener(std::function<void()> action) {
+        cancelAction = std::move(action);
+    }
 
     void Created() override;
     void Start() override;
 
-private:
+  private:
     void OKOnClick();
     void CancelOnClick();
 };

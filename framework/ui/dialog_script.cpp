@@ -66,4 +66,6 @@ void DialogScript::CloseComplete() {
         engine::Engine::Get().Destroy(Owner());
 }
 
-void DialogScript::initData(int city) { cityId = city; }
+void DialogScript::initData(int city) {
+    cityId = city;
+}

@@ -16,7 +16,7 @@ class Animator;
 }
 
 class DialogScript : public BasePanel {
-public:
+  public:
     engine::Ref<engine::Animator> animator;
     int cityId = 0;
 
@@ -31,7 +31,7 @@ public:
 
     void Load(const engine::Fields& f) override;
 
-private:
+  private:
     engine::Animator* Anim();
     void StateEnded(const std::string& state);
     bool listening_ = false;

@@ -13,7 +13,7 @@ class Animator;
 }
 
 class FadOutScript : public BasePanel {
-public:
+  public:
     static constexpr double kCallDelay = 0.6;
     engine::Ref<engine::Animator> animator;
 
@@ -22,6 +22,6 @@ public:
     void Created() override;
     void Load(const engine::Fields& f) override;
 
-private:
+  private:
     engine::Routine CallLater(std::function<void()> call);
 };

@@ -23,23 +23,35 @@ std::mutex& EntriesMutex() {
 
 bool HasKind(const engine::GameObject* o, ControlKind kind) {
     switch (kind) {
-        case ControlKind::Object: return true;
-        case ControlKind::Button: return o->GetComponent<engine::Button>() != nullptr;
-        case ControlKind::Image: return o->GetComponent<engine::Image>() != nullptr;
-        case ControlKind::Text: return o->GetComponent<engine::Text>() != nullptr;
-        case ControlKind::Toggle: return o->GetComponent<engine::Toggle>() != nullptr;
-        case ControlKind::Slider: return o->GetComponent<engine::Slider>() != nullptr;
-        case ControlKind::ScrollView: return o->GetComponent<engine::ScrollView>() != nullptr;
-        case ControlKind::InputField: return o->GetComponent<engine::InputField>() != nullptr;
-        case ControlKind::ToggleGroup: return o->GetComponent<engine::ToggleGroup>() != nullptr;
-        case ControlKind::RecyclingList: return o->GetComponent<engine::RecyclingList>() != nullptr;
-        case ControlKind::Animator: return o->GetComponent<engine::Animator>() != nullptr;
+        case ControlKind::Object:
+            return true;
+        case ControlKind::Button:
+            return o->GetComponent<engine::Button>() != nullptr;
+        case ControlKind::Image:
+            return o->GetComponent<engine::Image>() != nullptr;
+        case ControlKind::Text:
+            return o->GetComponent<engine::Text>() != nullptr;
+        case ControlKind::Toggle:
+            return o->GetComponent<engine::Toggle>() != nullptr;
+        case ControlKind::Slider:
+            return o->GetComponent<engine::Slider>() != nullptr;
+        case ControlKind::ScrollView:
+            return o->GetComponent<engine::ScrollView>() != nullptr;
+        case ControlKind::InputField:
+            return o->GetComponent<engine::InputField>() != nullptr;
+        case ControlKind::ToggleGroup:
+            return o->GetComponent<engine::ToggleGroup>() != nullptr;
+        case ControlKind::RecyclingList:
+            return o->GetComponent<engine::RecyclingList>() != nullptr;
+        case ControlKind::Animator:
+            return o->GetComponent<engine::Animator>() != nullptr;
     }
     return false;
 }
 
 // Every object of the name below (and including) `o`.
-void FindAll(engine::GameObject* o, const std::string& name, std::vector<engine::GameObject*>& out) {
+void FindAll(engine::GameObject* o, const std::string& name,
+             std::vector<engine::GameObject*>& out) {
     if (o->Name() == name) out.push_back(o);
     for (engine::GameObject* c : o->Children()) FindAll(c, name, out);
 }
@@ -48,17 +60,28 @@ void FindAll(engine::GameObject* o, const std::string& name, std::vector<engine:
 
 const char* ControlKindName(ControlKind kind) {
     switch (kind) {
-        case ControlKind::Object: return "object";
-        case ControlKind::Button: return "Button";
-        case ControlKind::Image: return "Image";
-        case ControlKind::Text: return "Text";
-        case ControlKind::Toggle: return "Toggle";
-        case ControlKind::Slider: return "Slider";
-        case ControlKind::ScrollView: return "ScrollView";
-        case ControlKind::InputField: return "InputField";
-        case ControlKind::ToggleGroup: return "ToggleGroup";
-        case ControlKind::RecyclingList: return "RecyclingList";
-        case ControlKind::Animator: return "Animator";
+        case ControlKind::Object:
+            return "object";
+        case ControlKind::Button:
+            return "Button";
+        case ControlKind::Image:
+            return "Image";
+        case ControlKind::Text:
+            return "Text";
+        case ControlKind::Toggle:
+            return "Toggle";
+        case ControlKind::Slider:
+            return "Slider";
+        case ControlKind::ScrollView:
+            return "ScrollView";
+        case ControlKind::InputField:
+            return "InputField";
+        case ControlKind::ToggleGroup:
+            return "ToggleGroup";
+        case ControlKind::RecyclingList:
+            return "RecyclingList";
+        case ControlKind::Animator:
+            return "Animator";
     }
     return "?";
 }
@@ -73,7 +96,9 @@ void PanelCatalogue::Add(PanelEntry entry) {
     Entries().push_back(std::move(entry));
 }
 
-const std::vector<PanelEntry>& PanelCatalogue::All() { return Entries(); }
+const std::vector<PanelEntry>& PanelCatalogue::All() {
+    return Entries();
+}
 
 const PanelEntry* PanelCatalogue::Find(const std::string& templatePath) {
     for (const auto& e : Entries())
@@ -81,7 +106,8 @@ const PanelEntry* PanelCatalogue::Find(const std::string& templatePath) {
     return nullptr;
 }
 
-std::vector<std::string> PanelCatalogue::Missing(const PanelEntry& entry, engine::GameObject* root) {
+std::vector<std::string> PanelCatalogue::Missing(const PanelEntry& entry,
+                                                 engine::GameObject* root) {
     std::vector<std::string> missing;
     for (const ControlNeed& need : entry.controls) {
         std::vector<engine::GameObject*> found;

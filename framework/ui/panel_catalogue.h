@@ -10,7 +10,19 @@ namespace engine {
 class GameObject;
 }
 
-enum class ControlKind { Object, Button, Image, Text, Toggle, Slider, ScrollView, InputField, ToggleGroup, RecyclingList, Animator };
+enum class ControlKind {
+    Object,
+    Button,
+    Image,
+    Text,
+    Toggle,
+    Slider,
+    ScrollView,
+    InputField,
+    ToggleGroup,
+    RecyclingList,
+    Animator
+};
 
 struct ControlNeed {
     std::string name;
@@ -25,7 +37,7 @@ struct PanelEntry {
 };
 
 class PanelCatalogue {
-public:
+  public:
     // Adds an entry (again under the same template path: replaces it).
     static void Add(PanelEntry entry);
     static const std::vector<PanelEntry>& All();

@@ -6,7 +6,8 @@
 #include "framework/ui/base_panel.h"
 
 bool SetPanelParam(BasePanel& panel, const std::string& param, int value) {
-    if (engine::ComponentFactory::Instance().Invoke(panel, param, engine::Arg::Int(value))) return true;
+    if (engine::ComponentFactory::Instance().Invoke(panel, param, engine::Arg::Int(value)))
+        return true;
     engine::LogWarning("panel '" + panel.Owner()->Name() + "' takes no parameter '" + param + "'");
     return false;
 }

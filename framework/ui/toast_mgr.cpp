@@ -9,8 +9,8 @@
 #include "framework/ui/action_detial_dialog.h"
 #include "framework/ui/ui_manager.h"
 
-void ToastMgr::ShowTipFace(std::optional<TipFace> face, const std::string& tipName, const std::string& msg,
-                           std::function<void()> action) {
+void ToastMgr::ShowTipFace(std::optional<TipFace> face, const std::string& tipName,
+                           const std::string& msg, std::function<void()> action) {
     auto fill = [face, msg, action](ActionDetialDialogScript* dialog) {
         dialog->SetCloseCallback(action);
         if (face)
@@ -22,13 +22,15 @@ void ToastMgr::ShowTipFace(std::optional<TipFace> face, const std::string& tipNa
     if (tipName.empty() || tipName == "ActionDetialDialog")
         ui.ShowPanel<ActionDetialDialogScript>("ActionDetialDialog", E_UI_Layer::Top, fill);
     else
-        ui.ShowPanel<ActionDetialDialogScript>(tipName, "ActionDetialDialog", E_UI_Layer::Top, fill);
+        ui.ShowPanel<ActionDetialDialogScript>(tipName, "ActionDetialDialog", E_UI_Layer::Top,
+                                               fill);
 }
 
 void ToastMgr::ShowToast(const std::string& msg) {
     PoolMgr::GetInstance().GetObj(kToastPrefab, [msg](engine::GameObject* obj) {
         if (!obj) {
-            engine::LogWarning(std::string("cannot show a toast: no template '") + kToastPrefab + "'");
+            engine::LogWarning(std::string("cannot show a toast: no template '") + kToastPrefab +
+                               "'");
             return;
         }
         engine::GameObject* top = UIManager::GetInstance().GetLayerFather(E_UI_Layer::Top);

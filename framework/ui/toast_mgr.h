@@ -40,7 +40,7 @@ struct TipFace {
 };
 
 class ToastMgr : public BaseManager<ToastMgr> {
-public:
+  public:
     static constexpr const char* kToastPrefab = "Prefabs/Toast";
 
     template <class H>
@@ -48,16 +48,17 @@ public:
         ShowTipFace(Face(hero), "", msg, std::move(action));
     }
     template <class H>
-    void ShowTip(const H& hero, const std::string& tipName, const std::string& msg, std::function<void()> action) {
+    void ShowTip(const H& hero, const std::string& tipName, const std::string& msg,
+                 std::function<void()> action) {
         ShowTipFace(Face(hero), tipName, msg, std::move(action));
     }
     // `tipName` empty: "ActionDetialDialog".
-    void ShowTipFace(std::optional<TipFace> face, const std::string& tipName, const std::string& msg,
-                     std::function<void()> action);
+    void ShowTipFace(std::optional<TipFace> face, const std::string& tipName,
+                     const std::string& msg, std::function<void()> action);
 
     void ShowToast(const std::string& msg);
 
-private:
+  private:
     friend class BaseManager<ToastMgr>;
     ToastMgr() = default;
 
@@ -84,7 +85,7 @@ private:
 // On the toast template: plays "Toast" each time it becomes active and returns itself to the pool,
 // under its own object name, 2 seconds later.
 class ToastScript : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Text> msgText;
     engine::Ref<engine::Animator> animator;
     static constexpr double kShowSeconds = 2.0;
@@ -95,7 +96,7 @@ public:
     void OnEnable() override;
     void Load(const engine::Fields& f) override;
 
-private:
+  private:
     engine::Routine BackToPool();
     engine::RoutineHandle pending_;
 };

@@ -31,12 +31,23 @@ void RegisterUiComponents() {
     f.Register<ToastScript>("ToastScript");
 
     using K = ControlKind;
-    PanelCatalogue::Add({"CheckingDialog", "Panels/CheckingDialog", "CheckingDialogScript",
-                         {{"OKButton", K::Button}, {"CancelButton", K::Button}, {"ContentText", K::Text},
-                          {"TitleText", K::Text}, {"TitleBg", K::Image}}});
-    PanelCatalogue::Add({"ActionDetialDialog", "Panels/ActionDetialDialog", "ActionDetialDialogScript",
-                         {{"ActionDetialDialog", K::Button}, {"ivHeand", K::Image}, {"IvHendBg", K::Image},
-                          {"Name", K::Text}, {"Content", K::Text}, {"Content2", K::Text}}});
+    PanelCatalogue::Add({"CheckingDialog",
+                         "Panels/CheckingDialog",
+                         "CheckingDialogScript",
+                         {{"OKButton", K::Button},
+                          {"CancelButton", K::Button},
+                          {"ContentText", K::Text},
+                          {"TitleText", K::Text},
+                          {"TitleBg", K::Image}}});
+    PanelCatalogue::Add({"ActionDetialDialog",
+                         "Panels/ActionDetialDialog",
+                         "ActionDetialDialogScript",
+                         {{"ActionDetialDialog", K::Button},
+                          {"ivHeand", K::Image},
+                          {"IvHendBg", K::Image},
+                          {"Name", K::Text},
+                          {"Content", K::Text},
+                          {"Content2", K::Text}}});
     PanelCatalogue::Add({"FadOut", "Panels/FadOut", "FadOutScript", {{"FadOut", K::Animator}}});
     PanelCatalogue::Add({"BackDialog", "Panels/BackDialog", "BackDialogScript", {}});
     PanelCatalogue::Add({"Toast", "Prefabs/Toast", "ToastScript", {{"MsgText", K::Text}}});

@@ -9,7 +9,9 @@
 
 namespace {
 
-std::string TemplatePath(const std::string& panelPath) { return "Panels/" + panelPath; }
+std::string TemplatePath(const std::string& panelPath) {
+    return "Panels/" + panelPath;
+}
 
 std::shared_ptr<const engine::Template> TemplateOf(const engine::Asset& asset) {
     return asset.kind == engine::AssetKind::Template ? asset.tmpl : nullptr;
@@ -17,9 +19,11 @@ std::shared_ptr<const engine::Template> TemplateOf(const engine::Asset& asset) {
 
 void ReportMissingTemplate(const std::string& panelName, const std::string& path) {
     std::string roots;
-    for (const auto& r : engine::Resources::Roots()) roots += (roots.empty() ? "" : ", ") + r.string();
-    engine::LogWarning("cannot open panel '" + panelName + "': no template '" + path + "' (looked for " + path +
-                       ".json under " + (roots.empty() ? std::string("no asset folder") : roots) + ")");
+    for (const auto& r : engine::Resources::Roots())
+        roots += (roots.empty() ? "" : ", ") + r.string();
+    engine::LogWarning("cannot open panel '" + panelName + "': no template '" + path +
+                       "' (looked for " + path + ".json under " +
+                       (roots.empty() ? std::string("no asset folder") : roots) + ")");
 }
 
 }  // namespace
@@ -47,25 +51,34 @@ void UIManager::RegisterPanel(const std::string& name, BasePanel* panel) {
 
 engine::GameObject* UIManager::GetLayerFather(E_UI_Layer layer) const {
     switch (layer) {
-        case E_UI_Layer::Bot: return bot.Get();
-        case E_UI_Layer::Mid: return mid.Get();
-        case E_UI_Layer::Top: return top.Get();
-        case E_UI_Layer::System: return system.Get();
+        case E_UI_Layer::Bot:
+            return bot.Get();
+        case E_UI_Layer::Mid:
+            return mid.Get();
+        case E_UI_Layer::Top:
+            return top.Get();
+        case E_UI_Layer::System:
+            return system.Get();
     }
     return nullptr;
 }
 
 engine::GameObject* UIManager::LayerFor(E_UI_Layer layer) const {
     switch (layer) {
-        case E_UI_Layer::Mid: return mid.Get();
-        case E_UI_Layer::Top: return top.Get();
-        case E_UI_Layer::System: return system.Get();
-        default: return bot.Get();
+        case E_UI_Layer::Mid:
+            return mid.Get();
+        case E_UI_Layer::Top:
+            return top.Get();
+        case E_UI_Layer::System:
+            return system.Get();
+        default:
+            return bot.Get();
     }
 }
 
 void UIManager::ReportWrongKind(const std::string& panelName) {
-    engine::LogWarning("panel '" + panelName + "' is not of the kind its caller expects; the callback is skipped");
+    engine::LogWarning("panel '" + panelName +
+                       "' is not of the kind its caller expects; the callback is skipped");
 }
 
 void UIManager::ShowRegistered(BasePanel* panel, const PanelCallback& callBack) {
@@ -75,8 +88,8 @@ void UIManager::ShowRegistered(BasePanel* panel, const PanelCallback& callBack) 
     if (callBack) callBack(panel);
 }
 
-void UIManager::ShowPanelAs(const std::string& panelName, const std::string& panelPath, E_UI_Layer layer,
-                            PanelCallback callBack, bool synchronous) {
+void UIManager::ShowPanelAs(const std::string& panelName, const std::string& panelPath,
+                            E_UI_Layer layer, PanelCallback callBack, bool synchronous) {
     TAVROSK_ASSERT_MAIN_THREAD();
     if (BasePanel* panel = Find(panelName)) {
         if (!panel->IsLeaving()) {
@@ -92,15 +105,17 @@ void UIManager::ShowPanelAs(const std::string& panelName, const std::string& pan
         return;
     }
     ++pendingLoads_;
-    engine::Resources::LoadAsync(path, [panelName, path, layer, callBack](const engine::Asset& asset) {
-        UIManager& ui = UIManager::GetInstance();
-        --ui.pendingLoads_;
-        ui.Completed(panelName, path, layer, callBack, TemplateOf(asset));
-    });
+    engine::Resources::LoadAsync(
+        path, [panelName, path, layer, callBack](const engine::Asset& asset) {
+            UIManager& ui = UIManager::GetInstance();
+            --ui.pendingLoads_;
+            ui.Completed(panelName, path, layer, callBack, TemplateOf(asset));
+        });
 }
 
 void UIManager::Completed(const std::string& panelName, const std::string& path, E_UI_Layer layer,
-                          const PanelCallback& callBack, const std::shared_ptr<const engine::Template>& tmpl) {
+                          const PanelCallback& callBack,
+                          const std::shared_ptr<const engine::Template>& tmpl) {
     if (BasePanel* panel = Find(panelName); panel && !panel->IsLeaving()) {
         // Registered while this load was on its way (two loads of one new name).
         ShowRegistered(panel, callBack);
@@ -112,7 +127,8 @@ void UIManager::Completed(const std::string& panelName, const std::string& path,
     }
     engine::GameObject* father = LayerFor(layer);
     if (!father) {
-        engine::LogWarning("cannot open panel '" + panelName + "': the panel manager has no layer container");
+        engine::LogWarning("cannot open panel '" + panelName +
+                           "': the panel manager has no layer container");
         return;
     }
     engine::GameObject* obj = tmpl->Instantiate(father);
@@ -127,7 +143,8 @@ void UIManager::Completed(const std::string& panelName, const std::string& path,
     rt.Stretch();
     BasePanel* panel = obj->GetComponent<BasePanel>();
     if (!panel) {
-        engine::LogWarning("cannot open panel '" + panelName + "': template '" + path + "' has no panel script");
+        engine::LogWarning("cannot open panel '" + panelName + "': template '" + path +
+                           "' has no panel script");
         engine::Engine::Get().Destroy(obj);
         return;
     }

@@ -27,7 +27,7 @@ class Template;
 enum class E_UI_Layer { Bot = 0, Mid = 1, Top = 2, System = 3 };
 
 class UIManager : public BaseManager<UIManager> {
-public:
+  public:
     using PanelCallback = std::function<void(BasePanel*)>;
 
     // Panels by name. The start scene registers the battle screen here directly ("PlayingPanel").
@@ -86,7 +86,7 @@ public:
     // Loads still on their way (tests).
     int PendingLoads() const { return pendingLoads_; }
 
-private:
+  private:
     friend class BaseManager<UIManager>;
     UIManager() = default;
 
@@ -107,7 +107,8 @@ private:
     void ShowRegistered(BasePanel* panel, const PanelCallback& callBack);
     // The load of a new panel has completed.
     void Completed(const std::string& panelName, const std::string& path, E_UI_Layer layer,
-                   const PanelCallback& callBack, const std::shared_ptr<const engine::Template>& tmpl);
+                   const PanelCallback& callBack,
+                   const std::shared_ptr<const engine::Template>& tmpl);
     engine::GameObject* LayerFor(E_UI_Layer layer) const;
 
     engine::Ref<engine::GameObject> canvas;

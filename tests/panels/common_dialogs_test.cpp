@@ -21,13 +21,15 @@
 namespace {
 
 class CommonDialogsTest : public panels_test::PanelFixture {
-protected:
-    CheckingDialogScript* Confirm(std::function<void()> ok, std::function<void()> cancel, const std::string& text = "X") {
-        return Open<CheckingDialogScript>("CheckingDialog", E_UI_Layer::Top, [=](CheckingDialogScript* d) {
-            d->SetContent(text);
-            d->SetOKOnClickListener(ok);
-            d->SetCancelOnClickListener(cancel);
-        });
+  protected:
+    CheckingDialogScript* Confirm(std::function<void()> ok, std::function<void()> cancel,
+                                  const std::string& text = "X") {
+        return Open<CheckingDialogScript>("CheckingDialog", E_UI_Layer::Top,
+                                          [=](CheckingDialogScript* d) {
+                                              d->SetContent(text);
+                                              d->SetOKOnClickListener(ok);
+                                              d->SetCancelOnClickListener(cancel);
+                                          });
     }
     bool ClickSounded() {
         ui.RunFrames(2);  // the clip loads on a later frame
@@ -51,7 +53,12 @@ TEST_F(CommonDialogsTest, ConfirmationWithEmptyActionsSoundsAndStaysOpen) {
 TEST_F(CommonDialogsTest, ConfirmationRunsItsActionOnceAndGoesAwayWhenClosed) {
     int oks = 0, cancels = 0;
     CheckingDialogScript* d = nullptr;
-    d = Confirm([&] { ++oks; d->Close(); }, [&] { ++cancels; });
+    d = Confirm(
+        [&] {
+            ++oks;
+            d->Close();
+        },
+        [&] { ++cancels; });
     ASSERT_NE(d, nullptr);
     ui.Click("Top/CheckingDialog/Frame/OKButton");
     ui.Click("Top/CheckingDialog/Frame/OKButton");  // a quick second tap while it closes
@@ -64,11 +71,14 @@ TEST_F(CommonDialogsTest, ConfirmationRunsItsActionOnceAndGoesAwayWhenClosed) {
 
 TEST_F(CommonDialogsTest, ConfirmationAskedForWhileTheLastOneClosesIsANewOne) {
     CheckingDialogScript* first = nullptr;
-    first = Confirm([&] {
-        first->Close();
-        UI().ShowPanel<CheckingDialogScript>("CheckingDialog", E_UI_Layer::Top,
-                                             [](CheckingDialogScript* d) { d->SetContent("second"); });
-    }, nullptr, "first");
+    first = Confirm(
+        [&] {
+            first->Close();
+            UI().ShowPanel<CheckingDialogScript>(
+                "CheckingDialog", E_UI_Layer::Top,
+                [](CheckingDialogScript* d) { d->SetContent("second"); });
+        },
+        nullptr, "first");
     ui.Click("Top/CheckingDialog/Frame/OKButton");
     ui.RunSeconds(1);
     auto* second = Panel<CheckingDialogScript>("CheckingDialog");
@@ -99,7 +109,8 @@ TEST_F(CommonDialogsTest, TipWithAHeroShowsPortraitNameAndTextAndClosesItself) {
     EXPECT_EQ(ui.TextOf(base + "Content"), "遵命。");
     auto& head = ui.Get<engine::Image>(base + "IvHendBg/ivHeand");
     ASSERT_FALSE(HeroImageUtils::GetInstance().sprites.empty());
-    EXPECT_EQ(head.SpriteData(), HeroImageUtils::GetInstance().sprites[HeroImageUtils::PortraitIndex(12)]);
+    EXPECT_EQ(head.SpriteData(),
+              HeroImageUtils::GetInstance().sprites[HeroImageUtils::PortraitIndex(12)]);
 
     ui.Click("Top/ActionDetialDialog");
     EXPECT_FALSE(UI().IsRegistered("ActionDetialDialog"));
@@ -114,7 +125,8 @@ TEST_F(CommonDialogsTest, TipWithoutAHeroShowsTheWideTextOnly) {
     EXPECT_FALSE(ui.IsShown(base + "Content"));
     EXPECT_EQ(ui.TextOf(base + "Content2"), "急报！");
     // The same dialog shown again with a hero switches back.
-    ToastMgr::GetInstance().ShowTip(std::optional<Hero>(testing_support::MakeHero("张飞", 1, 1)), "哈！", nullptr);
+    ToastMgr::GetInstance().ShowTip(std::optional<Hero>(testing_support::MakeHero("张飞", 1, 1)),
+                                    "哈！", nullptr);
     EXPECT_TRUE(ui.IsShown(base + "Content"));
     EXPECT_FALSE(ui.IsShown(base + "Content2"));
 }
@@ -169,13 +181,15 @@ TEST_F(CommonDialogsTest, ToastsComeFromThePoolAndGoBackAfterTwoSeconds) {
     ToastMgr::GetInstance().ShowToast("丙");
     ui.RunFrames(1);
     ASSERT_EQ(UI().GetLayerFather(E_UI_Layer::Top)->Children().size(), 1u);
-    EXPECT_EQ(UI().GetLayerFather(E_UI_Layer::Top)->Children()[0], first) << "reused, not built again";
+    EXPECT_EQ(UI().GetLayerFather(E_UI_Layer::Top)->Children()[0], first)
+        << "reused, not built again";
     EXPECT_EQ(first->GetComponent<ToastScript>()->msgText->GetText(), "丙");
 }
 
 TEST_F(CommonDialogsTest, FadeOutCallsBackAfterSixTenthsOfASecond) {
     int calls = 0;
-    Open<FadOutScript>("FadOut", E_UI_Layer::Top, [&](FadOutScript* f) { f->PlayAnim([&] { ++calls; }); });
+    Open<FadOutScript>("FadOut", E_UI_Layer::Top,
+                       [&](FadOutScript* f) { f->PlayAnim([&] { ++calls; }); });
     // Open ran 2 frames and 0.4 s.
     ui.RunSeconds(0.15);
     EXPECT_EQ(calls, 0);
@@ -212,7 +226,8 @@ TEST_F(CommonDialogsTest, BattlePauseEndsTheTurnOrGivesUpAfterConfirming) {
     ui.Click("Top/BackDialog/Frame/RetreatButton");
     ui.RunFrames(2);
     ui.RunSeconds(0.4);
-    EXPECT_EQ(ui.TextOf("Top/CheckingDialog/Frame/ContentText"), LocalizationManager::GetInstance().Text("str102"));
+    EXPECT_EQ(ui.TextOf("Top/CheckingDialog/Frame/ContentText"),
+              LocalizationManager::GetInstance().Text("str102"));
     EXPECT_EQ(overs, 0);
     ui.Click("Top/CheckingDialog/Frame/OKButton");
     EXPECT_EQ(overs, 1);

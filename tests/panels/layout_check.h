@@ -22,11 +22,13 @@ struct Shown {
 };
 
 inline bool Overlap(const engine::Rect& a, const engine::Rect& b, float tolerance = 1) {
-    return a.x + tolerance < b.x + b.w && b.x + tolerance < a.x + a.w && a.y + tolerance < b.y + b.h &&
-           b.y + tolerance < a.y + a.h;
+    return a.x + tolerance < b.x + b.w && b.x + tolerance < a.x + a.w &&
+           a.y + tolerance < b.y + b.h && b.y + tolerance < a.y + a.h;
 }
 
-inline bool Empty(const engine::Rect& r) { return r.w <= 0.5f || r.h <= 0.5f; }
+inline bool Empty(const engine::Rect& r) {
+    return r.w <= 0.5f || r.h <= 0.5f;
+}
 
 // The canvas area that clips `o` (masks and scroll views above it), or the canvas.
 inline engine::Rect ClipOf(const engine::GameObject* o) {
@@ -53,12 +55,18 @@ inline engine::Rect InkBox(const engine::Text& t) {
     int lines = std::max(1, static_cast<int>(ink.y / line + 0.5f));
     ink.y = (lines - 1) * line + t.fontSize;
     float w = ink.x * sx, h = ink.y * sy;
-    float x = t.hAlign == engine::HAlign::Left ? box.x : t.hAlign == engine::HAlign::Center ? box.x + (box.w - w) / 2 : box.x + box.w - w;
-    float y = t.vAlign == engine::VAlign::Top ? box.y : t.vAlign == engine::VAlign::Middle ? box.y + (box.h - h) / 2 : box.y + box.h - h;
+    float x = t.hAlign == engine::HAlign::Left     ? box.x
+              : t.hAlign == engine::HAlign::Center ? box.x + (box.w - w) / 2
+                                                   : box.x + box.w - w;
+    float y = t.vAlign == engine::VAlign::Top      ? box.y
+              : t.vAlign == engine::VAlign::Middle ? box.y + (box.h - h) / 2
+                                                   : box.y + box.h - h;
     return {x, y, w, h};
 }
 
-inline bool IsAncestor(const engine::GameObject* a, const engine::GameObject* b) { return b->IsDescendantOf(a); }
+inline bool IsAncestor(const engine::GameObject* a, const engine::GameObject* b) {
+    return b->IsDescendantOf(a);
+}
 
 // Every problem found below `root`, as readable lines.
 inline std::vector<std::string> LayoutProblems(engine::GameObject* root) {
@@ -66,11 +74,13 @@ inline std::vector<std::string> LayoutProblems(engine::GameObject* root) {
     std::vector<std::string> problems;
     std::vector<Shown> labels, controls;
     for (engine::Text* t : root->GetComponentsInChildren<engine::Text>()) {
-        if (!t->Owner()->ActiveInHierarchy() || t->GetText().empty() || t->DrawColor().a <= 0.01f) continue;
+        if (!t->Owner()->ActiveInHierarchy() || t->GetText().empty() || t->DrawColor().a <= 0.01f)
+            continue;
         engine::Rect ink = InkBox(*t);
         engine::Rect box = t->Owner()->CanvasRect();
         if (ink.w > box.w + 1.5f || ink.h > box.h + 1.5f)
-            problems.push_back("label " + t->Owner()->Path() + " spills out of its box: \"" + t->GetText() + "\"");
+            problems.push_back("label " + t->Owner()->Path() + " spills out of its box: \"" +
+                               t->GetText() + "\"");
         engine::Rect shown = ink.Intersect(ClipOf(t->Owner()));
         if (!Empty(shown)) labels.push_back({t->Owner(), shown});
     }
@@ -82,7 +92,8 @@ inline std::vector<std::string> LayoutProblems(engine::GameObject* root) {
     for (size_t i = 0; i < labels.size(); ++i)
         for (size_t j = i + 1; j < labels.size(); ++j)
             if (Overlap(labels[i].box, labels[j].box))
-                problems.push_back("labels " + labels[i].object->Path() + " and " + labels[j].object->Path() + " overlap");
+                problems.push_back("labels " + labels[i].object->Path() + " and " +
+                                   labels[j].object->Path() + " overlap");
     for (size_t i = 0; i < controls.size(); ++i)
         for (size_t j = i + 1; j < controls.size(); ++j) {
             const auto* a = controls[i].object;
@@ -95,7 +106,8 @@ inline std::vector<std::string> LayoutProblems(engine::GameObject* root) {
         for (const Shown& c : controls) {
             if (l.object == c.object || IsAncestor(c.object, l.object)) continue;
             if (Overlap(l.box, c.box))
-                problems.push_back("label " + l.object->Path() + " lies over control " + c.object->Path());
+                problems.push_back("label " + l.object->Path() + " lies over control " +
+                                   c.object->Path());
         }
     return problems;
 }

@@ -23,7 +23,8 @@
 
 namespace panels_test {
 
-inline testing_support::UiHarness::Options WithLanguage(int language, std::vector<std::string> roots = {}) {
+inline testing_support::UiHarness::Options WithLanguage(int language,
+                                                        std::vector<std::string> roots = {}) {
     testing_support::UiHarness::Options o;
     o.language = language;
     o.assetRoots = std::move(roots);
@@ -31,8 +32,9 @@ inline testing_support::UiHarness::Options WithLanguage(int language, std::vecto
 }
 
 class PanelFixture : public ::testing::Test {
-protected:
-    explicit PanelFixture(testing_support::UiHarness::Options options = {}) : ui(std::move(options)) {
+  protected:
+    explicit PanelFixture(testing_support::UiHarness::Options options = {})
+        : ui(std::move(options)) {
         RegisterScreenComponents();
         UIManager::GetInstance().Init(ui.Root());
         store = testing_support::MemoryStore();
@@ -55,7 +57,8 @@ protected:
 
     // Shows a panel and runs frames until its opening animation has played.
     template <class T = BasePanel>
-    T* Open(const std::string& name, E_UI_Layer layer = E_UI_Layer::Top, std::function<void(T*)> callBack = nullptr) {
+    T* Open(const std::string& name, E_UI_Layer layer = E_UI_Layer::Top,
+            std::function<void(T*)> callBack = nullptr) {
         UI().ShowPanel<T>(name, layer, std::move(callBack));
         ui.RunFrames(2);
         ui.RunSeconds(0.4);

@@ -51,9 +51,11 @@ TEST_F(PanelTableTest, EveryTemplateHasItsScriptControlsStatesAndReadableLabels)
         for (const auto& w : engine::TakeWarnings()) ADD_FAILURE() << "building: " << w;
 
         bool hasScript = false;
-        for (const auto& c : root->Components()) hasScript = hasScript || engine::ComponentFactory::Instance().IsA(*c, entry.script);
+        for (const auto& c : root->Components())
+            hasScript = hasScript || engine::ComponentFactory::Instance().IsA(*c, entry.script);
         EXPECT_TRUE(hasScript) << "the root lacks " << entry.script;
-        for (const auto& missing : PanelCatalogue::Missing(entry, root)) ADD_FAILURE() << "no control " << missing;
+        for (const auto& missing : PanelCatalogue::Missing(entry, root))
+            ADD_FAILURE() << "no control " << missing;
 
         for (engine::Text* t : root->GetComponentsInChildren<engine::Text>(true))
             EXPECT_GE(t->fontSize, kSmallestLabel) << t->Owner()->Path();
@@ -65,7 +67,8 @@ TEST_F(PanelTableTest, EveryTemplateHasItsScriptControlsStatesAndReadableLabels)
         engine::Animator* animator = root->GetComponentInChildren<engine::Animator>(true);
         if (auto* dialog = root->GetComponent<DialogScript>()) {
             states = {"DialogOpen", "DialogClose"};
-            animator = dialog->animator.Get() ? dialog->animator.Get() : root->GetComponent<engine::Animator>();
+            animator = dialog->animator.Get() ? dialog->animator.Get()
+                                              : root->GetComponent<engine::Animator>();
         }
         if (!states.empty()) {
             ASSERT_NE(animator, nullptr) << "no animator";
@@ -83,7 +86,8 @@ void Fill(const std::string& name, BasePanel* panel, const Hero& hero) {
         d->SetTitle("适龄提示");
         d->SetContent(LocalizationManager::GetInstance().Text("str142"));
     } else if (auto* t = dynamic_cast<ActionDetialDialogScript*>(panel)) {
-        t->SetData(hero.imgid, hero.name.value_or(""), LocalizationManager::GetInstance().Text("str64"));
+        t->SetData(hero.imgid, hero.name.value_or(""),
+                   LocalizationManager::GetInstance().Text("str64"));
     } else if (auto* c = dynamic_cast<CityInfoDialogScript*>(panel)) {
         c->initData(3);
     } else if (auto* n = dynamic_cast<NextDayScript*>(panel)) {
@@ -116,12 +120,39 @@ TEST_F(PanelTableTest, EveryPanelOpensWithoutMissingControlsOrCrowding) {
         ui.RunSeconds(name == "NextDay" ? 0.5 : 0.4);
         BasePanel* panel = Panel<BasePanel>(name);
         ASSERT_NE(panel, nullptr);
-        for (const auto& miss : BasePanel::TakeMissingControls()) ADD_FAILURE() << "looked up but missing: " << miss;
+        for (const auto& miss : BasePanel::TakeMissingControls())
+            ADD_FAILURE() << "looked up but missing: " << miss;
         for (const auto& w : engine::TakeWarnings()) ADD_FAILURE() << "warning: " << w;
         for (const auto& p : panels_test::LayoutProblems(panel->Owner())) ADD_FAILURE() << p;
         UI().HidePanel(name);
         ui.RunFrames(1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Screens of another shape widen or lengthen the canvas: the map screen stays whole and centred.
+TEST_F(PanelTableTest, MapScreenKeepsItsShapeOnWiderAndTallerCanvases) {
+    for (engine::Vec2 canvas : {engine::Vec2{1440, 1920}, engine::Vec2{1080, 2520}}) {
+        SCOPED_TRACE(std::to_string(canvas.x) + " x " + std::to_string(canvas.y));
+        ui.Engine().SetCanvasSize(canvas);
+        UI().ShowPanel<GamePanel>("GamePanel", E_UI_Layer::Mid);
+        ui.RunFrames(3);
+        GamePanel* map = Panel<GamePanel>("GamePanel");
+        ASSERT_NE(map, nullptr);
+        for (const auto& p : panels_test::LayoutProblems(map->Owner())) ADD_FAILURE() << p;
+        ui.Engine().UpdateLayout();
+        engine::Rect view = ui.Get("Mid/GamePanel/MapView").CanvasRect();
+        EXPECT_NEAR(view.Center().x, canvas.x / 2, 0.5f);
+        EXPECT_NEAR(view.y, 200, 0.5f) << "the map stays under the ruler's bar";
+        engine::Rect bar = ui.Get("Mid/GamePanel/BottomBar").CanvasRect();
+        EXPECT_NEAR(bar.y + bar.h, canvas.y, 0.5f) << "the buttons stay at the bottom";
+        UI().HidePanel("GamePanel");
+        ui.RunFrames(1);
+    }
+    ui.Engine().SetCanvasSize({1080, 1920});
 }
 
 }  // namespace

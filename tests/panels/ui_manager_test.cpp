@@ -24,18 +24,21 @@ void Log(const std::string& s) {
 
 // A panel that writes down what happens to it.
 class ProbePanel : public BasePanel {
-public:
+  public:
     void Created() override { Log("created"); }
     void Start() override { Log("start"); }
     void ShowMe() override { Log("show"); }
     void HideMe() override { Log("hide"); }
     void OnClick(const std::string& name) override { Log("click " + name); }
-    void OnValueChanged(const std::string& name, bool on) override { Log("toggle " + name + (on ? " on" : " off")); }
+    void OnValueChanged(const std::string& name, bool on) override {
+        Log("toggle " + name + (on ? " on" : " off"));
+    }
 };
 
 class OtherPanel : public BasePanel {};
 
-const char* kProbe = R"({"root": {"name": "ProbeRoot", "rect": {"anchors": "center", "size": [300, 200], "position": [40, 50]},
+const char* kProbe =
+    R"({"root": {"name": "ProbeRoot", "rect": {"anchors": "center", "size": [300, 200], "position": [40, 50]},
   "components": [{"type": "ProbePanel"}],
   "children": [
     {"name": "Go", "rect": {"anchors": "topLeft", "pivot": [0, 0], "position": [0, 0], "size": [100, 80]},
@@ -51,14 +54,18 @@ struct ProbeAssets {
     testing_support::AssetDir dir;
     ProbeAssets() {
         dir.Write("Panels/Probe.json", kProbe);
-        dir.Write("Panels/Plain.json", R"({"root": {"name": "Plain", "components": [{"type": "Image"}]}})");
+        dir.Write("Panels/Plain.json",
+                  R"({"root": {"name": "Plain", "components": [{"type": "Image"}]}})");
     }
 };
 
 class UIManagerTest : public ProbeAssets, public panels_test::PanelFixture {
-protected:
-    UIManagerTest() : PanelFixture(panels_test::WithLanguage(1, {dir.Path(), TAVROSK_TEST_ASSETS})) {
-        engine::ComponentFactory::Instance().Register<ProbePanel>("ProbePanel").Extends<BasePanel>();
+  protected:
+    UIManagerTest()
+        : PanelFixture(panels_test::WithLanguage(1, {dir.Path(), TAVROSK_TEST_ASSETS})) {
+        engine::ComponentFactory::Instance()
+            .Register<ProbePanel>("ProbePanel")
+            .Extends<BasePanel>();
         gLog = &log;
     }
     ~UIManagerTest() override { gLog = nullptr; }
@@ -93,15 +100,18 @@ TEST_F(UIManagerTest, RegisteredPanelRunsShowMeBeforeTheCallback) {
     ui.RunFrames(2);
     log.clear();
     ShowProbe("b");
-    EXPECT_EQ(log, (std::vector<std::string>{"show", "callback b registered"})) << "at once, no load";
+    EXPECT_EQ(log, (std::vector<std::string>{"show", "callback b registered"}))
+        << "at once, no load";
 }
 
 TEST_F(UIManagerTest, TwoLoadsOfOneNewNameInOneFrameMakeOnePanel) {
     ShowProbe("a");
     ShowProbe("b");
     ui.RunFrames(3);
-    EXPECT_EQ(log, (std::vector<std::string>{"created", "callback a new", "show", "show", "callback b registered", "start"}));
-    EXPECT_EQ(NamesUnder(E_UI_Layer::Mid), std::vector<std::string>{"Probe"}) << "the second load builds nothing";
+    EXPECT_EQ(log, (std::vector<std::string>{"created", "callback a new", "show", "show",
+                                             "callback b registered", "start"}));
+    EXPECT_EQ(NamesUnder(E_UI_Layer::Mid), std::vector<std::string>{"Probe"})
+        << "the second load builds nothing";
 }
 
 TEST_F(UIManagerTest, SynchronousShowHasThePanelWhenItReturns) {
@@ -131,7 +141,8 @@ TEST_F(UIManagerTest, HideDestroysAndForgetsDismissOnlyDeactivates) {
     EXPECT_FALSE(Panel<ProbePanel>("Probe")->Owner()->ActiveSelf());
     log.clear();
     ShowProbe("b");
-    EXPECT_TRUE(Panel<ProbePanel>("Probe")->Owner()->ActiveSelf()) << "showing a dismissed panel brings it back";
+    EXPECT_TRUE(Panel<ProbePanel>("Probe")->Owner()->ActiveSelf())
+        << "showing a dismissed panel brings it back";
     EXPECT_EQ(log, (std::vector<std::string>{"show", "callback b registered"}));
 
     log.clear();
@@ -210,9 +221,12 @@ TEST_F(UIManagerTest, CustomEventListenerGetsThePointerEvents) {
     ui.RunFrames(2);
     engine::GameObject* label = Panel<ProbePanel>("Probe")->ControlObject("Pad");
     int downs = 0, ups = 0;
-    UIManager::AddCustomEventListener(label, engine::kPointerDown, [&](engine::PointerEventData&) { ++downs; });
-    UIManager::AddCustomEventListener(label, engine::kPointerUp, [&](engine::PointerEventData&) { ++ups; });
-    EXPECT_EQ(label->GetComponents<engine::EventTrigger>().size(), 1u) << "one trigger carries both";
+    UIManager::AddCustomEventListener(label, engine::kPointerDown,
+                                      [&](engine::PointerEventData&) { ++downs; });
+    UIManager::AddCustomEventListener(label, engine::kPointerUp,
+                                      [&](engine::PointerEventData&) { ++ups; });
+    EXPECT_EQ(label->GetComponents<engine::EventTrigger>().size(), 1u)
+        << "one trigger carries both";
     ui.Engine().UpdateLayout();
     ui.Tap(label->CanvasCenter());
     EXPECT_EQ(downs, 1);

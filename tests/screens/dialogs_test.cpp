@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_source.h"
 #include "engine/res/preferences.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/recycling_list.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
-#include "engine/audio/audio_source.h"
 #include "framework/music_mgr.h"
 #include "framework/res_mgr.h"
 #include "screens/city_info_dialog.h"
@@ -23,8 +23,9 @@ namespace {
 using screens_test::MapFixture;
 
 class ChronicleTest : public MapFixture {
-protected:
-    void Add(int heroid, const std::string& name, const std::string& text, const std::string& date) {
+  protected:
+    void Add(int heroid, const std::string& name, const std::string& text,
+             const std::string& date) {
         Message m;
         m.heroid = heroid;
         m.name = name;
@@ -36,7 +37,9 @@ protected:
         auto* d = Panel<MessageDialogScript>("MessageDialog");
         return d ? d->Scroll->RowAt(index) : nullptr;
     }
-    static bool Shown(engine::GameObject* row, const char* part) { return row->FindDeep(part)->ActiveSelf(); }
+    static bool Shown(engine::GameObject* row, const char* part) {
+        return row->FindDeep(part)->ActiveSelf();
+    }
     static std::string Of(engine::GameObject* row, const char* part) {
         return row->FindDeep(part)->GetComponent<engine::Text>()->GetText();
     }
@@ -93,11 +96,13 @@ TEST_F(ChronicleTest, FilledAfterTheOpeningAndAgainOnTheRefreshEvent) {
 class CityInfoTest : public MapFixture {};
 
 TEST_F(CityInfoTest, ShowsTheEnemyCityLikeTheMapPanel) {
-    auto* d = Open<CityInfoDialogScript>("CityInfoDialog", E_UI_Layer::Top, [](CityInfoDialogScript* c) { c->initData(3); });
+    auto* d = Open<CityInfoDialogScript>("CityInfoDialog", E_UI_Layer::Top,
+                                         [](CityInfoDialogScript* c) { c->initData(3); });
     ASSERT_NE(d, nullptr);
     const std::string f = "Top/CityInfoDialog/Frame/";
     EXPECT_EQ(ui.TextOf(f + "TitleBg/TitleText"), "蓟");
-    EXPECT_EQ(ui.TextOf(f + "CityFarming"), Text("str144") + " 400/1200") << "farming against its own limit";
+    EXPECT_EQ(ui.TextOf(f + "CityFarming"), Text("str144") + " 400/1200")
+        << "farming against its own limit";
     EXPECT_EQ(ui.TextOf(f + "CityBusiness"), Text("str143") + " 300/900");
     EXPECT_EQ(ui.TextOf(f + "CityStatus"), "状态 0");
     EXPECT_EQ(ui.TextOf(f + "CityKing"), "君主 -曹操");
@@ -121,7 +126,8 @@ TEST_F(NextDayTest, RaisesTheEventWithoutAnActionAndHidesItself) {
         void Hit() { ++n; }
     } counter;
     EventCenter::GetInstance().AddEventListener("DayAnimCompleted", &counter, &Counter::Hit);
-    UI().ShowPanel<NextDayScript>("NextDay", E_UI_Layer::Top, [](NextDayScript* d) { d->SetDay(7); });
+    UI().ShowPanel<NextDayScript>("NextDay", E_UI_Layer::Top,
+                                  [](NextDayScript* d) { d->SetDay(7); });
     ui.RunFrames(2);
     EXPECT_EQ(ui.TextOf("Top/NextDay/Banner/DayText"), "第 7 天");
     ui.RunSeconds(1.0);
@@ -144,18 +150,21 @@ TEST_F(NextDayTest, RaisesTheEventWithoutAnActionAndHidesItself) {
     EventCenter::GetInstance().RemoveEventListener("DayAnimCompleted", &counter, &Counter::Hit);
 }
 
-class StrategyTest : public MapFixture, public ::testing::WithParamInterface<std::pair<int, const char*>> {
-protected:
+class StrategyTest : public MapFixture,
+                     public ::testing::WithParamInterface<std::pair<int, const char*>> {
+  protected:
     StrategyTest() : MapFixture(panels_test::WithLanguage(GetParam().first)) {}
 };
 
 TEST_P(StrategyTest, ShowsTheGuideOfTheLanguageDecodedAndScrollable) {
-    EXPECT_EQ(StrategyDialogScript::ResourceFor(GetParam().first), std::string("Language/strategy_") + GetParam().second);
+    EXPECT_EQ(StrategyDialogScript::ResourceFor(GetParam().first),
+              std::string("Language/strategy_") + GetParam().second);
     auto* d = Open<StrategyDialogScript>("StrategyDialog");
     ASSERT_NE(d, nullptr);
     std::string shown;
     for (engine::Text* t : d->Paragraphs()) shown += t->GetText() + "\n";
-    std::string expected = LocalizationManager::Unescape(*ResMgr::GetInstance().LoadText(StrategyDialogScript::ResourceFor(GetParam().first)));
+    std::string expected = LocalizationManager::Unescape(
+        *ResMgr::GetInstance().LoadText(StrategyDialogScript::ResourceFor(GetParam().first)));
     while (!expected.empty() && expected.back() == '\n') expected.pop_back();
     EXPECT_EQ(shown, expected + "\n");
     EXPECT_GT(d->Paragraphs().size(), 20u);
@@ -170,10 +179,15 @@ TEST_P(StrategyTest, ShowsTheGuideOfTheLanguageDecodedAndScrollable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, StrategyTest,
-                         ::testing::Values(std::pair{0, "hk"}, std::pair{1, "zh"}, std::pair{2, "hk"}, std::pair{3, "jp"}));
+                         ::testing::Values(std::pair{0, "hk"}, std::pair{1, "zh"},
+                                           std::pair{2, "hk"}, std::pair{3, "jp"}));
 
-TEST(StrategyText, EscapesAreDecoded) {
+TEST(StrategyText, EscapesAreDecodedAndHeadingsFound) {
     EXPECT_EQ(LocalizationManager::Unescape("一\\n二\\t\\u4e09"), "一\n二\t三");
+    for (const char* heading : {"【攻略指南】", "一、胜负", "十二、计略", "十四、心得"})
+        EXPECT_TRUE(StrategyDialogScript::IsHeading(heading)) << heading;
+    for (const char* line : {"一个月的流程", "1．我军出征", "", "占领地图上全部三十九座城池、"})
+        EXPECT_FALSE(StrategyDialogScript::IsHeading(line)) << line;
 }
 
 class MusicDialogTest : public MapFixture {};
@@ -184,7 +198,8 @@ TEST_F(MusicDialogTest, TogglesShowAndStoreTheTwoSwitches) {
     ASSERT_NE(d, nullptr);
     EXPECT_FALSE(d->effectToggle->IsOn());
     EXPECT_TRUE(d->bgToggle->IsOn()) << "a missing key counts as on";
-    EXPECT_FALSE(engine::Preferences::Instance().HasKey("MusicBg")) << "showing the switches stores nothing";
+    EXPECT_FALSE(engine::Preferences::Instance().HasKey("MusicBg"))
+        << "showing the switches stores nothing";
 
     ui.Click("Top/MusicDialog/Frame/EffectToggle");
     EXPECT_EQ(engine::Preferences::Instance().GetInt("Effict", -1), 1);

@@ -33,7 +33,8 @@ TEST_F(GamePanelTest, ShowsRulerDateMarkersAndTheRulersCity) {
         const char* kingdom;
         int country;
     };
-    for (Row r : {Row{1, "襄平", "刘", 1}, Row{3, "蓟", "曹", 2}, Row{4, "南皮", "空", 0}, Row{5, "巨鹿", "空", 3}}) {
+    for (Row r : {Row{1, "襄平", "刘", 1}, Row{3, "蓟", "曹", 2}, Row{4, "南皮", "空", 0},
+                  Row{5, "巨鹿", "空", 3}}) {
         CityScript* m = Marker(r.city);
         EXPECT_EQ(m->CityId, r.city);
         EXPECT_EQ(m->CityNameText->GetText(), r.name);
@@ -178,7 +179,8 @@ TEST_F(GamePanelTest, ButtonsOpenTheirDialogs) {
         const char* button;
         const char* panel;
     };
-    for (Row r : {Row{"BottomBar/MessageButton", "MessageDialog"}, Row{"BottomBar/StrategyButton", "StrategyDialog"},
+    for (Row r : {Row{"BottomBar/MessageButton", "MessageDialog"},
+                  Row{"BottomBar/StrategyButton", "StrategyDialog"},
                   Row{"TopBar/SettingButton", "MusicDialog"}}) {
         ui.Click(std::string("Mid/GamePanel/") + r.button);
         ui.RunFrames(2);
@@ -255,7 +257,8 @@ TEST_F(MapLayoutTest, MarkersSitAtTheCitiesOfTheMapPicture) {
         engine::Vec2 at = m->Owner()->Rect().anchoredPosition;
         EXPECT_NEAR(at.x, markers[i].at("x").get<float>() * scale, 0.5f);
         EXPECT_NEAR(at.y, markers[i].at("y").get<float>() * scale, 0.5f);
-        EXPECT_TRUE(m->CityNameText.Get() && m->CountryNameText.Get() && m->IvFlag.Get() && m->animator.Get());
+        EXPECT_TRUE(m->CityNameText.Get() && m->CountryNameText.Get() && m->IvFlag.Get() &&
+                    m->animator.Get());
         EXPECT_EQ(m->colors.size(), 39u);
     }
 }

@@ -9,19 +9,21 @@
 #include "db/table.h"
 #include "engine/anim/animator.h"
 #include "framework/localization_manager.h"
-#include "screens/city_script.h"
 #include "panels/panel_fixture.h"
+#include "screens/city_script.h"
 #include "screens/game_panel.h"
 
 namespace screens_test {
 
 class MapFixture : public panels_test::PanelFixture {
-protected:
-    explicit MapFixture(testing_support::UiHarness::Options options = {}) : PanelFixture(std::move(options)) {
+  protected:
+    explicit MapFixture(testing_support::UiHarness::Options options = {})
+        : PanelFixture(std::move(options)) {
         using testing_support::MakeCity;
         using testing_support::MakeHero;
-        for (City c : {MakeCity("襄平", 1, "2"), MakeCity("北平", 1, "1,3"), MakeCity("蓟", 2, "2,4"),
-                       MakeCity("南皮", 0, "3"), MakeCity("巨鹿", 3, "4")}) {
+        for (City c :
+             {MakeCity("襄平", 1, "2"), MakeCity("北平", 1, "1,3"), MakeCity("蓟", 2, "2,4"),
+              MakeCity("南皮", 0, "3"), MakeCity("巨鹿", 3, "4")}) {
             c.business = 300;
             c.maxBusiness = 900;
             c.farming = 400;
@@ -68,13 +70,19 @@ protected:
         ui.RunFrames(3);
         return Panel<GamePanel>("GamePanel");
     }
-    std::string Label(const std::string& name) { return ui.TextOf("Mid/GamePanel/CityPanel/" + name); }
-    CityScript* Marker(int cityId) { return Panel<GamePanel>("GamePanel")->cityScripts.at(static_cast<size_t>(cityId - 1)); }
+    std::string Label(const std::string& name) {
+        return ui.TextOf("Mid/GamePanel/CityPanel/" + name);
+    }
+    CityScript* Marker(int cityId) {
+        return Panel<GamePanel>("GamePanel")->cityScripts.at(static_cast<size_t>(cityId - 1));
+    }
     bool Selected(int cityId) {
         engine::Animator* a = Marker(cityId)->animator.Get();
         return a && a->IsPlaying("City");
     }
-    std::string Text(const std::string& key) { return LocalizationManager::GetInstance().Text(key); }
+    std::string Text(const std::string& key) {
+        return LocalizationManager::GetInstance().Text(key);
+    }
 
     Hero ruler;
 };

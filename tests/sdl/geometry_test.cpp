@@ -22,7 +22,8 @@ const SpriteInfo kSprite{};  // only its presence matters to the mesh
 float Area(const Mesh& m) {
     float a = 0;
     for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-        Vec2 p = m.vertices[static_cast<size_t>(m.indices[i])].pos, q = m.vertices[static_cast<size_t>(m.indices[i + 1])].pos,
+        Vec2 p = m.vertices[static_cast<size_t>(m.indices[i])].pos,
+             q = m.vertices[static_cast<size_t>(m.indices[i + 1])].pos,
              r = m.vertices[static_cast<size_t>(m.indices[i + 2])].pos;
         a += std::abs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) / 2;
     }
@@ -119,18 +120,45 @@ TEST_P(FillTable, DrawsTheFilledPart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FillTable,
-    ::testing::Values(FillCase{"HorizontalFromLeft", FillMethod::Horizontal, 0, true, 0.25f, {0, 0, 25, 100}, 2500},
-                      FillCase{"HorizontalFromRight", FillMethod::Horizontal, 1, true, 0.25f, {75, 0, 25, 100}, 2500},
-                      FillCase{"VerticalFromBottom", FillMethod::Vertical, 0, true, 0.3f, {0, 70, 100, 30}, 3000},
-                      FillCase{"VerticalFromTop", FillMethod::Vertical, 1, true, 0.3f, {0, 0, 100, 30}, 3000},
-                      FillCase{"RadialQuarterFromTopClockwise", FillMethod::Radial360, 0, true, 0.25f, {50, 0, 50, 50}, 2500},
-                      FillCase{"RadialHalfFromTopCounterClockwise", FillMethod::Radial360, 0, false, 0.5f, {0, 0, 50, 100}, 5000},
-                      FillCase{"RadialHalfFromRightClockwise", FillMethod::Radial360, 1, true, 0.5f, {0, 50, 100, 50}, 5000},
-                      // A sector of a square is not proportional to its angle: the missing sliver is
-                      // 50 * 50 * tan(0.36 degrees) / 2.
-                      FillCase{"RadialAlmostFull", FillMethod::Radial360, 0, true, 0.999f, {0, 0, 100, 100}, 9992.146f},
-                      FillCase{"Empty", FillMethod::Horizontal, 0, true, 0, {}, 0},
-                      FillCase{"Full", FillMethod::Radial360, 2, true, 1, {0, 0, 100, 100}, 10000}),
+    ::testing::Values(
+        FillCase{
+            "HorizontalFromLeft", FillMethod::Horizontal, 0, true, 0.25f, {0, 0, 25, 100}, 2500},
+        FillCase{
+            "HorizontalFromRight", FillMethod::Horizontal, 1, true, 0.25f, {75, 0, 25, 100}, 2500},
+        FillCase{"VerticalFromBottom", FillMethod::Vertical, 0, true, 0.3f, {0, 70, 100, 30}, 3000},
+        FillCase{"VerticalFromTop", FillMethod::Vertical, 1, true, 0.3f, {0, 0, 100, 30}, 3000},
+        FillCase{"RadialQuarterFromTopClockwise",
+                 FillMethod::Radial360,
+                 0,
+                 true,
+                 0.25f,
+                 {50, 0, 50, 50},
+                 2500},
+        FillCase{"RadialHalfFromTopCounterClockwise",
+                 FillMethod::Radial360,
+                 0,
+                 false,
+                 0.5f,
+                 {0, 0, 50, 100},
+                 5000},
+        FillCase{"RadialHalfFromRightClockwise",
+                 FillMethod::Radial360,
+                 1,
+                 true,
+                 0.5f,
+                 {0, 50, 100, 50},
+                 5000},
+        // A sector of a square is not proportional to its angle: the missing sliver is
+        // 50 * 50 * tan(0.36 degrees) / 2.
+        FillCase{"RadialAlmostFull",
+                 FillMethod::Radial360,
+                 0,
+                 true,
+                 0.999f,
+                 {0, 0, 100, 100},
+                 9992.146f},
+        FillCase{"Empty", FillMethod::Horizontal, 0, true, 0, {}, 0},
+        FillCase{"Full", FillMethod::Radial360, 2, true, 1, {0, 0, 100, 100}, 10000}),
     [](const ::testing::TestParamInfo<FillCase>& i) { return std::string(i.param.name); });
 
 TEST(Geometry, FilledTextureFollowsThePart) {

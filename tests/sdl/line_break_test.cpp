@@ -47,13 +47,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"PlainCjkBreaksAnywhere", "天下大势分久必合", 8, {"天下大势", "分久必合"}},
         // "，" would start the second line: "势" goes down with it.
-        Case{"CommaCarriesTheCharacterBefore", "天下大势，分久必合", 8, {"天下大", "势，分久", "必合"}},
+        Case{"CommaCarriesTheCharacterBefore",
+             "天下大势，分久必合",
+             8,
+             {"天下大", "势，分久", "必合"}},
         Case{"FullStopNeverStartsALine", "话说天下。", 8, {"话说天", "下。"}},
         Case{"ClosingBracketAndMarks", "他说「好！」", 8, {"他说", "「好！」"}},
         Case{"QuestionAndExclamation", "可乎？可！", 6, {"可乎？", "可！"}},
         // "「" may not end the first line, "」" may not start the last one.
         Case{"OpeningBracketNeverEndsALine", "曰：「天命」", 6, {"曰：", "「天", "命」"}},
-        Case{"EnumerationCommaAndJapaneseSmallKana", "ちょっと、まって", 6, {"ちょっ", "と、", "まって"}},
+        Case{"EnumerationCommaAndJapaneseSmallKana",
+             "ちょっと、まって",
+             6,
+             {"ちょっ", "と、", "まって"}},
         // One character a line: the rule cannot hold, and nothing is lost or overflows.
         Case{"TooNarrowToKeepTheRule", "ちょっと", 2, {"ち", "ょ", "っ", "と"}},
         Case{"LatinWrapsAtSpaces", "the quick brown fox", 10, {"the quick", "brown fox"}},
@@ -61,15 +67,19 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"LongWordIsBrokenBetweenLetters", "abcdefghij", 4, {"abcd", "efgh", "ij"}},
         Case{"MixedScripts", "刘备Liu Bei", 7, {"刘备Liu", "Bei"}},
         Case{"LineFeedsKeepEmptyLines", "甲\n\n乙", 20, {"甲", "", "乙"}},
-        Case{"NoWidthOnlyLineFeeds", "天下大势，分久必合\r\n合久必分", 0, {"天下大势，分久必合", "合久必分"}},
-        Case{"WideCharacterInNarrowBox", "天下", 1, {"天", "下"}},
-        Case{"EmptyText", "", 10, {""}}),
+        Case{"NoWidthOnlyLineFeeds",
+             "天下大势，分久必合\r\n合久必分",
+             0,
+             {"天下大势，分久必合", "合久必分"}},
+        Case{"WideCharacterInNarrowBox", "天下", 1, {"天", "下"}}, Case{"EmptyText", "", 10, {""}}),
     [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 // Every width over a text full of punctuation: lines fit, nothing is lost, and no line starts
 // with closing punctuation nor ends with an opening bracket.
 TEST(LineBreak, PunctuationRulesHoldAtEveryWidth) {
-    const std::string text = "「天下大势，分久必合，合久必分。」周末七国分争，并入于秦！及秦灭之后，楚、汉分争，又并入于汉？";
+    const std::string text =
+        "「天下大势，分久必合，合久必分。」周末七国分争，并入于秦！及秦灭之后，楚、汉分争，又并入于"
+        "汉？";
     for (int width = 6; width <= 40; width += 2) {
         auto spans = BreakLines(text, static_cast<float>(width), Cells);
         std::string joined;
@@ -79,11 +89,13 @@ TEST(LineBreak, PunctuationRulesHoldAtEveryWidth) {
             joined += line;
             EXPECT_LE(Cells(line), width) << line;
             size_t i = 0;
-            EXPECT_FALSE(IsNoLineStart(NextCodePoint(line, i)) && &s != &spans.front()) << "starts: " << line;
+            EXPECT_FALSE(IsNoLineStart(NextCodePoint(line, i)) && &s != &spans.front())
+                << "starts: " << line;
             size_t last = line.size() - 1;
             while ((static_cast<unsigned char>(line[last]) & 0xC0) == 0x80) --last;
             size_t j = last;
-            EXPECT_FALSE(IsNoLineEnd(NextCodePoint(line, j)) && &s != &spans.back()) << "ends: " << line;
+            EXPECT_FALSE(IsNoLineEnd(NextCodePoint(line, j)) && &s != &spans.back())
+                << "ends: " << line;
         }
         EXPECT_EQ(joined, text) << "width " << width;
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 
 #include "engine/core/log.h"
@@ -43,8 +44,9 @@ std::shared_ptr<const AudioClip> WriteWav(const std::string& file, double second
 }
 
 class MixerAudioTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);  // silent unless the caller chose a driver
         std::string why;
         if (!audio.Open(&why)) GTEST_SKIP() << "no audio output here: " << why;
         clip = WriteWav(dir.File("quiet.wav"), 30);

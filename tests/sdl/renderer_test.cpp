@@ -27,7 +27,7 @@ const Rgba kRed{255, 0, 0, 255};
 const Rgba kGreen{0, 255, 0, 255};
 
 class RendererTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(canvas.Ok());
         std::string error;
@@ -39,7 +39,8 @@ protected:
         ASSERT_TRUE(SavePicture(sdl_testing::Framed(30, 30, kGreen, kRed, 10), framed.file));
         white.file = dir.File("white.png");
         white.size = {4, 4};
-        ASSERT_TRUE(SavePicture(sdl_testing::Framed(4, 4, {255, 255, 255, 255}, {255, 255, 255, 255}, 0), white.file));
+        ASSERT_TRUE(SavePicture(
+            sdl_testing::Framed(4, 4, {255, 255, 255, 255}, {255, 255, 255, 255}, 0), white.file));
         list.canvasSize = {200, 200};
     }
 
@@ -59,7 +60,8 @@ protected:
     void Unclip() { list.commands.emplace_back().kind = DrawCommand::PopClip; }
 
     engine::sdl::Picture Draw() {
-        renderer.Draw(list, FitCanvas(list.canvasSize, canvas.Width(), canvas.Height()), canvas.Width(), canvas.Height());
+        renderer.Draw(list, FitCanvas(list.canvasSize, canvas.Width(), canvas.Height()),
+                      canvas.Width(), canvas.Height());
         return canvas.Read();
     }
 
@@ -112,8 +114,8 @@ TEST_F(RendererTest, NineSliceKeepsTheFrameWidth) {
     auto p = Draw();
     EXPECT_TRUE(sdl_testing::Near(p.At(4, 4), kRed));
     EXPECT_TRUE(sdl_testing::Near(p.At(50, 5), kRed));
-    EXPECT_TRUE(sdl_testing::Near(p.At(20, 100), kGreen));   // 20 pixels in: past the frame
-    EXPECT_TRUE(sdl_testing::Near(p.At(120, 100), kRed));    // stretched: still frame
+    EXPECT_TRUE(sdl_testing::Near(p.At(20, 100), kGreen));  // 20 pixels in: past the frame
+    EXPECT_TRUE(sdl_testing::Near(p.At(120, 100), kRed));   // stretched: still frame
     EXPECT_TRUE(sdl_testing::Near(p.At(150, 100), kGreen));
 }
 
@@ -156,6 +158,23 @@ TEST_F(RendererTest, TextIsDrawnInItsColourInsideItsBox) {
     EXPECT_GT(inside, 400);
     EXPECT_EQ(sdl_testing::CountNear(p, 0, 0, 200, 40, kRed, 60), 0);
     EXPECT_EQ(sdl_testing::CountNear(p, 0, 160, 200, 200, kRed, 60), 0);
+}
+
+TEST_F(RendererTest, AScalingLabelMakesAFewTexturesNotOnePerFrame) {
+    DrawCommand& t = list.commands.emplace_back();
+    t.kind = DrawCommand::Text;
+    t.rect = {-80, -20, 160, 40};
+    t.text.text = "确定";
+    t.text.fontSize = 30;
+    for (int frame = 0; frame <= 30; ++frame) {  // a dialog opening from 0.7 to 1
+        float s = 0.7f + 0.01f * static_cast<float>(frame);
+        list.commands[0].transform = Affine::Compose({100, 100}, 0, {s, s});
+        Draw();
+    }
+    EXPECT_LE(text.TexturesCreated(), 6u);
+    EXPECT_FLOAT_EQ(TextScaleStep(1.005f), 1);
+    EXPECT_FLOAT_EQ(TextScaleStep(2), 2);
+    EXPECT_NEAR(TextScaleStep(0.75f), 0.7711f, 1e-3);
 }
 
 TEST_F(RendererTest, SvgIsRasterisedAtTheSizeDrawn) {

@@ -26,12 +26,14 @@ engine::sdl::Picture Framed(int w, int h, Rgba inside, Rgba frame, int border) {
         for (int x = 0; x < w; ++x) {
             bool edge = x < border || y < border || x >= w - border || y >= h - border;
             const Rgba& c = edge ? frame : inside;
-            for (int k = 0; k < 4; ++k) p.rgba[static_cast<size_t>((y * w + x) * 4 + k)] = c[static_cast<size_t>(k)];
+            for (int k = 0; k < 4; ++k)
+                p.rgba[static_cast<size_t>((y * w + x) * 4 + k)] = c[static_cast<size_t>(k)];
         }
     return p;
 }
 
-int CountNear(const engine::sdl::Picture& p, int x0, int y0, int x1, int y1, const Rgba& c, int tolerance) {
+int CountNear(const engine::sdl::Picture& p, int x0, int y0, int x1, int y1, const Rgba& c,
+              int tolerance) {
     int n = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)

@@ -20,7 +20,8 @@ Rgba ToRgba(const engine::Color& c);
 engine::sdl::Picture Framed(int w, int h, Rgba inside, Rgba frame, int border);
 
 // Pixels of `p` inside `box` whose colour is near `c`.
-int CountNear(const engine::sdl::Picture& p, int x0, int y0, int x1, int y1, const Rgba& c, int tolerance = 40);
+int CountNear(const engine::sdl::Picture& p, int x0, int y0, int x1, int y1, const Rgba& c,
+              int tolerance = 40);
 // Different colours inside the box.
 int DistinctColours(const engine::sdl::Picture& p, int x0, int y0, int x1, int y1);
 

@@ -1,6 +1,5 @@
 // The real program under Xvfb: its title screen as a picture, and its exit statuses.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -20,9 +19,11 @@ struct Outcome {
 };
 
 // Runs the program with `args` (after `env` assignments), its standard error kept.
-Outcome RunProgram(const testing_support::TempDir& dir, const std::string& args, const std::string& env = "") {
+Outcome RunProgram(const testing_support::TempDir& dir, const std::string& args,
+                   const std::string& env = "") {
     std::string errFile = dir.File("stderr.txt");
-    std::string cmd = env + (env.empty() ? "" : " ") + "'" TAVROSK_PROGRAM "' " + args + " >/dev/null 2>'" + errFile + "'";
+    std::string cmd = env + (env.empty() ? "" : " ") + "'" TAVROSK_PROGRAM "' " + args +
+                      " >/dev/null 2>'" + errFile + "'";
     int rc = std::system(cmd.c_str());
     Outcome o;
     o.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
@@ -36,7 +37,8 @@ Outcome RunProgram(const testing_support::TempDir& dir, const std::string& args,
 TEST(Program, TitleScreenShowsTheNameOverTheArt) {
     testing_support::TempDir dir;
     std::string shot = dir.File("title.png");
-    Outcome o = RunProgram(dir, "--screenshot '" + shot + "' --frames 20 --data-dir '" + dir.File("data") + "'");
+    Outcome o = RunProgram(
+        dir, "--screenshot '" + shot + "' --frames 20 --data-dir '" + dir.File("data") + "'");
     ASSERT_EQ(o.status, 0) << o.err;
     auto p = engine::sdl::LoadPicture(shot);
     ASSERT_TRUE(p);
@@ -65,11 +67,15 @@ TEST(Program, ExitStatusSaysWhatWentWrong) {
     testing_support::TempDir dir;
     std::string data = " --data-dir '" + dir.File("data") + "'";
     const StatusCase usage[] = {
-        {"--frames 0", 2, "--frames"},         {"--frames", 2, "--frames"},
-        {"--bogus", 2, "unknown option"},      {"--windowed --fullscreen", 2, "exclude"},
-        {"--screenshot", 2, "--screenshot"},   {"--lang fr", 2, "--lang"},
+        {"--frames 0", 2, "--frames"},
+        {"--frames", 2, "--frames"},
+        {"--bogus", 2, "unknown option"},
+        {"--windowed --fullscreen", 2, "exclude"},
+        {"--screenshot", 2, "--screenshot"},
+        {"--lang fr", 2, "--lang"},
         {"--frames 3x", 2, "--frames"},
-        {"conquer", 2, "unknown option"},     {"--version", 0, ""},
+        {"conquer", 2, "unknown option"},
+        {"--version", 0, ""},
     };
     for (const auto& c : usage) {
         Outcome o = RunProgram(dir, c.args);
@@ -77,19 +83,26 @@ TEST(Program, ExitStatusSaysWhatWentWrong) {
         EXPECT_NE(o.err.find(c.message), std::string::npos) << c.args << ": " << o.err;
     }
 
-    Outcome noDisplay = RunProgram(dir, "--frames 1" + data, "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
-    EXPECT_EQ(noDisplay.status, 1);
-    EXPECT_NE(noDisplay.err.find("no display"), std::string::npos) << noDisplay.err;
+    // No window system at all (SDL would fall back to drawing nowhere), and a named one that is
+    // not there.
+    for (const char* env : {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER",
+                            "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11"}) {
+        Outcome noDisplay = RunProgram(dir, "--frames 1" + data, env);
+        EXPECT_EQ(noDisplay.status, 1) << env;
+        EXPECT_NE(noDisplay.err.find("no display"), std::string::npos) << noDisplay.err;
+    }
 
     std::filesystem::create_directories(dir.File("empty"));
-    Outcome noAssets = RunProgram(dir, "--frames 1" + data, "TAVROSK_ASSETS='" + dir.File("empty") + "'");
+    Outcome noAssets =
+        RunProgram(dir, "--frames 1" + data, "TAVROSK_ASSETS='" + dir.File("empty") + "'");
     EXPECT_EQ(noAssets.status, 1);
     EXPECT_NE(noAssets.err.find("no assets"), std::string::npos) << noAssets.err;
 
     // A fontconfig that knows no fonts at all.
-    std::ofstream(dir.File("fonts.conf")) << "<?xml version=\"1.0\"?><fontconfig><cachedir>" << dir.File("fc")
-                                          << "</cachedir></fontconfig>\n";
-    Outcome noFont = RunProgram(dir, "--frames 1" + data, "FONTCONFIG_FILE='" + dir.File("fonts.conf") + "'");
+    std::ofstream(dir.File("fonts.conf")) << "<?xml version=\"1.0\"?><fontconfig><cachedir>"
+                                          << dir.File("fc") << "</cachedir></fontconfig>\n";
+    Outcome noFont =
+        RunProgram(dir, "--frames 1" + data, "FONTCONFIG_FILE='" + dir.File("fonts.conf") + "'");
     EXPECT_EQ(noFont.status, 1);
     EXPECT_NE(noFont.err.find("no font"), std::string::npos) << noFont.err;
     EXPECT_NE(noFont.err.find("fonts-noto-cjk"), std::string::npos) << noFont.err;

@@ -23,7 +23,7 @@ TextDraw Label(std::string_view text, float size = 32) {
 }
 
 class TextRendererTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(canvas.Ok());
         std::string error;
@@ -36,7 +36,8 @@ protected:
 
 TEST_F(TextRendererTest, RenderingTheSameLabelsAgainCreatesNoTextures) {
     std::vector<std::string> labels;
-    for (int i = 0; i < 40; ++i) labels.push_back("武将" + std::to_string(i) + "：兵力" + std::to_string(i * 100));
+    for (int i = 0; i < 40; ++i)
+        labels.push_back("武将" + std::to_string(i) + "：兵力" + std::to_string(i * 100));
     for (const auto& l : labels) ASSERT_TRUE(text.Render(Label(l), {300, 50}, 0.5f).texture);
     EXPECT_EQ(text.TexturesCreated(), 40u);
     for (const auto& l : labels) text.Render(Label(l), {300, 50}, 0.5f);

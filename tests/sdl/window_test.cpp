@@ -1,15 +1,14 @@
 // The window itself, under Xvfb (a 1280 x 1024 screen, see CMakeLists.txt).
-#include "engine/sdl/sdl_backend.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "engine/core/application.h"
+#include "engine/core/engine.h"
 #include "engine/res/preferences.h"
 #include "engine/sdl/picture.h"
+#include "engine/sdl/sdl_backend.h"
 #include "engine/sdl/synthetic_input.h"
-#include "engine/core/engine.h"
 #include "sdl_test_support.h"
 #include "support/test_db.h"
 #include "text_scene.h"
@@ -22,7 +21,7 @@ using engine::Key;
 using engine::Vec2;
 
 class WindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Application::SetDataPath(dir.Path());
         engine::Preferences::Reload();
@@ -64,11 +63,11 @@ TEST_F(WindowTest, TheMouseActsAsAFingerInCanvasUnits) {
     ASSERT_TRUE(b);
     Poll(*b);  // the window's own start-up events
     float w = static_cast<float>(b->OutputWidth()), h = static_cast<float>(b->OutputHeight());
-    PushMouseMotion(10, 10);          // hovering: nothing
+    PushMouseMotion(10, 10);  // hovering: nothing
     PushMouseButton(w / 2, h / 2, true);
     PushMouseMotion(w / 4, h / 2);
     PushMouseButton(w / 4, h / 4, false);
-    PushMouseMotion(5, 5);            // hovering again
+    PushMouseMotion(5, 5);                   // hovering again
     PushMouseButton(w / 2, h / 2, true, 3);  // the right button is no finger
     PushWheel(0, 1);
     auto events = Poll(*b);
@@ -114,6 +113,30 @@ TEST_F(WindowTest, KeysTextAndAltEnter) {
     EXPECT_FALSE(b->IsFullscreen());
 }
 
+TEST_F(WindowTest, AnUnchangedFrameIsNotDrawnAgain) {
+    auto b = Open();
+    ASSERT_TRUE(b);
+    engine::DrawList list;
+    auto& c = list.commands.emplace_back();
+    c.kind = engine::DrawCommand::Text;
+    std::string label = "第1日";
+    c.text.text = label;
+    b->Render(list);
+    b->Render(list);
+    EXPECT_EQ(b->FramesDrawn(), 1);
+    std::string other = "第2日";  // same length, other text
+    list.commands[0].text.text = other;
+    b->Render(list);
+    EXPECT_EQ(b->FramesDrawn(), 2);
+    list.commands[0].color.a = 0.5f;
+    b->Render(list);
+    EXPECT_EQ(b->FramesDrawn(), 3);
+    PushWindowExposed();  // covered and uncovered: it must be painted again
+    Poll(*b);
+    b->Render(list);
+    EXPECT_EQ(b->FramesDrawn(), 4);
+}
+
 TEST_F(WindowTest, ClosingTheWindowEndsTheRun) {
     auto b = Open();
     ASSERT_TRUE(b);
@@ -147,7 +170,8 @@ TEST_F(WindowTest, ScreenshotOfTheLastFrameAtTheCanvasSize) {
     ASSERT_TRUE(p);
     EXPECT_EQ(p->width, 1080);
     EXPECT_EQ(p->height, 1920);
-    EXPECT_EQ(p->At(250, 50), (std::array<std::uint8_t, 4>{255, 0, 0, 255}));  // the third frame's bar
+    EXPECT_EQ(p->At(250, 50),
+              (std::array<std::uint8_t, 4>{255, 0, 0, 255}));  // the third frame's bar
     EXPECT_EQ(p->At(350, 50), (std::array<std::uint8_t, 4>{0, 0, 0, 255}));
 }
 
@@ -164,11 +188,17 @@ TEST_F(WindowTest, RemembersItsPlaceAndSize) {
         EXPECT_EQ(b->WindowRect(), (engine::Rect{60, 40, 600, 800}));
         EXPECT_EQ(b->OutputWidth(), 600);
     }
-    // Closing stores what the window was.
+    // Closing stores what the window was, once it was shown.
     for (const char* key : {"WindowX", "WindowY", "WindowW", "WindowH"}) prefs.DeleteKey(key);
     {
         auto b = Open();
         ASSERT_TRUE(b);
+    }
+    EXPECT_FALSE(prefs.HasKey("WindowW"));
+    {
+        auto b = Open();
+        ASSERT_TRUE(b);
+        b->Render(engine::DrawList{});
     }
     EXPECT_EQ(prefs.GetInt("WindowW"), 518);
     EXPECT_EQ(prefs.GetInt("WindowH"), 922);
@@ -208,7 +238,8 @@ TEST_F(WindowTest, TextSceneDrawsEachLanguageInItsOwnForms) {
     for (int i = 0; i < 3; ++i) {
         int ink = 0;
         for (int y = 0; y < int(rows[0].h); ++y)
-            for (int x = 0; x < int(rows[0].w); ++x) ink += inkOf(rows[static_cast<size_t>(i)], x, y);
+            for (int x = 0; x < int(rows[0].w); ++x)
+                ink += inkOf(rows[static_cast<size_t>(i)], x, y);
         EXPECT_GT(ink, 5000) << "row " << i;
     }
     for (int i = 0; i < 3; ++i)
@@ -216,7 +247,8 @@ TEST_F(WindowTest, TextSceneDrawsEachLanguageInItsOwnForms) {
             int differ = 0;
             for (int y = 0; y < int(rows[0].h); ++y)
                 for (int x = 0; x < int(rows[0].w); ++x)
-                    differ += inkOf(rows[static_cast<size_t>(i)], x, y) != inkOf(rows[static_cast<size_t>(j)], x, y);
+                    differ += inkOf(rows[static_cast<size_t>(i)], x, y) !=
+                              inkOf(rows[static_cast<size_t>(j)], x, y);
             EXPECT_GT(differ, 500) << "rows " << i << " and " << j;
         }
 }

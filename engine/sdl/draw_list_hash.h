@@ -1,0 +1,13 @@
+#pragma once
+// A fingerprint of everything a draw list shows, so a frame identical to the last one need not
+// be drawn again (a still menu then costs next to nothing).
+
+#include <cstdint>
+
+#include "engine/core/draw.h"
+
+namespace engine::sdl {
+
+std::uint64_t HashDrawList(const DrawList& list);
+
+}  // namespace engine::sdl

@@ -1,0 +1,150 @@
+#include "screens/showcase.h"
+
+#include <algorithm>
+
+#include "data/data_folder.h"
+#include "data/data_service.h"
+#include "engine/core/application.h"
+#include "engine/core/component.h"
+#include "engine/core/component_factory.h"
+#include "engine/core/game_object.h"
+#include "engine/core/routine.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/map_drag_area.h"
+#include "framework/localization_manager.h"
+#include "framework/ui/toast_mgr.h"
+#include "framework/ui/ui_manager.h"
+#include "framework/ui_root.h"
+#include "screens/city_info_dialog.h"
+#include "screens/city_script.h"
+#include "screens/game_panel.h"
+#include "screens/screen_components.h"
+#include "screens/screen_store.h"
+
+namespace {
+
+// Waits for the map screen, then puts the scene on top of it.
+class ShowcaseScript : public engine::Component {
+  public:
+    std::string scene;
+    void Start() override { StartCoroutine(Run()); }
+
+  private:
+    engine::Routine Run() {
+        UIManager& ui = UIManager::GetInstance();
+        co_await engine::WaitUntil(
+            [&ui] { return ui.GetPanel<GamePanel>("GamePanel") != nullptr; });
+        co_await engine::Seconds(0.1);
+        GamePanel* map = ui.GetPanel<GamePanel>("GamePanel");
+        DataService& store = ScreenStore();
+        std::string text;
+        auto king = store.GetKing();
+        int home = map->selectCity ? map->selectCity->id : 1;
+        if (scene == "map-zoomed") {
+            if (auto* zoom = map->GetControl<engine::Toggle>("ZoomToggle")) zoom->SetIsOn(true);
+            // Bring the capital towards the middle of the window.
+            if (CityScript* marker = home >= 1 && home <= static_cast<int>(map->cityScripts.size())
+                                         ? map->cityScripts[home - 1]
+                                         : nullptr) {
+                engine::Vec2 at = marker->Owner()->Rect().anchoredPosition;
+                engine::Vec2 size = map->MapRect->Size();
+                engine::Vec2 fromCentre{at.x - size.x / 2, at.y - size.y / 2};
+                if (engine::MapDragArea* drag = map->MapDrag.Get())
+                    drag->MoveBy(
+                        {-fromCentre.x * GamePanel::kMapZoom, -fromCentre.y * GamePanel::kMapZoom});
+            }
+        } else if (scene == "chronicle") {
+            map->MessageOnClick();
+        } else if (scene == "strategy") {
+            map->StrategyOnClick();
+        } else if (scene == "settings") {
+            map->SettingOnClick();
+        } else if (scene == "confirm") {
+            map->BackOnClick();
+        } else if (scene == "city-info" || scene == "toast") {
+            int enemy = 0;
+            if (auto city = store.GetCityDetial(home))
+                for (int id : RoundIds(city->round))
+                    if (auto other = store.GetCityDetial(id);
+                        other && king && other->country != king->country && other->country != 0) {
+                        enemy = id;
+                        break;
+                    }
+            if (enemy == 0)
+                for (const City& c : store.GetCity())
+                    if (king && c.country != king->country) {
+                        enemy = c.id;
+                        break;
+                    }
+            if (scene == "toast")
+                map->CitySelect(enemy);
+            else
+                ui.ShowPanel<CityInfoDialogScript>(
+                    "CityInfoDialog", E_UI_Layer::Top,
+                    [enemy](CityInfoDialogScript* d) { d->initData(enemy); });
+        } else if (scene == "tip") {
+            std::optional<Hero> speaker;
+            for (const Hero& h : store.GetCityHero(home))
+                if (!king || h.id != king->kingid) {
+                    speaker = h;
+                    break;
+                }
+            if (!speaker && king) speaker = store.GetHero(king->kingid);
+            ToastMgr::GetInstance().ShowTip(
+                speaker, LocalizationManager::GetInstance().Text("str59"), nullptr);
+        }
+    }
+};
+
+}  // namespace
+
+const std::vector<std::string>& ShowcaseScenes() {
+    static const std::vector<std::string> scenes = {"map",       "map-zoomed", "chronicle",
+                                                    "city-info", "confirm",    "tip",
+                                                    "toast",     "strategy",   "settings"};
+    return scenes;
+}
+
+bool BuildShowcase(const std::string& scene, std::string* error) {
+    const auto& scenes = ShowcaseScenes();
+    if (std::find(scenes.begin(), scenes.end(), scene) == scenes.end()) {
+        std::string all;
+        for (const auto& s : scenes) all += (all.empty() ? "" : ", ") + s;
+        if (error) *error = "unknown scene '" + scene + "' (one of " + all + ")";
+        return false;
+    }
+    RegisterScreenComponents();
+    engine::ComponentFactory::Instance().Register<ShowcaseScript>("ShowcaseScript");
+    // The store lives in the program's data folder.
+    DataFolder::SetPath(engine::Application::DataPath());
+    LocalizationManager::GetInstance();
+    DataService& store = ScreenStore();
+    auto king = store.GetKing();
+    if (!king) {
+        if (error)
+            *error = "no campaign in " + engine::Application::DataPath() +
+                     " (make one with tavrosk sim)";
+        return false;
+    }
+    if (!store.GetHero(king->kingid) || king->country <= 0) {
+        std::vector<City> cities = store.GetCity();
+        for (const Hero& ruler : store.GetLeader()) {
+            bool holds = std::any_of(cities.begin(), cities.end(),
+                                     [&](const City& c) { return c.country == ruler.country; });
+            if (!holds) continue;
+            king->kingid = ruler.id;
+            king->country = ruler.country;
+            king->kingname = ruler.name;
+            king->imgid = ruler.imgid;
+            if (king->model < 1 || king->model > 3) king->model = 2;
+            store.CreateKingDB(*king);
+            break;
+        }
+    }
+
+    engine::GameObject* root = CreateUiRoot("Canvas");
+    UIManager::GetInstance().Init(root);
+    root->AddComponent<ShowcaseScript>()->scene = scene;
+    UIManager::GetInstance().ShowPanel<GamePanel>("GamePanel", E_UI_Layer::Mid);
+    return true;
+}

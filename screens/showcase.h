@@ -1,0 +1,19 @@
+#pragma once
+// Opens the map screen on the campaign in the data folder, with one scene on top, so that the
+// screens can be looked at and pictured without playing up to them (tavrosk --scene NAME).
+//   map          the map screen          map-zoomed  zoomed in on the player's capital
+//   chronicle    the chronicle           city-info   the information of a neighbouring enemy city
+//   confirm      the leave confirmation  tip         a hero's tip with his portrait
+//   toast        the toast of touching an enemy city
+//   strategy     the strategy guide      settings    the sound settings
+// A campaign whose row names no ruler of the player (as `tavrosk sim` leaves it) gets the first
+// ruler who holds a city, as the ruler choice would write him.
+
+#include <string>
+#include <vector>
+
+const std::vector<std::string>& ShowcaseScenes();
+
+// Builds the root canvas and the scene; false with a reason when there is no campaign or the
+// scene is unknown.
+bool BuildShowcase(const std::string& scene, std::string* error);
