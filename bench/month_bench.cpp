@@ -3,7 +3,10 @@
 //   wal        the store as the game opens it (WAL, a full sync at each commit, one transaction)
 //   autocommit a default-configured database file, every statement committing on its own
 //   memory     an in-memory database (the floor of this design)
-// and, on one connection that lives on, how many statements each later month still prepares.
+// Each time on a connection that has just run (and rolled back) the same month, as the game's
+// connection has its statements prepared and its pages read; "prepared" counts statements the
+// timed months still had to compile. Then, on one connection that lives on, how many statements
+// each later month of a year prepares.
 // Prints figures; never fails.
 #include <benchmark/benchmark.h>
 
@@ -16,6 +19,7 @@
 
 #include "campaign/ai_manager.h"
 #include "campaign/chronicle.h"
+#include "db/table.h"
 #include "data/data_folder.h"
 #include "data/data_service.h"
 #include "framework/localization_manager.h"
@@ -77,21 +81,40 @@ std::string Restore(const std::string& name) {
     return path;
 }
 
+// Runs the month once inside an outer transaction that is then rolled back: the connection has
+// prepared its statements and read its pages, as the game's connection has when the player ends
+// a month, and the state is the saved one again.
+void Warm(DataService& store) {
+    store.Db().SetTransactionsEnabled(true);
+    db::Transaction outer(store.Db());
+    Rng rng(kMonthSeed);
+    AIManager(store, rng).DoRun();
+}  // not committed: rolled back
+
+std::uint64_t preparedInTimedMonths = 0;
+
 double TimeMonth(DataService& store, bool transactions) {
+    Warm(store);
     Rng rng(kMonthSeed);
     AIManager ai(store, rng);
     store.Db().SetTransactionsEnabled(transactions);
+    auto prepared = store.Db().PreparedCount();
     auto t0 = std::chrono::steady_clock::now();
     ai.DoRun();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    store.Db().SetTransactionsEnabled(true);
+    preparedInTimedMonths += store.Db().PreparedCount() - prepared;
+    return s;
 }
 
 void Record(benchmark::State& state, const char* variant, double seconds) {
     state.SetIterationTime(seconds);
     samples[variant].push_back(seconds * 1000.0);
+    state.counters["prepared"] = static_cast<double>(preparedInTimedMonths);
 }
 
 void BM_MonthWal(benchmark::State& state) {
+    preparedInTimedMonths = 0;
     for (auto _ : state) {
         Restore("wal.db");
         auto store = DataService::Open("wal.db");
@@ -100,10 +123,11 @@ void BM_MonthWal(benchmark::State& state) {
 }
 
 void BM_MonthAutocommit(benchmark::State& state) {
+    preparedInTimedMonths = 0;
     for (auto _ : state) {
         std::string path = Restore("autocommit.db");
         {
-            // Leave the copy in the default rollback-journal mode.
+            // The copy in SQLite's default rollback-journal mode.
             db::Database raw(path);
             raw.Execute("PRAGMA journal_mode=DELETE");
         }
@@ -113,6 +137,7 @@ void BM_MonthAutocommit(benchmark::State& state) {
 }
 
 void BM_MonthMemory(benchmark::State& state) {
+    preparedInTimedMonths = 0;
     for (auto _ : state) {
         DataService store(":memory:");
         db::Database source(snapshot);

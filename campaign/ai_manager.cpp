@@ -40,6 +40,7 @@ AIManager::AIManager() : AIManager(DataService::GetInstance(), Rng::ThisThread()
 AIManager::AIManager(DataService& store, Rng& rng) : store_(store), rng_(rng) {}
 
 King AIManager::CurrentKing() {
+    if (stepKing_) return *stepKing_;
     auto king = store_.GetKing();
     if (!king) throw std::runtime_error("no running campaign (no King row 1)");
     return *king;

@@ -95,4 +95,5 @@ private:
     // ComputerStatic keeps the last valid thresholds for a ruler of unknown character.
     int interiorThreshold_ = 0;
     int diplomacyThreshold_ = 0;
+    std::optional<King> stepKing_;  // the campaign row while ComputerStatic runs
 };

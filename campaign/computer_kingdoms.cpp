@@ -34,6 +34,12 @@ void AIManager::ComputerStatic() {
     interiorThreshold_ = 0;
     diplomacyThreshold_ = 0;
     King king = CurrentKing();
+    // Nothing in this step changes the campaign row: its courses share this reading of it.
+    stepKing_ = king;
+    struct Forget {
+        std::optional<King>& king;
+        ~Forget() { king.reset(); }
+    } forget{stepKing_};
     std::vector<int> ids;
     for (const auto& c : store_.GetCity()) ids.push_back(c.id);
     for (int id : ids) {
@@ -55,7 +61,9 @@ void AIManager::ComputerStatic() {
         city.safeguard = Clamp(city.safeguard + 1, 0, 100);
         if (city.food < 100) city.food = 500;
         if (city.money < 1000) city.money = 5000;
-        store_.UpdateCity(city);
+        if (city.status != found->status || city.safeguard != found->safeguard ||
+            city.food != found->food || city.money != found->money)
+            store_.UpdateCity(city);
 
         int c = rng_.Next(100);
         if (c < interiorThreshold_) {
@@ -71,23 +79,19 @@ void AIManager::ComputerStatic() {
 
 void AIManager::ComputerTacticInterior(City& city) {
     int level = CurrentKing().model;
+    // A value already at its cap is not written again: the row would not change.
+    auto raise = [&](int City::*field, int cap, int gain) {
+        int raised = std::min(cap, city.*field + gain);
+        if (raised == city.*field) return;
+        city.*field = raised;
+        store_.UpdateCity(city);
+    };
     for (auto hero : store_.GetCityHero(city.id)) {
         switch (rng_.Next(6)) {
-            case 0:
-                city.farming = std::min(city.maxFarming, city.farming + DevelopmentGain(level));
-                store_.UpdateCity(city);
-                break;
-            case 1:
-                city.business = std::min(city.maxBusiness, city.business + DevelopmentGain(level));
-                store_.UpdateCity(city);
-                break;
-            case 3:
-                city.loyal = std::min(100, city.loyal + LoyaltyGain(level));
-                store_.UpdateCity(city);
-                break;
-            default:
-                Search(city, hero, false);
-                break;
+            case 0: raise(&City::farming, city.maxFarming, DevelopmentGain(level)); break;
+            case 1: raise(&City::business, city.maxBusiness, DevelopmentGain(level)); break;
+            case 3: raise(&City::loyal, 100, LoyaltyGain(level)); break;
+            default: Search(city, hero, false); break;
         }
     }
 }
@@ -106,7 +110,7 @@ void AIManager::ComputerTacticHarmonize(City& city) {
             hero.city = to.id;
             store_.UpdateHero(hero);
             if (to.id != city.id) --present;
-        } else if (k == 0) {
+        } else if (k == 0 && city.safeguard != Clamp(city.safeguard + 4, 0, 100)) {
             city.safeguard = Clamp(city.safeguard + 4, 0, 100);
             store_.UpdateCity(city);
         }

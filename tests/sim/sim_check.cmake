@@ -1,0 +1,46 @@
+# Runs tavrosk sim a few ways and fails on the first surprise.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+
+function(sim expect_rc)
+  execute_process(COMMAND ${TAVROSK} sim ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL ${expect_rc})
+    message(FATAL_ERROR "tavrosk sim ${ARGN}: exit ${rc}, expected ${expect_rc}\n${out}\n${err}")
+  endif()
+  set(last_out "${out}" PARENT_SCOPE)
+  set(last_err "${err}" PARENT_SCOPE)
+endfunction()
+
+# The same seed twice in fresh data folders: the same months.
+sim(0 --data-dir ${WORK}/a --seed 11 --months 18 --level 3 --json ${WORK}/a.json --check)
+sim(0 --data-dir ${WORK}/b --seed 11 --months 18 --level 3 --json ${WORK}/b.json --check)
+file(READ ${WORK}/a.json a)
+file(READ ${WORK}/b.json b)
+if(NOT a STREQUAL b)
+  message(FATAL_ERROR "the same seed gave two different runs")
+endif()
+string(REGEX MATCHALL "\n18[0-9]年[0-9]+月" lines "\n${last_out}")
+list(LENGTH lines months)
+if(NOT months EQUAL 18)
+  message(FATAL_ERROR "expected one line per month, got ${months}:\n${last_out}")
+endif()
+
+# Another seed, another run.
+sim(0 --data-dir ${WORK}/c --seed 12 --months 18 --level 3 --json ${WORK}/c.json)
+file(READ ${WORK}/c.json c)
+if(a STREQUAL c)
+  message(FATAL_ERROR "two seeds gave the same run")
+endif()
+
+# --continue goes on from 181年7月; --months 0 only opens the store and keeps the campaign.
+sim(0 --data-dir ${WORK}/a --seed 5 --months 0)
+sim(0 --data-dir ${WORK}/a --seed 5 --months 2 --continue)
+if(NOT last_out MATCHES "from 181年7月")
+  message(FATAL_ERROR "--continue did not keep the campaign:\n${last_out}")
+endif()
+
+# Refusals.
+sim(1 --data-dir ${WORK}/empty --months 3 --continue)
+sim(2 --level 4)
+sim(2 --lang en)
+sim(2 --frobnicate)
