@@ -86,7 +86,8 @@ void AddWindowOptions(OptionParser& p, WindowOptions& w) {
 
 void PrintHelp(const OptionParser& parser) {
     std::printf("Usage: tavrosk [options]\n");
-    for (const auto& s : kSubcommands) std::printf("       tavrosk %s [options]   %s\n", s.name, s.help);
+    for (const auto& s : kSubcommands)
+        std::printf("       tavrosk %s [options]   %s\n", s.name, s.help);
     std::printf("\nOptions:\n%s", parser.Help().c_str());
     std::printf(
         "\nExit status: 0 when the game ends normally, 1 when it cannot start (no display, no "

@@ -15,7 +15,8 @@ namespace save_slots {
 namespace {
 
 // The six lists of a snapshot, in the order they are written.
-constexpr const char* kKeys[] = {"heroes", "cities", "cityEquips", "actionTasks", "equips", "messages"};
+constexpr const char* kKeys[] = {"heroes",      "cities", "cityEquips",
+                                 "actionTasks", "equips", "messages"};
 // A snapshot is three levels deep (object, lists, records); anything far deeper is not one, and
 // refusing it unparsed keeps a hostile file from exhausting the stack.
 constexpr int kMaxDepth = 16;
@@ -46,7 +47,8 @@ template <class R>
 std::vector<R> List(const db::Json& doc, const char* key) {
     auto it = doc.find(key);
     if (it == doc.end()) throw SnapshotError(std::string("snapshot: no \"") + key + "\" list");
-    if (!it->is_array()) throw SnapshotError(std::string("snapshot: \"") + key + "\" is not a list");
+    if (!it->is_array())
+        throw SnapshotError(std::string("snapshot: \"") + key + "\" is not a list");
     for (size_t i = 0; i < it->size(); ++i) {
         const db::Json& r = (*it)[i];
         if (!r.is_object() || !r.contains("id"))
@@ -61,9 +63,11 @@ std::vector<R> List(const db::Json& doc, const char* key) {
     }
     std::set<int> ids;
     for (const R& r : rows) {
-        if (r.id <= 0) throw SnapshotError(std::string("snapshot: ") + key + ": id " + std::to_string(r.id));
+        if (r.id <= 0)
+            throw SnapshotError(std::string("snapshot: ") + key + ": id " + std::to_string(r.id));
         if (!ids.insert(r.id).second)
-            throw SnapshotError(std::string("snapshot: ") + key + ": id " + std::to_string(r.id) + " twice");
+            throw SnapshotError(std::string("snapshot: ") + key + ": id " + std::to_string(r.id) +
+                                " twice");
     }
     return rows;
 }
@@ -98,7 +102,9 @@ std::string ReadSlotFile(const King& king) {
 
 }  // namespace
 
-std::string SlotFileName(int slot) { return "history_" + std::to_string(slot) + ".json"; }
+std::string SlotFileName(int slot) {
+    return "history_" + std::to_string(slot) + ".json";
+}
 
 History TakeSnapshot(DataService& store) {
     History h;
@@ -144,7 +150,9 @@ History ReadSnapshot(const std::string& text, std::optional<int> rulerId) {
     if (rulerId && *rulerId != 0) {
         bool found = false;
         for (const Hero& hero : h.heroes) found = found || hero.id == *rulerId;
-        if (!found) throw SnapshotError("snapshot: the ruler " + std::to_string(*rulerId) + " is not among its heroes");
+        if (!found)
+            throw SnapshotError("snapshot: the ruler " + std::to_string(*rulerId) +
+                                " is not among its heroes");
     }
     Statements(h);  // a text no statement can carry refuses the file here
     return h;

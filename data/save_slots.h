@@ -20,7 +20,7 @@ class DataService;
 
 // A snapshot that cannot be loaded; the message says why (for standard error, not the player).
 class SnapshotError : public std::runtime_error {
-public:
+  public:
     explicit SnapshotError(const std::string& what) : std::runtime_error(what) {}
 };
 
@@ -39,9 +39,10 @@ constexpr int kRunningSlot = 1;
 constexpr std::size_t kMaxSnapshotBytes = 32u * 1024u * 1024u;
 
 // Fixed texts of the game.
-inline constexpr const char* kInvalidSlot = "无效存档～";         // no row for the slot
-inline constexpr const char* kUnreadableSlot = "存档无法读取～";  // the slot's file is missing or damaged
-inline constexpr const char* kSaveFailed = "存档失败～";          // the file could not be written
+inline constexpr const char* kInvalidSlot = "无效存档～";  // no row for the slot
+inline constexpr const char* kUnreadableSlot =
+    "存档无法读取～";                                     // the slot's file is missing or damaged
+inline constexpr const char* kSaveFailed = "存档失败～";  // the file could not be written
 
 // "history_" + slot + ".json".
 std::string SlotFileName(int slot);

@@ -3,7 +3,6 @@
 #include <charconv>
 
 #include "data/data_service.h"
-#include "screens/screen_store.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
@@ -17,11 +16,16 @@
 #include "framework/ui/toast_mgr.h"
 #include "framework/ui/ui_manager.h"
 #include "screens/custom_heroes/key_board.h"
+#include "screens/screen_store.h"
 #include "screens/start/click_sound.h"
 
 namespace {
-std::string Text(const std::string& key) { return LocalizationManager::GetInstance().Text(key); }
-void Toast(const std::string& key) { ToastMgr::GetInstance().ShowToast(Text(key)); }
+std::string Text(const std::string& key) {
+    return LocalizationManager::GetInstance().Text(key);
+}
+void Toast(const std::string& key) {
+    ToastMgr::GetInstance().ShowToast(Text(key));
+}
 }  // namespace
 
 std::string SliderText(float v) {
@@ -47,20 +51,26 @@ custom_heroes::Draft AddCustomHeroDialogScript::Draft() const {
 void AddCustomHeroDialogScript::Start() {
     Open();
     SetHeadImg(custom_heroes::RandomPortrait(Rng::ThisThread()));
-    SetupSlider("StrengthSlider", custom_heroes::kStrengthRange, strength, &AddCustomHeroDialogScript::StrengthValueChange);
-    SetupSlider("WitSlider", custom_heroes::kWitRange, wit, &AddCustomHeroDialogScript::WitText2ValueChange);
-    SetupSlider("LoyalSlider", custom_heroes::kLoyalRange, loyal, &AddCustomHeroDialogScript::LoyalValueChange);
+    SetupSlider("StrengthSlider", custom_heroes::kStrengthRange, strength,
+                &AddCustomHeroDialogScript::StrengthValueChange);
+    SetupSlider("WitSlider", custom_heroes::kWitRange, wit,
+                &AddCustomHeroDialogScript::WitText2ValueChange);
+    SetupSlider("LoyalSlider", custom_heroes::kLoyalRange, loyal,
+                &AddCustomHeroDialogScript::LoyalValueChange);
     SetupSlider("ApSlider", custom_heroes::kApRange, ap, &AddCustomHeroDialogScript::ApValueChange);
-    SetupSlider("SolderSlider", {0, static_cast<float>(custom_heroes::SoldierLimit(strength, wit))}, soloer,
-                &AddCustomHeroDialogScript::SolderValueChange);
-    if (engine::Text* placeholder = FindControl<engine::Text>("Placeholder")) placeholder->SetText(Text("str216"));
+    SetupSlider("SolderSlider", {0, static_cast<float>(custom_heroes::SoldierLimit(strength, wit))},
+                soloer, &AddCustomHeroDialogScript::SolderValueChange);
+    if (engine::Text* placeholder = FindControl<engine::Text>("Placeholder"))
+        placeholder->SetText(Text("str216"));
     // The toggles report to OnValueChanged by their names; start from the layout's choices.
-    for (const char* name : {"Toggle1", "Toggle2", "Toggle3", "Toggle4", "Toggle5", "Toggle6", "LeaderToggle1", "LeaderToggle2"})
+    for (const char* name : {"Toggle1", "Toggle2", "Toggle3", "Toggle4", "Toggle5", "Toggle6",
+                             "LeaderToggle1", "LeaderToggle2"})
         if (auto* t = FindControl<engine::Toggle>(name))
             if (t->IsOn()) OnValueChanged(name, true);
 }
 
-void AddCustomHeroDialogScript::SetupSlider(const std::string& name, custom_heroes::Range range, int value,
+void AddCustomHeroDialogScript::SetupSlider(const std::string& name, custom_heroes::Range range,
+                                            int value,
                                             void (AddCustomHeroDialogScript::*handler)(float)) {
     auto* slider = GetControl<engine::Slider>(name);
     if (!slider) return;
@@ -77,10 +87,13 @@ void AddCustomHeroDialogScript::SetupSlider(const std::string& name, custom_hero
 
 void AddCustomHeroDialogScript::SetHeadImg(int id) {
     imageId = id;
-    if (auto* head = GetControl<engine::Image>("HeadImage")) HeroImageUtils::GetInstance().SetSprite(head, id);
+    if (auto* head = GetControl<engine::Image>("HeadImage"))
+        HeroImageUtils::GetInstance().SetSprite(head, id);
 }
 
-void AddCustomHeroDialogScript::changeHeadImg() { SetHeadImg(custom_heroes::RandomPortrait(Rng::ThisThread())); }
+void AddCustomHeroDialogScript::changeHeadImg() {
+    SetHeadImg(custom_heroes::RandomPortrait(Rng::ThisThread()));
+}
 
 void AddCustomHeroDialogScript::StrengthValueChange(float v) {
     strength = static_cast<int>(v);
@@ -121,12 +134,13 @@ void AddCustomHeroDialogScript::OnValueChanged(const std::string& toggleName, bo
 
 void AddCustomHeroDialogScript::NameOnClick() {
     engine::Ref<AddCustomHeroDialogScript> self(this);
-    UIManager::GetInstance().ShowPanel<KeyBoardScript>("KeyBoard", E_UI_Layer::Top, [self](KeyBoardScript* keyboard) {
-        auto* d = self.Get();
-        if (!d) return;
-        keyboard->inputText = d->GetControl<engine::Text>("InputText");
-        keyboard->placeholderText = d->GetControl<engine::Text>("Placeholder");
-    });
+    UIManager::GetInstance().ShowPanel<KeyBoardScript>(
+        "KeyBoard", E_UI_Layer::Top, [self](KeyBoardScript* keyboard) {
+            auto* d = self.Get();
+            if (!d) return;
+            keyboard->inputText = d->GetControl<engine::Text>("InputText");
+            keyboard->placeholderText = d->GetControl<engine::Text>("Placeholder");
+        });
 }
 
 void AddCustomHeroDialogScript::OkOnClick() {
@@ -136,23 +150,24 @@ void AddCustomHeroDialogScript::OkOnClick() {
         Toast("str229");
         return;
     }
-    UIManager::GetInstance().ShowPanel<CheckingDialogScript>("CheckingDialog", E_UI_Layer::Top,
-                                                             [](CheckingDialogScript* dialog) {
-                                                                 engine::Ref<CheckingDialogScript> c(dialog);
-                                                                 dialog->SetContent(Text("str228"));
-                                                                 dialog->SetOKOnClickListener([c] {
-                                                                     CallNative::ShowCustomHeroReward();
-                                                                     if (auto* d = c.Get()) d->Close();
-                                                                 });
-                                                                 dialog->SetCancelOnClickListener([c] {
-                                                                     if (auto* d = c.Get()) d->Close();
-                                                                 });
-                                                             });
+    UIManager::GetInstance().ShowPanel<CheckingDialogScript>(
+        "CheckingDialog", E_UI_Layer::Top, [](CheckingDialogScript* dialog) {
+            engine::Ref<CheckingDialogScript> c(dialog);
+            dialog->SetContent(Text("str228"));
+            dialog->SetOKOnClickListener([c] {
+                CallNative::ShowCustomHeroReward();
+                if (auto* d = c.Get()) d->Close();
+            });
+            dialog->SetCancelOnClickListener([c] {
+                if (auto* d = c.Get()) d->Close();
+            });
+        });
 }
 
 void AddCustomHeroDialogScript::AddHero() {
     if (stored_ || IsClosing()) return;  // a late second answer from the host
-    custom_heroes::AddOutcome out = custom_heroes::AddHero(ScreenStore(), Draft(), Rng::ThisThread());
+    custom_heroes::AddOutcome out =
+        custom_heroes::AddHero(ScreenStore(), Draft(), Rng::ThisThread());
     if (!out.done) {
         Toast(out.toastKey);
         return;
@@ -163,7 +178,9 @@ void AddCustomHeroDialogScript::AddHero() {
     Toast(out.toastKey);
 }
 
-void AddCustomHeroDialogScript::OnSescureFail() { Toast("str247"); }
+void AddCustomHeroDialogScript::OnSescureFail() {
+    Toast("str247");
+}
 
 void AddCustomHeroDialogScript::OnClick(const std::string& btnName) {
     if (btnName == "OKButton") {

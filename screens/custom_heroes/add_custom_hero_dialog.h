@@ -16,7 +16,7 @@ class Slider;
 }
 
 class AddCustomHeroDialogScript : public DialogScript {
-public:
+  public:
     int imageId = 1;
     std::string heroName;
     int strength = 10;
@@ -47,8 +47,9 @@ public:
     void OnClick(const std::string& btnName) override;
     void OnValueChanged(const std::string& toggleName, bool value) override;
 
-private:
-    void SetupSlider(const std::string& name, custom_heroes::Range range, int value, void (AddCustomHeroDialogScript::*handler)(float));
+  private:
+    void SetupSlider(const std::string& name, custom_heroes::Range range, int value,
+                     void (AddCustomHeroDialogScript::*handler)(float));
     void UpdateSoldierLimit();
     bool stored_ = false;
 };

@@ -1,7 +1,6 @@
 #include "screens/custom_heroes/custom_hero_dialog.h"
 
 #include "data/data_service.h"
-#include "screens/screen_store.h"
 #include "engine/core/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/controls.h"
@@ -14,10 +13,13 @@
 #include "framework/mono_mgr.h"
 #include "framework/ui/ui_manager.h"
 #include "screens/custom_heroes/custom_hero_rules.h"
+#include "screens/screen_store.h"
 #include "screens/start/click_sound.h"
 
 namespace {
-std::string Text(const std::string& key) { return LocalizationManager::GetInstance().Text(key); }
+std::string Text(const std::string& key) {
+    return LocalizationManager::GetInstance().Text(key);
+}
 }  // namespace
 
 // Rows.
@@ -31,15 +33,30 @@ void CustomHeroItemScript::OnClick(const std::string& btnName) {
 }
 
 void CustomHeroItemScript::SetHeadImg(int imageId) {
-    if (auto* img = GetControl<engine::Image>("HeadImage")) HeroImageUtils::GetInstance().SetSprite(img, imageId);
+    if (auto* img = GetControl<engine::Image>("HeadImage"))
+        HeroImageUtils::GetInstance().SetSprite(img, imageId);
 }
-void CustomHeroItemScript::SetName(const std::string& name) { SetText("Name", name); }
-void CustomHeroItemScript::SetStringth(const std::string& text) { SetText("Stringth", text); }
-void CustomHeroItemScript::SetWit(const std::string& text) { SetText("Wit", text); }
-void CustomHeroItemScript::SetLoyal(const std::string& text) { SetText("Loyal", text); }
-void CustomHeroItemScript::SetAp(const std::string& text) { SetText("Ap", text); }
-void CustomHeroItemScript::SetSolder(const std::string& text) { SetText("Solder", text); }
-void CustomHeroItemScript::SetArm(const std::string& text) { SetText("Arm", text); }
+void CustomHeroItemScript::SetName(const std::string& name) {
+    SetText("Name", name);
+}
+void CustomHeroItemScript::SetStringth(const std::string& text) {
+    SetText("Stringth", text);
+}
+void CustomHeroItemScript::SetWit(const std::string& text) {
+    SetText("Wit", text);
+}
+void CustomHeroItemScript::SetLoyal(const std::string& text) {
+    SetText("Loyal", text);
+}
+void CustomHeroItemScript::SetAp(const std::string& text) {
+    SetText("Ap", text);
+}
+void CustomHeroItemScript::SetSolder(const std::string& text) {
+    SetText("Solder", text);
+}
+void CustomHeroItemScript::SetArm(const std::string& text) {
+    SetText("Arm", text);
+}
 
 // The list.
 
@@ -54,7 +71,8 @@ void CustomHeroDialogScript::Load(const engine::Fields& f) {
 }
 
 void CustomHeroDialogScript::Start() {
-    EventCenter::GetInstance().AddEventListener("CustomHeroDialogRefresh", this, &CustomHeroDialogScript::RefreshHero);
+    EventCenter::GetInstance().AddEventListener("CustomHeroDialogRefresh", this,
+                                                &CustomHeroDialogScript::RefreshHero);
     listening_ = true;
     if (!Scroll.Get()) Scroll = Owner()->GetComponentInChildren<engine::RecyclingList>(true);
     Open();
@@ -68,7 +86,9 @@ void CustomHeroDialogScript::Start() {
         }
 }
 
-void CustomHeroDialogScript::OnAnimComplete() { RefreshHero(); }
+void CustomHeroDialogScript::OnAnimComplete() {
+    RefreshHero();
+}
 
 void CustomHeroDialogScript::RefreshHero() {
     MonoMgr::GetInstance().StartCoroutine(LoadHeroes(engine::Ref<CustomHeroDialogScript>(this)));
@@ -83,7 +103,8 @@ engine::Routine CustomHeroDialogScript::LoadHeroes(engine::Ref<CustomHeroDialogS
     engine::RecyclingList* list = d->Scroll.Get();
     if (d->Count > 0 && list) {
         list->Init(
-            d->Count, [self](int index, engine::GameObject* row) {
+            d->Count,
+            [self](int index, engine::GameObject* row) {
                 if (auto* p = self.Get()) p->OnFillItem(index, row);
             },
             [self](int index) {
@@ -115,11 +136,14 @@ void CustomHeroDialogScript::OnFillItem(int index, engine::GameObject* item) {
     row->AddDeleteListener([self, index] {
         PlayClick();
         auto* d = self.Get();
-        if (d && static_cast<size_t>(index) < d->heroes.size()) d->RemoveHero(d->heroes[static_cast<size_t>(index)]);
+        if (d && static_cast<size_t>(index) < d->heroes.size())
+            d->RemoveHero(d->heroes[static_cast<size_t>(index)]);
     });
 }
 
-float CustomHeroDialogScript::OnHeightItem(int) const { return kRowHeight; }
+float CustomHeroDialogScript::OnHeightItem(int) const {
+    return kRowHeight;
+}
 
 void CustomHeroDialogScript::RemoveHero(const HeroCustom& hero) {
     HeroCustom removed = hero;  // `hero` may be an element of the list about to change
@@ -152,5 +176,6 @@ void CustomHeroDialogScript::OnClick(const std::string& btnName) {
 
 void CustomHeroDialogScript::OnDestroy() {
     if (listening_)
-        EventCenter::GetInstance().RemoveEventListener("CustomHeroDialogRefresh", this, &CustomHeroDialogScript::RefreshHero);
+        EventCenter::GetInstance().RemoveEventListener("CustomHeroDialogRefresh", this,
+                                                       &CustomHeroDialogScript::RefreshHero);
 }

@@ -22,7 +22,7 @@ class RecyclingList;
 
 // One row: its own button runs clickAction, its "DeleteButton" deleteAction.
 class CustomHeroItemScript : public BasePanel {
-public:
+  public:
     std::function<void()> clickAction;
     std::function<void()> deleteAction;
 
@@ -43,7 +43,7 @@ public:
 };
 
 class CustomHeroDialogScript : public DialogScript {
-public:
+  public:
     static constexpr float kRowHeight = 180;
 
     engine::Ref<engine::GameObject> OKObj;
@@ -68,7 +68,7 @@ public:
     void OnDestroy() override;
     void Load(const engine::Fields& f) override;
 
-private:
+  private:
     static engine::Routine LoadHeroes(engine::Ref<CustomHeroDialogScript> self);
     bool listening_ = false;
 };

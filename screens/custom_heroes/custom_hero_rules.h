@@ -12,11 +12,11 @@ class DataService;
 
 namespace custom_heroes {
 
-constexpr int kMaxNameLength = 5;   // characters
+constexpr int kMaxNameLength = 5;  // characters
 constexpr int kMaxCustomRulers = 13;
 constexpr int kPageCount = 6;
 constexpr int kKeysPerPage = 45;
-constexpr int kMaxPortrait = 295;   // a random portrait is 1 to 295
+constexpr int kMaxPortrait = 295;  // a random portrait is 1 to 295
 
 // The keyboard pages name1 to name6: 45 characters each, separated by "、".
 extern const char* const kPages[kPageCount];

@@ -28,7 +28,8 @@ void KeyBoardScript::switchKey() {
 
 void KeyBoardScript::keyOnClick(const std::string& text) {
     if (engine::Text* placeholder = placeholderText.Get()) placeholder->SetText("");
-    if (engine::Text* input = inputText.Get()) input->SetText(custom_heroes::TypeKey(input->GetText(), text));
+    if (engine::Text* input = inputText.Get())
+        input->SetText(custom_heroes::TypeKey(input->GetText(), text));
 }
 
 void KeyBoardScript::BackSpace() {

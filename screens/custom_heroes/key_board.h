@@ -16,7 +16,7 @@ class Text;
 }  // namespace engine
 
 class KeyBoardScript : public BasePanel {
-public:
+  public:
     engine::Ref<engine::Text> inputText;
     engine::Ref<engine::Text> placeholderText;
     int point = 0;

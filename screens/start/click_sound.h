@@ -4,4 +4,6 @@
 #include "engine/audio/audio_source.h"  // music_mgr.h needs the complete type
 #include "framework/music_mgr.h"
 
-inline void PlayClick() { MusicMgr::GetInstance().PlaySound("click"); }
+inline void PlayClick() {
+    MusicMgr::GetInstance().PlaySound("click");
+}

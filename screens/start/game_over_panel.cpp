@@ -1,7 +1,6 @@
 #include "screens/start/game_over_panel.h"
 
 #include "data/data_service.h"
-#include "screens/screen_store.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
 #include "framework/call_native.h"
@@ -9,6 +8,7 @@
 #include "framework/res_mgr.h"
 #include "framework/ui/fad_out.h"
 #include "framework/ui/ui_manager.h"
+#include "screens/screen_store.h"
 #include "screens/start/click_sound.h"
 #include "screens/start/start_rules.h"
 #include "screens/start/typewriter_effect.h"
@@ -17,7 +17,9 @@ void GameOverPanelScript::Start() {
     DataService& store = ScreenStore();
     std::optional<King> king = store.GetKing();
     std::string resource =
-        ResMgr::GetInstance().LoadText(start_rules::LongTextPath("gameover", LocalizationManager::lang())).value_or("");
+        ResMgr::GetInstance()
+            .LoadText(start_rules::LongTextPath("gameover", LocalizationManager::lang()))
+            .value_or("");
     std::string name;
     int year = 0;
     if (king) {
@@ -42,28 +44,30 @@ void GameOverPanelScript::continueOnClick() {
         king->over = 1;
         store.UpdateKing(*king);
     }
-    UIManager::GetInstance().ShowPanel<FadOutScript>("FadOut", E_UI_Layer::Top, [](FadOutScript* fade) {
-        fade->PlayAnim([] {
-            UIManager& ui = UIManager::GetInstance();
-            ui.HidePanel("GameOverPanel");
-            ui.HidePanel("FadOut");
+    UIManager::GetInstance().ShowPanel<FadOutScript>(
+        "FadOut", E_UI_Layer::Top, [](FadOutScript* fade) {
+            fade->PlayAnim([] {
+                UIManager& ui = UIManager::GetInstance();
+                ui.HidePanel("GameOverPanel");
+                ui.HidePanel("FadOut");
+            });
         });
-    });
 }
 
 void GameOverPanelScript::nextJump() {
     if (leaving_) return;
     leaving_ = true;
     PlayClick();
-    UIManager::GetInstance().ShowPanel<FadOutScript>("FadOut", E_UI_Layer::Top, [](FadOutScript* fade) {
-        fade->PlayAnim([] {
-            UIManager& ui = UIManager::GetInstance();
-            ui.HidePanel("GameOverPanel");
-            ui.HidePanel("GamePanel");
-            ui.HidePanel("FadOut");
-            CallNative::HidenBanner();  // the map screen is left, as by its back button
+    UIManager::GetInstance().ShowPanel<FadOutScript>(
+        "FadOut", E_UI_Layer::Top, [](FadOutScript* fade) {
+            fade->PlayAnim([] {
+                UIManager& ui = UIManager::GetInstance();
+                ui.HidePanel("GameOverPanel");
+                ui.HidePanel("GamePanel");
+                ui.HidePanel("FadOut");
+                CallNative::HidenBanner();  // the map screen is left, as by its back button
+            });
         });
-    });
 }
 
 void GameOverPanelScript::OnClick(const std::string& btnName) {

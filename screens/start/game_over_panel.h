@@ -9,13 +9,13 @@
 #include "framework/ui/base_panel.h"
 
 class GameOverPanelScript : public BasePanel {
-public:
+  public:
     void continueOnClick();
     void nextJump();
 
     void Start() override;
     void OnClick(const std::string& btnName) override;
 
-private:
+  private:
     bool leaving_ = false;
 };

@@ -1,7 +1,6 @@
 #include "screens/start/history_dialog.h"
 
 #include "data/data_service.h"
-#include "screens/screen_store.h"
 #include "data/save_slots.h"
 #include "engine/thread/main_thread.h"
 #include "engine/ui/image.h"
@@ -9,6 +8,7 @@
 #include "framework/hero_image_utils.h"
 #include "framework/localization_manager.h"
 #include "framework/ui/toast_mgr.h"
+#include "screens/screen_store.h"
 #include "screens/start/click_sound.h"
 #include "screens/start/start_rules.h"
 
@@ -26,7 +26,8 @@ void HistoryDialogScript::initData() {
             HeroImageUtils::GetInstance().SetSprite(head, row.imgid);
             head->color = engine::Color::White();  // an empty slot's frame shows no picture
         }
-        if (FindControl<engine::Text>("Text" + n)) SetText("Text" + n, start_rules::SlotCaption(row));
+        if (FindControl<engine::Text>("Text" + n))
+            SetText("Text" + n, start_rules::SlotCaption(row));
     }
 }
 
@@ -42,8 +43,9 @@ void HistoryDialogScript::BtnOnClick(int level) {
 void HistoryDialogScript::Save(int level) {
     SlotOutcome out = save_slots::Save(ScreenStore(), level);
     if (out.done) initData();
-    ToastMgr::GetInstance().ShowToast(out.toastKey.empty() ? out.toastText
-                                                           : LocalizationManager::GetInstance().Text(out.toastKey));
+    ToastMgr::GetInstance().ShowToast(out.toastKey.empty()
+                                          ? out.toastText
+                                          : LocalizationManager::GetInstance().Text(out.toastKey));
 }
 
 void HistoryDialogScript::OnClick(const std::string& btnName) {

@@ -9,7 +9,7 @@
 #include "framework/ui/dialog_script.h"
 
 class HistoryDialogScript : public DialogScript {
-public:
+  public:
     static constexpr int kSave = 1;
     static constexpr int kLoad = 2;
 

@@ -22,7 +22,9 @@ void IntroducePanelScript::Created() {
     if (engine::GameObject* b = continueBtn.Get()) b->SetActive(false);
 }
 
-void IntroducePanelScript::Start() { setWords(index); }
+void IntroducePanelScript::Start() {
+    setWords(index);
+}
 
 TypewriterEffect* IntroducePanelScript::Typewriter() const {
     engine::GameObject* content = ControlObject("Content");
@@ -32,7 +34,8 @@ TypewriterEffect* IntroducePanelScript::Typewriter() const {
 }
 
 void IntroducePanelScript::setWords(int page) {
-    std::string path = start_rules::LongTextPath("introduct" + std::to_string(page), LocalizationManager::lang());
+    std::string path =
+        start_rules::LongTextPath("introduct" + std::to_string(page), LocalizationManager::lang());
     std::string text = ResMgr::GetInstance().LoadText(path).value_or("");
     TypewriterEffect* typewriter = Typewriter();
     if (!typewriter) return;
@@ -65,22 +68,23 @@ void IntroducePanelScript::nextJump() {
     leaving_ = true;
     PlayClick();
     engine::Ref<IntroducePanelScript> self(this);
-    UIManager::GetInstance().ShowPanel<FadOutScript>("FadOut", E_UI_Layer::Top, [self](FadOutScript* fade) {
-        fade->PlayAnim([self] {
-            if (auto* p = self.Get()) p->Jump();
-        });
-    });
+    UIManager::GetInstance().ShowPanel<FadOutScript>("FadOut", E_UI_Layer::Top,
+                                                     [self](FadOutScript* fade) {
+                                                         fade->PlayAnim([self] {
+                                                             if (auto* p = self.Get()) p->Jump();
+                                                         });
+                                                     });
 }
 
 void IntroducePanelScript::Jump() {
     int level = model;
-    UIManager::GetInstance().ShowPanel<SelectKingPanel>("SelectKingPanel", E_UI_Layer::Mid,
-                                                        [level](SelectKingPanel* panel) {
-                                                            panel->model = level;
-                                                            UIManager& ui = UIManager::GetInstance();
-                                                            ui.HidePanel("IntroducePanel");
-                                                            ui.HidePanel("FadOut");
-                                                        });
+    UIManager::GetInstance().ShowPanel<SelectKingPanel>(
+        "SelectKingPanel", E_UI_Layer::Mid, [level](SelectKingPanel* panel) {
+            panel->model = level;
+            UIManager& ui = UIManager::GetInstance();
+            ui.HidePanel("IntroducePanel");
+            ui.HidePanel("FadOut");
+        });
 }
 
 void IntroducePanelScript::OnClick(const std::string& btnName) {

@@ -15,7 +15,7 @@ class GameObject;
 class TypewriterEffect;
 
 class IntroducePanelScript : public BasePanel {
-public:
+  public:
     engine::Ref<engine::GameObject> continueBtn;
     int model = 1;
     int index = 1;
@@ -30,7 +30,7 @@ public:
     void OnClick(const std::string& btnName) override;
     void Load(const engine::Fields& f) override;
 
-private:
+  private:
     TypewriterEffect* Typewriter() const;
     bool leaving_ = false;
     float layoutFontSize_ = 0;

@@ -3,7 +3,9 @@
 #include "engine/thread/main_thread.h"
 #include "screens/start/click_sound.h"
 
-void LvSelectDialogScript::Start() { Open(); }
+void LvSelectDialogScript::Start() {
+    Open();
+}
 
 void LvSelectDialogScript::BtnOnClick(int level) {
     if (!action || chosen_ || IsClosing()) return;

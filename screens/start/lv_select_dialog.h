@@ -8,7 +8,7 @@
 #include "framework/ui/dialog_script.h"
 
 class LvSelectDialogScript : public DialogScript {
-public:
+  public:
     std::function<void(int)> action;
 
     void SetOnClickListener(std::function<void(int)> listener) { action = std::move(listener); }
@@ -17,6 +17,6 @@ public:
     void Start() override;
     void OnClick(const std::string& btnName) override;
 
-private:
+  private:
     bool chosen_ = false;
 };

@@ -1,7 +1,6 @@
 #include "screens/start/select_king_panel.h"
 
 #include "data/data_service.h"
-#include "screens/screen_store.h"
 #include "engine/anim/animator.h"
 #include "engine/core/fields.h"
 #include "engine/core/game_object.h"
@@ -13,6 +12,7 @@
 #include "framework/hero_image_utils.h"
 #include "framework/ui/fad_out.h"
 #include "framework/ui/ui_manager.h"
+#include "screens/screen_store.h"
 #include "screens/start/click_sound.h"
 #include "screens/start/start_rules.h"
 
@@ -47,7 +47,8 @@ void KingButtonScript::Awake() {
 }
 
 void KingButtonScript::KingOnClick(bool isOn) {
-    if (engine::Text* t = TitleLabel.Get()) t->color = isOn ? engine::Color::Black() : engine::Color::White();
+    if (engine::Text* t = TitleLabel.Get())
+        t->color = isOn ? engine::Color::Black() : engine::Color::White();
     if (isOn) EventCenter::GetInstance().EventTrigger<int>("KingButtinSelect", index);
 }
 
@@ -61,15 +62,18 @@ void SelectKingPanel::Load(const engine::Fields& f) {
 void SelectKingPanel::Start() {
     Points.clear();
     if (engine::GameObject* holder = Owner()->FindDeep("Points"))
-        for (PointScript* p : holder->GetComponentsInChildren<PointScript>(true)) Points.emplace_back(p);
+        for (PointScript* p : holder->GetComponentsInChildren<PointScript>(true))
+            Points.emplace_back(p);
     if (!headImage.Get()) headImage = GetControl<engine::Image>("HeadImage");
     // Each marker carries its city's name as the new scenario spells it.
     std::vector<City> cities = ScreenStore().GetCity();
     for (size_t i = 0; i < Points.size() && i < cities.size(); ++i)
         if (PointScript* p = Points[i].Get())
             if (engine::GameObject* label = p->Owner()->FindDeep("CityNameText"))
-                if (auto* t = label->GetComponent<engine::Text>()) t->SetText(cities[i].name.value_or(""));
-    EventCenter::GetInstance().AddEventListener("KingButtinSelect", this, &SelectKingPanel::KingSelected);
+                if (auto* t = label->GetComponent<engine::Text>())
+                    t->SetText(cities[i].name.value_or(""));
+    EventCenter::GetInstance().AddEventListener("KingButtinSelect", this,
+                                                &SelectKingPanel::KingSelected);
     listening_ = true;
     Heroes = ScreenStore().GetLeader();
     StartCoroutine(BuildKingList());
@@ -84,12 +88,14 @@ engine::Routine SelectKingPanel::BuildKingList() {
         for (size_t k = 0; k < Heroes.size(); ++k) {
             engine::GameObject* entry = prefab->Instantiate(content);
             if (!entry) continue;
-            entry->SetName("KingButton" + std::to_string(k));  // entries are told apart by their index
+            entry->SetName("KingButton" +
+                           std::to_string(k));  // entries are told apart by their index
             entry->Rect().localScale = {1, 1};
             auto* button = entry->GetComponent<KingButtonScript>();
             if (button) {
                 button->index = static_cast<int>(k);
-                if (engine::Text* t = button->TitleLabel.Get()) t->SetText(start_rules::VerticalName(Heroes[k].name.value_or("")));
+                if (engine::Text* t = button->TitleLabel.Get())
+                    t->SetText(start_rules::VerticalName(Heroes[k].name.value_or("")));
             }
             auto* toggle = entry->GetComponent<engine::Toggle>();
             if (toggle && group) toggle->SetGroup(group);
@@ -109,7 +115,8 @@ void SelectKingPanel::KingSelected(int index) {
     const Hero& ruler = Heroes[static_cast<size_t>(index)];
     SelectKingId = ruler.id;
     SelectKingCountry = ruler.country;
-    if (engine::Image* head = headImage.Get()) HeroImageUtils::GetInstance().SetSprite(head, ruler.imgid);
+    if (engine::Image* head = headImage.Get())
+        HeroImageUtils::GetInstance().SetSprite(head, ruler.imgid);
     start_rules::RulerSummary s = start_rules::SummaryOf(ScreenStore(), ruler);
     SetText("KingNameText", s.kingName);
     SetText("CityNumText", s.cityNum);
@@ -152,19 +159,22 @@ void SelectKingPanel::OnClick(const std::string& btnName) {
         OKOnClick();
         ui.ShowPanel<FadOutScript>("FadOut", E_UI_Layer::Top, [](FadOutScript* fade) {
             fade->PlayAnim([] {
-                UIManager::GetInstance().ShowPanel<BasePanel>("GamePanel", E_UI_Layer::Mid, [](BasePanel* map) {
-                    // Built inactive behind the overlay, shown once the ruler choice is gone.
-                    map->Owner()->SetActive(false);
-                    UIManager& u = UIManager::GetInstance();
-                    u.HidePanel("SelectKingPanel");
-                    u.HidePanel("FadOut");
-                    map->Owner()->SetActive(true);
-                });
+                UIManager::GetInstance().ShowPanel<BasePanel>(
+                    "GamePanel", E_UI_Layer::Mid, [](BasePanel* map) {
+                        // Built inactive behind the overlay, shown once the ruler choice is gone.
+                        map->Owner()->SetActive(false);
+                        UIManager& u = UIManager::GetInstance();
+                        u.HidePanel("SelectKingPanel");
+                        u.HidePanel("FadOut");
+                        map->Owner()->SetActive(true);
+                    });
             });
         });
     }
 }
 
 void SelectKingPanel::OnDestroy() {
-    if (listening_) EventCenter::GetInstance().RemoveEventListener("KingButtinSelect", this, &SelectKingPanel::KingSelected);
+    if (listening_)
+        EventCenter::GetInstance().RemoveEventListener("KingButtinSelect", this,
+                                                       &SelectKingPanel::KingSelected);
 }

@@ -22,7 +22,7 @@ class Text;
 
 // A city marker of the ruler choice's map.
 class PointScript : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Animator> animator;
 
     void StartAnim();  // "Point"
@@ -34,7 +34,7 @@ public:
 
 // One entry of the ruler list; its toggle's change is bound to KingOnClick in the template.
 class KingButtonScript : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Text> TitleLabel;
     int index = 0;
 
@@ -45,7 +45,7 @@ public:
 };
 
 class SelectKingPanel : public BasePanel {
-public:
+  public:
     static constexpr const char* kKingButtonPrefab = "Prefabs/KingButton";
 
     std::vector<engine::Ref<PointScript>> Points;
@@ -63,7 +63,7 @@ public:
     void OnDestroy() override;
     void Load(const engine::Fields& f) override;
 
-private:
+  private:
     engine::Routine BuildKingList();
     bool listening_ = false;
     bool leaving_ = false;

@@ -4,18 +4,18 @@
 #include <iostream>
 
 #include "data/data_service.h"
-#include "screens/screen_store.h"
 #include "data/save_slots.h"
 #include "engine/core/game_object.h"
-#include "engine/ui/text.h"
 #include "engine/thread/main_thread.h"
 #include "engine/thread/worker.h"
+#include "engine/ui/text.h"
 #include "framework/call_native.h"
 #include "framework/localization_manager.h"
 #include "framework/ui/checking_dialog.h"
 #include "framework/ui/fad_out.h"
 #include "framework/ui/toast_mgr.h"
 #include "framework/ui/ui_manager.h"
+#include "screens/screen_store.h"
 #include "screens/start/click_sound.h"
 #include "screens/start/history_dialog.h"
 #include "screens/start/introduce_panel.h"
@@ -24,7 +24,9 @@
 
 namespace {
 
-std::string Text(const std::string& key) { return LocalizationManager::GetInstance().Text(key); }
+std::string Text(const std::string& key) {
+    return LocalizationManager::GetInstance().Text(key);
+}
 
 // Fixed text: the scenario files could not be read, so no campaign was started.
 constexpr const char* kScenarioMissing = "剧本文件无法读取，新的征程未能开始～";
@@ -49,7 +51,8 @@ void Confirm(const std::string& content, std::function<void()> ok) {
 
 void StartPanel::Created() {
     if (!CallNative::HasAccounts()) SetControlActive("LoginOutBtn", false);
-    if (FindControl<engine::Text>("VersionText")) SetText("VersionText", std::string("v") + TAVROSK_VERSION);
+    if (FindControl<engine::Text>("VersionText"))
+        SetText("VersionText", std::string("v") + TAVROSK_VERSION);
 }
 
 void StartPanel::OnClick(const std::string& btnName) {
@@ -104,7 +107,9 @@ void StartPanel::StartNewGame() {
         "LvSelectDialog", E_UI_Layer::Top, [self](LvSelectDialogScript* dialog) {
             dialog->SetOnClickListener([self](int level) {
                 PlayClick();
-                if (auto* d = UIManager::GetInstance().GetPanel<LvSelectDialogScript>("LvSelectDialog")) d->Close();
+                if (auto* d =
+                        UIManager::GetInstance().GetPanel<LvSelectDialogScript>("LvSelectDialog"))
+                    d->Close();
                 if (auto* p = self.Get()) {
                     p->model = level;
                     p->CreateDb(level);
@@ -119,27 +124,28 @@ void StartPanel::CreateDb(int level) {
     DoComplete = false;
     engine::Ref<StartPanel> self(this);
     // The copy starts once the overlay exists, so a failure can always take the overlay away.
-    UIManager::GetInstance().ShowPanel<FadOutScript>("FadOut", E_UI_Layer::Top, [self, level](FadOutScript* fade) {
-        fade->PlayAnim([self] {
-            if (auto* p = self.Get()) p->Jump();
-        });
-        engine::Workers::Run([self, level] {
-            std::string error;
-            try {
-                ScreenStore().CopyTable(level);
-            } catch (const std::exception& e) {
-                error = e.what();
-            }
-            engine::MainThread::Post([self, error] {
-                auto* p = self.Get();
-                if (!p) return;
-                if (error.empty())
-                    p->CopyDbCompleted();
-                else
-                    p->CopyDbFailed(error);
+    UIManager::GetInstance().ShowPanel<FadOutScript>(
+        "FadOut", E_UI_Layer::Top, [self, level](FadOutScript* fade) {
+            fade->PlayAnim([self] {
+                if (auto* p = self.Get()) p->Jump();
+            });
+            engine::Workers::Run([self, level] {
+                std::string error;
+                try {
+                    ScreenStore().CopyTable(level);
+                } catch (const std::exception& e) {
+                    error = e.what();
+                }
+                engine::MainThread::Post([self, error] {
+                    auto* p = self.Get();
+                    if (!p) return;
+                    if (error.empty())
+                        p->CopyDbCompleted();
+                    else
+                        p->CopyDbFailed(error);
+                });
             });
         });
-    });
 }
 
 void StartPanel::CopyDbCompleted() {
@@ -209,32 +215,37 @@ void StartPanel::Restart(const std::optional<King>& king) {
         });
         return;
     }
-    UIManager::GetInstance().ShowPanel<FadOutScript>("FadOut", E_UI_Layer::Top, [](FadOutScript* fade) {
-        UIManager::GetInstance().ShowPanel<BasePanel>("GamePanel", E_UI_Layer::Mid, [](BasePanel* map) {
-            map->Owner()->SetActive(false);
+    UIManager::GetInstance().ShowPanel<FadOutScript>(
+        "FadOut", E_UI_Layer::Top, [](FadOutScript* fade) {
+            UIManager::GetInstance().ShowPanel<BasePanel>(
+                "GamePanel", E_UI_Layer::Mid,
+                [](BasePanel* map) { map->Owner()->SetActive(false); });
+            fade->PlayAnim([] {
+                UIManager& ui = UIManager::GetInstance();
+                if (auto* map = ui.GetPanel<BasePanel>("GamePanel")) map->Owner()->SetActive(true);
+                ui.HidePanel("FadOut");
+            });
         });
-        fade->PlayAnim([] {
-            UIManager& ui = UIManager::GetInstance();
-            if (auto* map = ui.GetPanel<BasePanel>("GamePanel")) map->Owner()->SetActive(true);
-            ui.HidePanel("FadOut");
-        });
-    });
 }
 
-void StartPanel::priviceOnCkick() { CallNative::PriviceDialig(); }
+void StartPanel::priviceOnCkick() {
+    CallNative::PriviceDialig();
+}
 
-void StartPanel::loginOutOnCkick() { CallNative::LoginOut(); }
+void StartPanel::loginOutOnCkick() {
+    CallNative::LoginOut();
+}
 
 void StartPanel::Tip() {
-    UIManager::GetInstance().ShowPanel<CheckingDialogScript>("CheckingDialog", E_UI_Layer::Top,
-                                                             [](CheckingDialogScript* dialog) {
-                                                                 engine::Ref<CheckingDialogScript> d(dialog);
-                                                                 dialog->SetTitle(start_rules::kAgeNoticeTitle);
-                                                                 dialog->SetContent(start_rules::kAgeNoticeText);
-                                                                 auto close = [d] {
-                                                                     if (auto* c = d.Get()) c->Close();
-                                                                 };
-                                                                 dialog->SetOKOnClickListener(close);
-                                                                 dialog->SetCancelOnClickListener(close);
-                                                             });
+    UIManager::GetInstance().ShowPanel<CheckingDialogScript>(
+        "CheckingDialog", E_UI_Layer::Top, [](CheckingDialogScript* dialog) {
+            engine::Ref<CheckingDialogScript> d(dialog);
+            dialog->SetTitle(start_rules::kAgeNoticeTitle);
+            dialog->SetContent(start_rules::kAgeNoticeText);
+            auto close = [d] {
+                if (auto* c = d.Get()) c->Close();
+            };
+            dialog->SetOKOnClickListener(close);
+            dialog->SetCancelOnClickListener(close);
+        });
 }

@@ -16,7 +16,7 @@
 #include "framework/ui/base_panel.h"
 
 class StartPanel : public BasePanel {
-public:
+  public:
     bool DoComplete = false;
     int model = 1;
 
@@ -37,7 +37,7 @@ public:
     // True while a scenario copy or a slot load runs on a worker.
     bool Busy() const { return copying_ || loading_; }
 
-private:
+  private:
     void ChooseSlot(int slot, const std::optional<King>& running);
     void CopyDbFailed(const std::string& why);
     void HistoryCopyDb(const King& king);

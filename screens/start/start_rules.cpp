@@ -10,7 +10,9 @@
 namespace start_rules {
 
 namespace {
-std::string Text(const std::string& key) { return LocalizationManager::GetInstance().Text(key); }
+std::string Text(const std::string& key) {
+    return LocalizationManager::GetInstance().Text(key);
+}
 }  // namespace
 
 int DragThresholdFor(float dpi) {
@@ -25,7 +27,8 @@ bool MatchesHeight(int screenWidth, int screenHeight) {
 
 engine::Vec2 CanvasFor(int screenWidth, int screenHeight) {
     if (!MatchesHeight(screenWidth, screenHeight)) return kLayoutCanvas;
-    float aspect = std::min(static_cast<float>(screenWidth) / static_cast<float>(screenHeight), 0.75f);
+    float aspect =
+        std::min(static_cast<float>(screenWidth) / static_cast<float>(screenHeight), 0.75f);
     return {std::round(kLayoutCanvas.y * aspect), kLayoutCanvas.y};
 }
 
@@ -71,8 +74,8 @@ std::string SlotCaption(const King& row) {
     static const char* const kLevels[] = {"str241", "str242", "str243"};
     std::string level;
     if (row.model >= 1 && row.model <= 3) level = Text(kLevels[row.model - 1]);
-    return Text("str129") + "：" + row.kingname.value_or("") + level + "\n时间：" + std::to_string(row.year) +
-           "年" + std::to_string(row.month) + "月";
+    return Text("str129") + "：" + row.kingname.value_or("") + level + "\n时间：" +
+           std::to_string(row.year) + "年" + std::to_string(row.month) + "月";
 }
 
 std::string LongTextPath(const std::string& base, int languageCode) {

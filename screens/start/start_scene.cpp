@@ -1,7 +1,6 @@
 #include "screens/start/start_scene.h"
 
 #include "data/data_service.h"
-#include "screens/screen_store.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -10,6 +9,7 @@
 #include "framework/localization_manager.h"
 #include "framework/ui/ui_manager.h"
 #include "framework/ui_root.h"
+#include "screens/screen_store.h"
 #include "screens/start/click_sound.h"
 #include "screens/start/start_panel.h"
 #include "screens/start/start_rules.h"
@@ -38,8 +38,9 @@ void StartScene::Awake() {
 void StartScene::RegisterBattleScreen() {
     // The battle screen belongs to the scene and is reused battle after battle: built once,
     // inactive, without running its set-up until a battle shows it.
-    auto tmpl = engine::Resources::Exists("Panels/PlayingPanel") ? engine::Resources::LoadTemplate("Panels/PlayingPanel")
-                                                                 : nullptr;
+    auto tmpl = engine::Resources::Exists("Panels/PlayingPanel")
+                    ? engine::Resources::LoadTemplate("Panels/PlayingPanel")
+                    : nullptr;
     engine::GameObject* mid = UIManager::GetInstance().GetLayerFather(E_UI_Layer::Mid);
     if (!tmpl || !mid) return;
     engine::GameObject* holder = engine::GameObject::Create("PlayingPanelHolder", Owner());
@@ -52,7 +53,8 @@ void StartScene::RegisterBattleScreen() {
     battle->Rect().Stretch();
     engine::Engine::Get().Destroy(holder);
     PlayingPanel = battle;
-    if (auto* panel = battle->GetComponent<BasePanel>()) UIManager::GetInstance().RegisterPanel("PlayingPanel", panel);
+    if (auto* panel = battle->GetComponent<BasePanel>())
+        UIManager::GetInstance().RegisterPanel("PlayingPanel", panel);
 }
 
 void StartScene::PlayBg() {
@@ -61,7 +63,9 @@ void StartScene::PlayBg() {
     music.PlayBkMusic("bg");
 }
 
-void StartScene::StopBg() { MusicMgr::GetInstance().PauseBKMusic(); }
+void StartScene::StopBg() {
+    MusicMgr::GetInstance().PauseBKMusic();
+}
 
 engine::GameObject* BuildStartScene(engine::GameObject* root) {
     if (!root) root = CreateUiRoot("Canvas");
@@ -70,7 +74,8 @@ engine::GameObject* BuildStartScene(engine::GameObject* root) {
     if (engine::GameObject* start = engine::Resources::Instantiate("Panels/StartPanel", bot)) {
         start->SetName("StartPanel");
         start->Rect().Stretch();
-        if (auto* panel = start->GetComponent<StartPanel>()) UIManager::GetInstance().RegisterPanel("StartPanel", panel);
+        if (auto* panel = start->GetComponent<StartPanel>())
+            UIManager::GetInstance().RegisterPanel("StartPanel", panel);
     } else {
         engine::LogWarning("the start scene has no start panel (Panels/StartPanel)");
     }

@@ -16,7 +16,7 @@ class GameObject;
 }
 
 class StartScene : public engine::Component {
-public:
+  public:
     engine::Ref<engine::GameObject> mEventSystemObj;
     engine::Ref<engine::GameObject> GamePanel;
     engine::Ref<engine::GameObject> PlayingPanel;
@@ -27,7 +27,7 @@ public:
 
     void Awake() override;
 
-private:
+  private:
     void RegisterBattleScreen();
 };
 

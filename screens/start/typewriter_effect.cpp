@@ -38,7 +38,8 @@ void FitFontToText(engine::Text& label, const std::string& whole, float minSize)
     engine::Vec2 box = label.Owner()->Size();
     float size = label.fontSize;
     while (size > minSize) {
-        engine::Vec2 need = engine::Engine::Get().Metrics().Measure(whole, size, label.wrap ? box.x : 0, label.lineSpacing);
+        engine::Vec2 need = engine::Engine::Get().Metrics().Measure(
+            whole, size, label.wrap ? box.x : 0, label.lineSpacing);
         if (need.x <= box.x && need.y <= box.y) break;
         size -= 2;
     }

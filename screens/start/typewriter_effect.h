@@ -14,7 +14,7 @@ class Text;
 }
 
 class TypewriterEffect : public engine::Component {
-public:
+  public:
     std::string words;
     bool isActive = false;
     engine::Ref<engine::Text> myText;
@@ -26,7 +26,7 @@ public:
 
     void Update(double dt) override;
 
-private:
+  private:
     size_t length_ = 0;  // characters of `words`
 };
 

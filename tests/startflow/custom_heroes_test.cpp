@@ -11,10 +11,12 @@
 
 namespace {
 
-std::string Text(const std::string& key) { return LocalizationManager::GetInstance().Text(key); }
+std::string Text(const std::string& key) {
+    return LocalizationManager::GetInstance().Text(key);
+}
 
 class CustomHeroScreens : public StartFlowUi {
-public:
+  public:
     void SetUp() override {
         StartFlowUi::SetUp();
         BuildScene();
@@ -29,7 +31,9 @@ public:
         ASSERT_TRUE(WaitFor("AddCustomHeroDialog"));
         ui->RunSeconds(0.4);
     }
-    AddCustomHeroDialogScript* Creation() { return Panel<AddCustomHeroDialogScript>("AddCustomHeroDialog"); }
+    AddCustomHeroDialogScript* Creation() {
+        return Panel<AddCustomHeroDialogScript>("AddCustomHeroDialog");
+    }
     void TypeName(const std::vector<int>& keys) {
         ui->Click("Top/AddCustomHeroDialog/Frame/NameBtn");
         ASSERT_TRUE(WaitFor("KeyBoard"));
@@ -107,7 +111,8 @@ TEST_F(CustomHeroScreens, CreatingAHeroThroughTheKeyboardAndTheReward) {
     EXPECT_EQ(dialog->soloer, (57 + 10 + 88) * 10);  // what a hero of level 1 may lead
     ui->SetSlider("Top/AddCustomHeroDialog/Frame/WitSlider", 10);
     EXPECT_EQ(dialog->soloer, (57 + 10 + 10) * 10);  // the limit came down with the wit
-    EXPECT_EQ(ui->TextOf("Top/AddCustomHeroDialog/Frame/SolderText2"), std::to_string((57 + 10 + 10) * 10));
+    EXPECT_EQ(ui->TextOf("Top/AddCustomHeroDialog/Frame/SolderText2"),
+              std::to_string((57 + 10 + 10) * 10));
     ui->Click("Top/AddCustomHeroDialog/Frame/ArmGroup/Toggle4");
     ui->Click("Top/AddCustomHeroDialog/Frame/LeaderGroup/LeaderToggle2");
     EXPECT_EQ(dialog->arm, 4);
@@ -132,10 +137,14 @@ TEST_F(CustomHeroScreens, CreatingAHeroThroughTheKeyboardAndTheReward) {
     // The list shows it.
     EXPECT_EQ(Rows(), 1);
     ui->RunFrames(1);
-    EXPECT_EQ(ui->TextOf("Top/CustomHeroDialog/Frame/Scroll/Content/CustomHeroItem/Name"), "刘诸葛司");
-    EXPECT_EQ(ui->TextOf("Top/CustomHeroDialog/Frame/Scroll/Content/CustomHeroItem/Ap"), Text("str129") + "：" + Text("str238"));
-    EXPECT_EQ(ui->TextOf("Top/CustomHeroDialog/Frame/Scroll/Content/CustomHeroItem/Arm"), Text("str31"));
-    EXPECT_EQ(ui->TextOf("Top/CustomHeroDialog/Frame/Scroll/Content/CustomHeroItem/Stringth"), Text("str22") + "57");
+    EXPECT_EQ(ui->TextOf("Top/CustomHeroDialog/Frame/Scroll/Content/CustomHeroItem/Name"),
+              "刘诸葛司");
+    EXPECT_EQ(ui->TextOf("Top/CustomHeroDialog/Frame/Scroll/Content/CustomHeroItem/Ap"),
+              Text("str129") + "：" + Text("str238"));
+    EXPECT_EQ(ui->TextOf("Top/CustomHeroDialog/Frame/Scroll/Content/CustomHeroItem/Arm"),
+              Text("str31"));
+    EXPECT_EQ(ui->TextOf("Top/CustomHeroDialog/Frame/Scroll/Content/CustomHeroItem/Stringth"),
+              Text("str22") + "57");
 }
 
 TEST_F(CustomHeroScreens, NoNameOrNoRewardStoresNothing) {

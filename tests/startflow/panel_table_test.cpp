@@ -17,16 +17,16 @@
 namespace {
 
 const std::set<std::string> kMine = {
-    "Panels/StartPanel",         "Panels/LvSelectDialog",      "Panels/IntroducePanel", "Panels/SelectKingPanel",
-    "Panels/GameOverPanel",      "Panels/HistoryDialog",       "Panels/CustomHeroDialog",
-    "Panels/AddCustomHeroDialog", "Panels/KeyBoard",           "Prefabs/KingButton",    "Prefabs/SelectPoint",
-    "Prefabs/CustomHeroItem"};
+    "Panels/StartPanel",       "Panels/LvSelectDialog",      "Panels/IntroducePanel",
+    "Panels/SelectKingPanel",  "Panels/GameOverPanel",       "Panels/HistoryDialog",
+    "Panels/CustomHeroDialog", "Panels/AddCustomHeroDialog", "Panels/KeyBoard",
+    "Prefabs/KingButton",      "Prefabs/SelectPoint",        "Prefabs/CustomHeroItem"};
 
 class StartFlowPanels : public StartFlowUi {};
 
 // The same in each display language: the texts differ in length.
 class StartFlowPanelsByLanguage : public StartFlowUi, public ::testing::WithParamInterface<int> {
-public:
+  public:
     StartFlowPanelsByLanguage() { language = GetParam(); }
 };
 
@@ -40,9 +40,11 @@ TEST_F(StartFlowPanels, EveryTemplateHasItsScriptControlsStatesAndReadableLabels
         engine::GameObject* root = ui->Load(entry.templatePath, 2, entry.name);
         for (const auto& w : engine::TakeWarnings()) ADD_FAILURE() << "building: " << w;
         bool hasScript = false;
-        for (const auto& c : root->Components()) hasScript = hasScript || engine::ComponentFactory::Instance().IsA(*c, entry.script);
+        for (const auto& c : root->Components())
+            hasScript = hasScript || engine::ComponentFactory::Instance().IsA(*c, entry.script);
         EXPECT_TRUE(hasScript) << "the root lacks " << entry.script;
-        for (const auto& missing : PanelCatalogue::Missing(entry, root)) ADD_FAILURE() << "no control " << missing;
+        for (const auto& missing : PanelCatalogue::Missing(entry, root))
+            ADD_FAILURE() << "no control " << missing;
         for (engine::Text* t : root->GetComponentsInChildren<engine::Text>(true))
             EXPECT_GE(t->fontSize, 24) << t->Owner()->Path();
         for (LocalizationText* l : root->GetComponentsInChildren<LocalizationText>(true))
@@ -86,20 +88,24 @@ TEST_P(StartFlowPanelsByLanguage, EveryPanelOpensWithoutMissingControlsOrCrowdin
     store->AddCustomHero(h);
     BuildScene();
     for (const PanelEntry& entry : PanelCatalogue::All()) {
-        if (!kMine.count(entry.templatePath) || entry.templatePath.rfind("Panels/", 0) != 0) continue;
+        if (!kMine.count(entry.templatePath) || entry.templatePath.rfind("Panels/", 0) != 0)
+            continue;
         SCOPED_TRACE(entry.name);
         engine::TakeWarnings();
         BasePanel::TakeMissingControls();
         if (entry.name != "StartPanel") {
             UIManager::GetInstance().ShowPanel<BasePanel>(entry.name, E_UI_Layer::Top);
             ui->RunFrames(2);
-            ui->RunSeconds(entry.name == "GameOverPanel" || entry.name == "IntroducePanel" ? 6 : 0.5);
+            ui->RunSeconds(entry.name == "GameOverPanel" || entry.name == "IntroducePanel" ? 6
+                                                                                           : 0.5);
         }
         BasePanel* panel = Panel<BasePanel>(entry.name);
         ASSERT_NE(panel, nullptr);
-        for (const auto& miss : BasePanel::TakeMissingControls()) ADD_FAILURE() << "looked up but missing: " << miss;
+        for (const auto& miss : BasePanel::TakeMissingControls())
+            ADD_FAILURE() << "looked up but missing: " << miss;
         for (const auto& w : engine::TakeWarnings())
-            if (w.find("Anim/") == std::string::npos && w.find("has no animation state") == std::string::npos)
+            if (w.find("Anim/") == std::string::npos &&
+                w.find("has no animation state") == std::string::npos)
                 ADD_FAILURE() << "warning: " << w;
         for (const auto& p : panels_test::LayoutProblems(panel->Owner())) {
             // The introduction's whole page is the tap that finishes the typing.

@@ -27,7 +27,7 @@ TEST(StartScreenSettings, CanvasMatchesTheHeightOnlyOnScreensWiderThanTheLayout)
         {1080, 1836, false, {1080, 1920}},  // exactly 1.7 keeps the layout
         {1920, 1080, true, {1440, 1920}},   // landscape: match the height, at most 3:4 wide
         {1000, 1000, true, {1440, 1920}},
-        {720, 1600, false, {1080, 1920}},   // taller phones keep it too
+        {720, 1600, false, {1080, 1920}},  // taller phones keep it too
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
@@ -69,7 +69,8 @@ TEST(RulerChoice, TheNewCampaignRowTakesTheRulerAndTheLevel) {
 }
 
 TEST(RulerChoice, TheSummarySumsTheRulersCities) {
-    LocalizationManager::UseText(1, "str129=君主\nstr130=城池\nstr131=金钱\nstr132=武将\nstr133=人口\nstr134=兵力\n");
+    LocalizationManager::UseText(
+        1, "str129=君主\nstr130=城池\nstr131=金钱\nstr132=武将\nstr133=人口\nstr134=兵力\n");
     auto store = testing_support::MemoryStore();
     City a = testing_support::MakeCity("A", 2);
     a.money = 100;
@@ -99,7 +100,8 @@ TEST(RulerChoice, TheSummarySumsTheRulersCities) {
 }
 
 TEST(SlotList, CaptionShowsRulerLevelAndDate) {
-    LocalizationManager::UseText(1, "str129=君主\nstr241=【简单】\nstr242=【普通】\nstr243=【困难】\n");
+    LocalizationManager::UseText(
+        1, "str129=君主\nstr241=【简单】\nstr242=【普通】\nstr243=【困难】\n");
     King k;
     k.kingname = "刘备";
     k.year = 185;
@@ -156,7 +158,8 @@ TEST(KeyBoard, SixSwitchesReturnToTheFirstPage) {
 
 TEST(KeyBoard, NamesStopAtFiveCharacters) {
     std::string name;
-    for (const char* key : {"诸", "葛", "孔", "明", "亮", "飞"}) name = custom_heroes::TypeKey(name, key);
+    for (const char* key : {"诸", "葛", "孔", "明", "亮", "飞"})
+        name = custom_heroes::TypeKey(name, key);
     EXPECT_EQ(name, "诸葛孔明亮");
     name = custom_heroes::BackSpace(name);
     EXPECT_EQ(name, "诸葛孔明");

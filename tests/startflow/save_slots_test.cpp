@@ -1,10 +1,11 @@
 // Saving into a slot and loading it back: the slot row and file, what the snapshot holds, and
 // that a bad file never touches the running campaign.
+#include "data/save_slots.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "data/save_slots.h"
 #include "slot_fixture.h"
 
 namespace {
@@ -47,7 +48,8 @@ TEST_F(SlotTest, SavingWritesTheFileAndACopyOfTheRunningRow) {
     std::string text = ReadFile(dir.File("history_3.json"));
     // The six lists in the order of the format; names outside ASCII escaped.
     size_t at = 0;
-    for (const char* key : {"\"heroes\"", "\"cities\"", "\"cityEquips\"", "\"actionTasks\"", "\"equips\"", "\"messages\""}) {
+    for (const char* key : {"\"heroes\"", "\"cities\"", "\"cityEquips\"", "\"actionTasks\"",
+                            "\"equips\"", "\"messages\""}) {
         size_t p = text.find(key);
         ASSERT_NE(p, std::string::npos) << key;
         EXPECT_GE(p, at) << key;
@@ -123,7 +125,8 @@ TEST_F(SlotTest, OnlyTheNewestHundredChronicleEntriesAreKept) {
     int firstId = 0;
     for (int i = 1; i <= 140; ++i) {
         Message m{0, 0, "entry " + std::to_string(i), "date", std::nullopt};
-        db::Insert(store->Db(), m);  // past the trimming of AddMessage, as a long campaign leaves it
+        db::Insert(store->Db(),
+                   m);  // past the trimming of AddMessage, as a long campaign leaves it
         if (i == 1) firstId = m.id;
     }
     ASSERT_TRUE(save_slots::Save(*store, 4).done);
@@ -199,8 +202,12 @@ TEST_F(SlotTest, ABadSnapshotLeavesTheRunningCampaignAsItWas) {
         {"a list renamed", bitInName},
         {"foreign JSON", std::string(R"({"RECORDS":[{"id":1,"name":"x"}]})")},
         {"an empty object", std::string("{}")},
-        {"no heroes", std::string(R"({"heroes":[],"cities":[{"id":1}],"cityEquips":[],"actionTasks":[],"equips":[],"messages":[]})")},
-        {"a record that is not one", std::string(R"({"heroes":[1],"cities":[{"id":1}],"cityEquips":[],"actionTasks":[],"equips":[],"messages":[]})")},
+        {"no heroes",
+         std::string(
+             R"({"heroes":[],"cities":[{"id":1}],"cityEquips":[],"actionTasks":[],"equips":[],"messages":[]})")},
+        {"a record that is not one",
+         std::string(
+             R"({"heroes":[1],"cities":[{"id":1}],"cityEquips":[],"actionTasks":[],"equips":[],"messages":[]})")},
         {"the ruler missing", noRuler},
         {"not text", std::string("\x89PNG\r\n\x1a\n\0\0\0", 11)},
         {"nested deep", std::string(100000, '[')},
@@ -261,7 +268,8 @@ TEST(SnapshotReader, AcceptsAnyStandardJsonAndRefusesWhatIsNoSnapshot) {
         R"({"heroes":[{"id":1}],"cities":{},"cityEquips":[],"actionTasks":[],"equips":[],"messages":[]})",
         R"([])",
     };
-    for (const char* text : refused) EXPECT_THROW(save_slots::ReadSnapshot(text), SnapshotError) << text;
+    for (const char* text : refused)
+        EXPECT_THROW(save_slots::ReadSnapshot(text), SnapshotError) << text;
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "support/test_db.h"
 
 class SlotTest : public ::testing::Test {
-public:
+  public:
     void SetUp() override {
         DataFolder::SetPath(dir.Path());
         PackagedAssets::SetRoots(std::vector<std::string>{});
@@ -72,14 +72,17 @@ public:
     // The campaign tables (and King) as text: equal digests mean equal contents.
     std::string Digest(bool withKing = true) {
         std::string out;
-        for (const char* t : {"City", "CityEquip", "ActionTask", "MessageTask", "Message", "Hero", "Equip", "King"}) {
+        for (const char* t : {"City", "CityEquip", "ActionTask", "MessageTask", "Message", "Hero",
+                              "Equip", "King"}) {
             if (!withKing && std::string(t) == "King") continue;
             out += std::string("[") + t + "]\n";
-            store->Db().Query(std::string("select * from \"") + t + "\" order by rowid", {}, [&](const db::Row& r) {
-                for (int col = 0; col < r.ColumnCount(); ++col)
-                    out += (r.IsNull(col) ? "NULL" : r.GetText(col).value_or("")) + "|";
-                out += "\n";
-            });
+            store->Db().Query(
+                std::string("select * from \"") + t + "\" order by rowid", {},
+                [&](const db::Row& r) {
+                    for (int col = 0; col < r.ColumnCount(); ++col)
+                        out += (r.IsNull(col) ? "NULL" : r.GetText(col).value_or("")) + "|";
+                    out += "\n";
+                });
         }
         return out;
     }

@@ -6,23 +6,23 @@
 #include "campaign_digest.h"
 #include "data/save_slots.h"
 #include "db/database.h"
+#include "engine/anim/animator.h"
 #include "engine/core/application.h"
 #include "engine/ui/text.h"
 #include "framework/localization_manager.h"
+#include "framework/ui_root.h"
 #include "screens/start/game_over_panel.h"
-#include "screens/start/start_panel.h"
-#include "screens/start/typewriter_effect.h"
 #include "screens/start/history_dialog.h"
 #include "screens/start/introduce_panel.h"
+#include "screens/start/start_panel.h"
 #include "screens/start/start_rules.h"
-#include "engine/anim/animator.h"
-#include "framework/ui_root.h"
+#include "screens/start/typewriter_effect.h"
 #include "ui_fixture.h"
 
 namespace {
 
 class StartFlow : public StartFlowUi {
-public:
+  public:
     StartPanel* Start() { return Panel<StartPanel>("StartPanel"); }
     void OpenLevels() {
         ui->Click("Bot/StartPanel/StartBtn");
@@ -124,7 +124,8 @@ TEST_F(StartFlow, ANewCampaignOverARunningOneIsConfirmedFirst) {
     ui->Click("Bot/StartPanel/StartBtn");
     ASSERT_TRUE(WaitFor("CheckingDialog"));
     ui->RunSeconds(0.4);
-    EXPECT_EQ(ui->TextOf("Top/CheckingDialog/Frame/ContentText"), LocalizationManager::GetInstance().Text("str1"));
+    EXPECT_EQ(ui->TextOf("Top/CheckingDialog/Frame/ContentText"),
+              LocalizationManager::GetInstance().Text("str1"));
     ui->Click("Top/CheckingDialog/Frame/CancelButton");
     ASSERT_TRUE(WaitGone("CheckingDialog"));
     ui->RunSeconds(0.5);
@@ -145,7 +146,8 @@ TEST_F(StartFlow, ContinuingWithoutACampaignOffersANewOne) {
     ui->Click("Top/HistoryDialog/Frame/Slot1");
     ASSERT_TRUE(WaitFor("CheckingDialog"));
     ui->RunSeconds(0.4);
-    EXPECT_EQ(ui->TextOf("Top/CheckingDialog/Frame/ContentText"), LocalizationManager::GetInstance().Text("str2"));
+    EXPECT_EQ(ui->TextOf("Top/CheckingDialog/Frame/ContentText"),
+              LocalizationManager::GetInstance().Text("str2"));
     ui->Click("Top/CheckingDialog/Frame/OKButton");
     ASSERT_TRUE(WaitFor("LvSelectDialog"));
     EXPECT_FALSE(Registered("GamePanel"));
@@ -160,7 +162,9 @@ TEST_F(StartFlow, SlotsThatCannotBeLoadedSaySoAndChangeNothing) {
     std::filesystem::resize_file(path2, std::filesystem::file_size(path2) / 3);
     std::filesystem::remove(ui->DataDir() + "/history_4.json");
     BuildScene();
-    const std::string before = CampaignDigest(store->Db(), {"City", "CityEquip", "ActionTask", "MessageTask", "Message", "Hero", "Equip", "King"});
+    const std::string before = CampaignDigest(
+        store->Db(),
+        {"City", "CityEquip", "ActionTask", "MessageTask", "Message", "Hero", "Equip", "King"});
 
     ui->Click("Bot/StartPanel/RestartBtn");
     ui->RunSeconds(0.4);
@@ -187,7 +191,9 @@ TEST_F(StartFlow, SlotsThatCannotBeLoadedSaySoAndChangeNothing) {
         ui->RunSeconds(0.7);
         EXPECT_FALSE(Registered("GamePanel"));
         EXPECT_FALSE(Start()->Busy());
-        EXPECT_EQ(CampaignDigest(store->Db(), {"City", "CityEquip", "ActionTask", "MessageTask", "Message", "Hero", "Equip", "King"}), before);
+        EXPECT_EQ(CampaignDigest(store->Db(), {"City", "CityEquip", "ActionTask", "MessageTask",
+                                               "Message", "Hero", "Equip", "King"}),
+                  before);
     }
 }
 
@@ -195,20 +201,23 @@ TEST_F(StartFlow, TheSaveDialogListsTheUsedSlotsAndRefusesSlotOne) {
     RunningCampaign();
     ASSERT_TRUE(save_slots::Save(*store, 2).done);
     BuildScene();
-    UIManager::GetInstance().ShowPanel<HistoryDialogScript>("HistoryDialog", E_UI_Layer::Top,
-                                                            [](HistoryDialogScript* d) { d->model = HistoryDialogScript::kSave; });
+    UIManager::GetInstance().ShowPanel<HistoryDialogScript>(
+        "HistoryDialog", E_UI_Layer::Top,
+        [](HistoryDialogScript* d) { d->model = HistoryDialogScript::kSave; });
     ASSERT_TRUE(WaitFor("HistoryDialog"));
     ui->RunSeconds(0.4);
     const std::string name = store->GetKing()->kingname.value_or("");
     EXPECT_EQ(ui->TextOf("Top/HistoryDialog/Frame/TitleBg/TitleText"), "存档");
-    EXPECT_EQ(ui->TextOf("Top/HistoryDialog/Frame/Slot2/Text2"), "君主：" + name + "【普通】\n时间：190年3月");
+    EXPECT_EQ(ui->TextOf("Top/HistoryDialog/Frame/Slot2/Text2"),
+              "君主：" + name + "【普通】\n时间：190年3月");
     EXPECT_EQ(ui->TextOf("Top/HistoryDialog/Frame/Slot3/Text3"), "—  空  —");
     ui->Click("Top/HistoryDialog/Frame/Slot1");
     EXPECT_TRUE(ToastShown(LocalizationManager::GetInstance().Text("str245")));
     EXPECT_EQ(store->GetKing()->path, std::nullopt);
     ui->Click("Top/HistoryDialog/Frame/Slot3");
     EXPECT_TRUE(ToastShown(LocalizationManager::GetInstance().Text("str244")));
-    EXPECT_EQ(ui->TextOf("Top/HistoryDialog/Frame/Slot3/Text3"), "君主：" + name + "【普通】\n时间：190年3月");
+    EXPECT_EQ(ui->TextOf("Top/HistoryDialog/Frame/Slot3/Text3"),
+              "君主：" + name + "【普通】\n时间：190年3月");
 }
 
 TEST_F(StartFlow, TheEndingTypesTheYearAndTheRuler) {
@@ -261,7 +270,8 @@ TEST_F(StartFlow, TheRulerChoiceGoesBackWithoutTouchingTheCampaignRow) {
               start_rules::VerticalName(leaders[0].name.value_or("")));
     auto cities = store->GetCity(leaders[0].country);
     ASSERT_FALSE(cities.empty());
-    auto& marker = ui->Get<engine::Animator>("Mid/SelectKingPanel/MapView/Map/Points/Point" + std::to_string(cities[0].id));
+    auto& marker = ui->Get<engine::Animator>("Mid/SelectKingPanel/MapView/Map/Points/Point" +
+                                             std::to_string(cities[0].id));
     EXPECT_TRUE(marker.IsPlaying("Point"));
     ui->Click("Mid/SelectKingPanel/Back");
     ASSERT_TRUE(WaitGone("SelectKingPanel"));

@@ -7,8 +7,8 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <string>
+#include <thread>
 
 #include "data/data_folder.h"
 #include "data/data_service.h"
@@ -24,7 +24,7 @@
 #include "support/ui_harness.h"
 
 class StartFlowUi : public ::testing::Test {
-public:
+  public:
     void SetUp() override {
         testing_support::UiHarness::Options options;
         options.language = language;
@@ -49,7 +49,9 @@ public:
         BuildStartScene(ui->Root());
         ui->RunFrames(2);
     }
-    bool Registered(const std::string& name) const { return UIManager::GetInstance().IsRegistered(name); }
+    bool Registered(const std::string& name) const {
+        return UIManager::GetInstance().IsRegistered(name);
+    }
     // Runs frames until `done`. Game time runs faster than the clock here while a worker (the
     // scenario copy, a slot load) takes real time, so frames are paced once game time alone is
     // not enough; gives up after `seconds` of real time.
@@ -79,11 +81,13 @@ public:
     }
     // Waits (briefly: toasts load on a later frame) for a toast with the text.
     bool ToastShown(const std::string& text) {
-        return ui->RunUntil([&] {
-            for (const auto& t : Toasts())
-                if (t == text) return true;
-            return false;
-        }, 30);
+        return ui->RunUntil(
+            [&] {
+                for (const auto& t : Toasts())
+                    if (t == text) return true;
+                return false;
+            },
+            30);
     }
     template <class T>
     T* Panel(const std::string& name) const {

@@ -10,7 +10,7 @@
 namespace {
 
 class WholeFlow : public StartFlowUi {
-public:
+  public:
     // Clicks a button of a panel by path and lets the frame run.
     void Tap(const std::string& path) {
         ASSERT_TRUE(ui->IsShown(path)) << path;
@@ -71,11 +71,15 @@ TEST_F(WholeFlow, NewCampaignSaveLoadAndContinue) {
     ui->RunFrames(3);
     auto leaders = store->GetLeader();
     ASSERT_GE(leaders.size(), 3u);
-    EXPECT_EQ(ui->TextOf("Mid/SelectKingPanel/Info/KingNameText"), "君主  " + leaders[0].name.value_or(""));
+    EXPECT_EQ(ui->TextOf("Mid/SelectKingPanel/Info/KingNameText"),
+              "君主  " + leaders[0].name.value_or(""));
     Tap("Mid/SelectKingPanel/KingScroll/Content/KingButton2");
     const Hero third = leaders[2];
-    EXPECT_EQ(ui->TextOf("Mid/SelectKingPanel/Info/KingNameText"), "君主  " + third.name.value_or(""));
-    EXPECT_EQ(ui->TextOf("Mid/SelectKingPanel/KingScroll/Content/KingButton2/TitleLabel").rfind("\n", 0), 0u);
+    EXPECT_EQ(ui->TextOf("Mid/SelectKingPanel/Info/KingNameText"),
+              "君主  " + third.name.value_or(""));
+    EXPECT_EQ(
+        ui->TextOf("Mid/SelectKingPanel/KingScroll/Content/KingButton2/TitleLabel").rfind("\n", 0),
+        0u);
     Tap("Mid/SelectKingPanel/StartBtn");
 
     // The map screen on the ruler's city; the campaign row is the third ruler's at level 2.
@@ -96,7 +100,9 @@ TEST_F(WholeFlow, NewCampaignSaveLoadAndContinue) {
     Tap("Top/HistoryDialog/Frame/Slot3");
     ASSERT_TRUE(store->GetKing(3));
     EXPECT_TRUE(std::filesystem::exists(ui->DataDir() + "/history_3.json"));
-    EXPECT_EQ(ui->TextOf("Top/HistoryDialog/Frame/Slot3/Text3").rfind("君主：" + third.name.value_or("") + "【普通】", 0), 0u);
+    EXPECT_EQ(ui->TextOf("Top/HistoryDialog/Frame/Slot3/Text3")
+                  .rfind("君主：" + third.name.value_or("") + "【普通】", 0),
+              0u);
     const std::string saved = CampaignDigest(store->Db());
     Tap("Top/HistoryDialog/Frame/CloseButton");
     ASSERT_TRUE(WaitGone("HistoryDialog"));
@@ -133,7 +139,8 @@ TEST_F(WholeFlow, NewCampaignSaveLoadAndContinue) {
     ui->RunSeconds(0.4);
     Tap("Top/HistoryDialog/Frame/Slot1");
     OnTheMap();
-    EXPECT_FALSE(Registered("HistoryDialog") && !UIManager::GetInstance().GetPanel<BasePanel>("HistoryDialog")->IsLeaving());
+    EXPECT_FALSE(Registered("HistoryDialog") &&
+                 !UIManager::GetInstance().GetPanel<BasePanel>("HistoryDialog")->IsLeaving());
     EXPECT_EQ(CampaignDigest(store->Db()), running);
     EXPECT_EQ(store->GetKing()->kingid, third.id);
 }

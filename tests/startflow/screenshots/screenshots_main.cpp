@@ -35,7 +35,7 @@ namespace {
 
 // Input from the script, drawing into memory on request.
 class ShotBackend : public engine::Backend {
-public:
+  public:
     bool Init(std::string* error) {
         if (!canvas_.Ok()) {
             *error = "no software renderer";
@@ -54,11 +54,14 @@ public:
     double NextFrameDelta() override { return 1.0 / 60.0; }
     void Render(const engine::DrawList& list) override {
         if (shot_.empty()) return;
-        renderer_.Draw(list, engine::sdl::FitCanvas(list.canvasSize, canvas_.Width(), canvas_.Height()), canvas_.Width(),
-                       canvas_.Height());
+        renderer_.Draw(list,
+                       engine::sdl::FitCanvas(list.canvasSize, canvas_.Width(), canvas_.Height()),
+                       canvas_.Width(), canvas_.Height());
         std::string error;
-        if (!engine::sdl::SavePicture(canvas_.Read(), shot_, &error)) std::fprintf(stderr, "%s\n", error.c_str());
-        else std::printf("%s\n", shot_.c_str());
+        if (!engine::sdl::SavePicture(canvas_.Read(), shot_, &error))
+            std::fprintf(stderr, "%s\n", error.c_str());
+        else
+            std::printf("%s\n", shot_.c_str());
         shot_.clear();
     }
     const engine::TextMetrics& Metrics() const override { return text_; }
@@ -67,7 +70,7 @@ public:
     void Push(const engine::InputEvent& e) { queue_.push_back(e); }
     void ShootNextFrame(std::string file) { shot_ = std::move(file); }
 
-private:
+  private:
     engine::sdl::OffscreenCanvas canvas_{1080, 1920};
     engine::sdl::TextRenderer text_;
     engine::sdl::ImageCache images_;
@@ -77,8 +80,9 @@ private:
 };
 
 class Player {
-public:
-    Player(ShotBackend& backend, engine::GameObject* root, std::string out) : b_(backend), root_(root), out_(std::move(out)) {}
+  public:
+    Player(ShotBackend& backend, engine::GameObject* root, std::string out)
+        : b_(backend), root_(root), out_(std::move(out)) {}
 
     void Frames(int n) { engine::Engine::Get().RunFrames(n); }
     void Seconds(double s) { engine::Engine::Get().RunSeconds(s); }
@@ -99,7 +103,8 @@ public:
     // Frames until the panel is registered and shown, waiting for workers as a player would.
     bool WaitFor(const std::string& panel) {
         for (int i = 0; i < 3000; ++i) {
-            if (UIManager::GetInstance().IsRegistered(panel) && engine::Engine::Get().Find(panel)) return true;
+            if (UIManager::GetInstance().IsRegistered(panel) && engine::Engine::Get().Find(panel))
+                return true;
             if (i % 30 == 29) engine::Workers::WaitIdle();
             Frames(1);
         }
@@ -111,13 +116,14 @@ public:
         Frames(1);
     }
 
-private:
+  private:
     ShotBackend& b_;
     engine::GameObject* root_;
     std::string out_;
 };
 
-void AddCustom(DataService& store, const char* name, int leader, int arm, int imgid, int strength, int wit, int soldiers) {
+void AddCustom(DataService& store, const char* name, int leader, int arm, int imgid, int strength,
+               int wit, int soldiers) {
     HeroCustom h;
     h.name = name;
     h.leader = leader;
