@@ -19,6 +19,7 @@
 #include "framework/call_native.h"
 #include "framework/random.h"
 #include "framework/ui/checking_dialog.h"
+#include "framework/ui/dialog_keys.h"
 #include "framework/ui/ui_manager.h"
 #include "host/command_line.h"
 #include "host/desktop_host.h"
@@ -220,6 +221,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    dialog_keys::Install(eng.Events());
     eng.Run();
 
     bool shotFailed = !sdlOptions.screenshot.empty() && !sdl->ScreenshotDone();

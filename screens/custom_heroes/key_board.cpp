@@ -52,7 +52,7 @@ void KeyBoardScript::OnClick(const std::string& btnName) {
         switchKey();
     } else if (btnName == "BackSpaceBtn") {
         BackSpace();
-    } else if (btnName == "CloseBtn") {
+    } else if (btnName == "CloseButton") {
         Close();
     } else if (btnName.rfind("Key", 0) == 0) {
         // A key: its own label says what it types.

@@ -1,6 +1,6 @@
 #pragma once
 // The character keyboard, panel "KeyBoard": 45 keys (buttons "Key0" to "Key44", their labels
-// tagged "BtnText"), "SwitchBtn" to the next of the six pages, "BackSpaceBtn" and "CloseBtn". It
+// tagged "BtnText"), "SwitchBtn" to the next of the six pages, "BackSpaceBtn" and "CloseButton". It
 // types into the creation dialog's name label, handed over when it opens; names stop at five
 // characters.
 

@@ -177,5 +177,5 @@ void RegisterStartFlowComponents() {
     PanelCatalogue::Add(
         {"KeyBoard", "Panels/KeyBoard", "KeyBoardScript",
          join(named("Key", 0, 44, K::Button),
-              {{"SwitchBtn", K::Button}, {"BackSpaceBtn", K::Button}, {"CloseBtn", K::Button}})});
+              {{"SwitchBtn", K::Button}, {"BackSpaceBtn", K::Button}, {"CloseButton", K::Button}})});
 }

@@ -39,7 +39,7 @@ class CustomHeroScreens : public StartFlowUi {
         ASSERT_TRUE(WaitFor("KeyBoard"));
         ui->RunFrames(1);
         for (int k : keys) ui->Click("Top/KeyBoard/Board/Keys/Key" + std::to_string(k));
-        ui->Click("Top/KeyBoard/Board/CloseBtn");
+        ui->Click("Top/KeyBoard/Board/CloseButton");
         ASSERT_TRUE(WaitGone("KeyBoard"));
     }
     // OK, the confirmation, and the host's answer.
@@ -97,7 +97,7 @@ TEST_F(CustomHeroScreens, CreatingAHeroThroughTheKeyboardAndTheReward) {
     }
     EXPECT_EQ(firsts, (std::vector<std::string>{"梁", "咬", "誠", "白", "构", "刘"}));
     EXPECT_EQ(Panel<KeyBoardScript>("KeyBoard")->point, 0);
-    ui->Click("Top/KeyBoard/Board/CloseBtn");
+    ui->Click("Top/KeyBoard/Board/CloseButton");
     ASSERT_TRUE(WaitGone("KeyBoard"));
     EXPECT_EQ(ui->TextOf("Top/AddCustomHeroDialog/Frame/NameBtn/InputText"), "刘诸葛司");
 

@@ -23,6 +23,7 @@
 #include "engine/ui/controls.h"
 #include "framework/call_native.h"
 #include "framework/event_center.h"
+#include "framework/random.h"
 #include "framework/ui/ui_manager.h"
 #include "host/test_host.h"
 #include "screens/screen_components.h"
@@ -140,6 +141,7 @@ void AddCustom(DataService& store, const char* name, int leader, int arm, int im
 }
 
 int Run(const std::string& out) {
+    Rng::SetMasterSeed(11);  // the same portraits on every run
     testing_support::TempDir data;
     DataFolder::SetPath(data.Path());
     engine::Application::SetDataPath(data.Path());
