@@ -10,19 +10,23 @@
 #include <vector>
 
 #include "app/commands.h"
-#include "app/title_scene.h"
-#include "framework/ui/dialog_keys.h"
+#include "data/data_folder.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/res/preferences.h"
 #include "engine/res/resources.h"
-#include "engine/sdl/canvas_fit.h"
 #include "engine/sdl/sdl_backend.h"
 #include "framework/call_native.h"
 #include "framework/random.h"
+#include "framework/ui/checking_dialog.h"
+#include "framework/ui/dialog_keys.h"
+#include "framework/ui/ui_manager.h"
 #include "host/command_line.h"
 #include "host/desktop_host.h"
+#include "screens/screen_components.h"
 #include "screens/showcase.h"
+#include "screens/start/start_components.h"
+#include "screens/start/start_scene.h"
 
 namespace {
 
@@ -46,7 +50,7 @@ struct WindowOptions {
     bool fullscreen = false;
     std::string screenshot;
     int frames = 0;
-    std::string scene;  // a screen opened directly instead of the title
+    std::string scene;  // a screen opened directly instead of the start panel
 };
 
 void AddWindowOptions(OptionParser& p, WindowOptions& w) {
@@ -83,7 +87,8 @@ void AddWindowOptions(OptionParser& p, WindowOptions& w) {
 
 void PrintHelp(const OptionParser& parser) {
     std::printf("Usage: tavrosk [options]\n");
-    for (const auto& s : kSubcommands) std::printf("       tavrosk %s [options]   %s\n", s.name, s.help);
+    for (const auto& s : kSubcommands)
+        std::printf("       tavrosk %s [options]   %s\n", s.name, s.help);
     std::printf("\nOptions:\n%s", parser.Help().c_str());
     std::printf(
         "\nExit status: 0 when the game ends normally, 1 when it cannot start (no display, no "
@@ -94,6 +99,21 @@ void PrintHelp(const OptionParser& parser) {
 // The host's language code as the text renderer names it.
 std::string LanguageName(int code) {
     return code == 0 ? "hk" : code == 3 ? "jp" : "zh";
+}
+
+// The host's pages (privacy, about) in the game's confirmation dialog.
+void ShowDocument(const std::string& title, const std::string& body) {
+    UIManager::GetInstance().ShowPanel<CheckingDialogScript>(
+        "CheckingDialog", E_UI_Layer::Top, [title, body](CheckingDialogScript* dialog) {
+            engine::Ref<CheckingDialogScript> d(dialog);
+            dialog->SetTitle(title);
+            dialog->SetContent(body);
+            auto close = [d] {
+                if (auto* c = d.Get()) c->Close();
+            };
+            dialog->SetOKOnClickListener(close);
+            dialog->SetCancelOnClickListener(close);
+        });
 }
 
 int CannotStart(const std::string& what, const std::string& why) {
@@ -158,9 +178,6 @@ int main(int argc, char** argv) {
         sdlOptions.rememberWindow = false;
     }
 
-    // Start scene: 60 frames a second.
-    engine::Application::SetTargetFrameRate(60);
-
     if (!engine::Resources::Exists("Images/campaign_map")) {
         std::string roots;
         for (const auto& r : engine::Resources::Roots())
@@ -184,20 +201,24 @@ int main(int argc, char** argv) {
     engine::Engine::Reset(std::move(backend));
     engine::Engine& eng = engine::Engine::Get();
 
-    // Start scene: the drag threshold from the screen's density, the canvas for the screen's shape.
-    engine::ScreenInfo screen = eng.Screen();
-    eng.Events().dragThreshold = static_cast<float>(engine::sdl::DragThresholdPixels(screen.dpi));
-    eng.SetCanvasSize(engine::sdl::CanvasForScreen({1080, 1920}, screen.width, screen.height));
-
-    std::string missing;
     if (!window.scene.empty()) {
         if (!BuildShowcase(window.scene, &error)) {
             engine::Engine::Reset();
             return CannotStart("no scene", error);
         }
-    } else if (!app::BuildTitleScene(&missing)) {
-        engine::Engine::Reset();
-        return CannotStart("no assets", missing + " is missing");
+    } else {
+        // The start scene sets the screen up itself (frame rate, drag threshold, canvas) and
+        // creates the store in the data folder.
+        DataFolder::SetPath(engine::Application::DataPath());
+        RegisterScreenComponents();
+        RegisterStartFlowComponents();
+        if (auto* desktop = dynamic_cast<DesktopHost*>(CallNative::Host()))
+            desktop->SetDocumentViewer(ShowDocument);
+        BuildStartScene();
+        if (!UIManager::GetInstance().IsRegistered("StartPanel")) {
+            engine::Engine::Reset();
+            return CannotStart("no assets", "Panels/StartPanel is missing");
+        }
     }
 
     dialog_keys::Install(eng.Events());

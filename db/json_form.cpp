@@ -1,7 +1,6 @@
 #include "db/json_form.h"
 
 #include <charconv>
-#include <cmath>
 #include <limits>
 
 namespace db {
@@ -21,10 +20,10 @@ int JsonToInt(const Json& value, const char* key) {
     }
     if (value.is_number_float()) {
         double d = value.get<double>();
-        // Range first: converting a double beyond long long (1e24) is undefined.
-        if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max()))
-            throw JsonError(std::string(key) + ": integer out of range");
-        if (d != std::trunc(d)) throw JsonError(std::string(key) + ": not a whole number");
+        // The range first: casting a value beyond long long (1e300) is undefined.
+        if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max()) ||
+            d != static_cast<double>(static_cast<long long>(d)))
+            throw JsonError(std::string(key) + ": not a whole number");
         return static_cast<int>(d);
     }
     if (value.is_string()) {

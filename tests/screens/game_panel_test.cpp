@@ -9,6 +9,8 @@
 #include "framework/res_mgr.h"
 #include "framework/ui/checking_dialog.h"
 #include "screens/map_fixture.h"
+#include "screens/start/history_dialog.h"
+#include "screens/start/start_components.h"
 
 namespace {
 
@@ -186,11 +188,12 @@ TEST_F(GamePanelTest, ButtonsOpenTheirDialogs) {
         UI().HidePanel(r.panel);
         ui.RunFrames(1);
     }
-    engine::TakeWarnings();
+    RegisterStartFlowComponents();  // the save dialog's script
     ui.Click("Mid/GamePanel/TopBar/HeadBg");
     ui.RunFrames(2);
-    EXPECT_EQ(WarningsWith("Panels/HistoryDialog").size(), 1u)
-        << "the save dialog is not built yet";
+    auto* save = Panel<HistoryDialogScript>("HistoryDialog");
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->model, HistoryDialogScript::kSave);
 }
 
 TEST_F(GamePanelTest, BackAsksThenFadesToTheStartPanel) {

@@ -1,0 +1,228 @@
+#include "data/save_slots.h"
+
+#include <exception>
+#include <iostream>
+#include <set>
+#include <vector>
+
+#include "data/data_folder.h"
+#include "data/data_service.h"
+#include "data/sql_builder_helper.h"
+#include "db/table.h"
+
+namespace save_slots {
+
+namespace {
+
+// The six lists of a snapshot, in the order they are written.
+constexpr const char* kKeys[] = {"heroes",      "cities", "cityEquips",
+                                 "actionTasks", "equips", "messages"};
+// A snapshot is three levels deep (object, lists, records); anything far deeper is not one, and
+// refusing it unparsed keeps a hostile file from exhausting the stack.
+constexpr int kMaxDepth = 16;
+
+void CheckDepth(const std::string& text) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxDepth) throw SnapshotError("snapshot: nested too deeply");
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+}
+
+template <class R>
+std::vector<R> List(const db::Json& doc, const char* key) {
+    auto it = doc.find(key);
+    if (it == doc.end()) throw SnapshotError(std::string("snapshot: no \"") + key + "\" list");
+    if (!it->is_array())
+        throw SnapshotError(std::string("snapshot: \"") + key + "\" is not a list");
+    for (size_t i = 0; i < it->size(); ++i) {
+        const db::Json& r = (*it)[i];
+        if (!r.is_object() || !r.contains("id"))
+            throw SnapshotError(std::string("snapshot: ") + key + "[" + std::to_string(i) +
+                                "] is not a record with an id");
+    }
+    std::vector<R> rows;
+    try {
+        rows = db::ListFromJson<R>(*it, key);
+    } catch (const db::JsonError& e) {
+        throw SnapshotError(std::string("snapshot: ") + e.what());
+    }
+    std::set<int> ids;
+    for (const R& r : rows) {
+        if (r.id <= 0)
+            throw SnapshotError(std::string("snapshot: ") + key + ": id " + std::to_string(r.id));
+        if (!ids.insert(r.id).second)
+            throw SnapshotError(std::string("snapshot: ") + key + ": id " + std::to_string(r.id) +
+                                " twice");
+    }
+    return rows;
+}
+
+// The statements that put a snapshot into the emptied tables, built before anything is dropped so
+// that a value no statement can carry is found while the campaign is still whole.
+struct LoadStatements {
+    std::string cities, actionTasks, cityEquips, heroes, messages, equips;
+};
+
+LoadStatements Statements(const History& h) {
+    try {
+        return {SqlBuilderHelper::BulkInsertSql(h.cities, City::Fields().tableName),
+                SqlBuilderHelper::BulkInsertSql(h.actionTasks, ActionTask::Fields().tableName),
+                SqlBuilderHelper::BulkInsertSql(h.cityEquips, CityEquip::Fields().tableName),
+                SqlBuilderHelper::BulkInsertSql(h.heroes, Hero::Fields().tableName),
+                SqlBuilderHelper::BulkInsertSql(h.messages, Message::Fields().tableName),
+                SqlBuilderHelper::BulkInsertSql(h.equips, Equip::Fields().tableName)};
+    } catch (const std::invalid_argument& e) {
+        throw SnapshotError(std::string("snapshot: ") + e.what());
+    }
+}
+
+std::string ReadSlotFile(const King& king) {
+    if (!king.path || !DataFolder::IsPlainName(*king.path))
+        throw SnapshotError("slot " + std::to_string(king.id) + " names no snapshot file");
+    auto text = LoadJson::LoadJsonFromFile(*king.path);
+    if (!text) throw SnapshotError(*king.path + ": missing, empty or unreadable");
+    if (text->size() > kMaxSnapshotBytes) throw SnapshotError(*king.path + ": too large");
+    return *text;
+}
+
+}  // namespace
+
+std::string SlotFileName(int slot) {
+    return "history_" + std::to_string(slot) + ".json";
+}
+
+History TakeSnapshot(DataService& store) {
+    History h;
+    h.heroes = store.GetHeros();
+    h.cities = store.GetCity();
+    h.cityEquips = store.GetCityEquips();
+    h.actionTasks = store.GetActionTask();
+    h.equips = store.GetEquips();
+    h.messages = store.GetMessages();
+    return h;
+}
+
+std::string SnapshotText(const History& snapshot) {
+    // Keys in the order of the format; the writer escapes everything outside printable ASCII.
+    db::Json full = ToJson(snapshot);
+    std::string out = "{";
+    bool first = true;
+    for (const char* key : kKeys) {
+        if (!first) out += ",";
+        first = false;
+        out += db::Json(key).dump() + ":" + full[key].dump(-1, ' ', true);
+    }
+    return out + "}";
+}
+
+History ReadSnapshot(const std::string& text, std::optional<int> rulerId) {
+    if (text.empty()) throw SnapshotError("snapshot: empty");
+    if (text.size() > kMaxSnapshotBytes) throw SnapshotError("snapshot: too large");
+    CheckDepth(text);
+    db::Json doc = db::Json::parse(text, nullptr, false);
+    if (doc.is_discarded()) throw SnapshotError("snapshot: not JSON (truncated or damaged)");
+    if (!doc.is_object()) throw SnapshotError("snapshot: not an object");
+
+    History h;
+    h.heroes = List<Hero>(doc, "heroes");
+    h.cities = List<City>(doc, "cities");
+    h.cityEquips = List<CityEquip>(doc, "cityEquips");
+    h.actionTasks = List<ActionTask>(doc, "actionTasks");
+    h.equips = List<Equip>(doc, "equips");
+    h.messages = List<Message>(doc, "messages");
+    if (h.heroes.empty()) throw SnapshotError("snapshot: no heroes");
+    if (h.cities.empty()) throw SnapshotError("snapshot: no cities");
+    if (rulerId && *rulerId != 0) {
+        bool found = false;
+        for (const Hero& hero : h.heroes) found = found || hero.id == *rulerId;
+        if (!found)
+            throw SnapshotError("snapshot: the ruler " + std::to_string(*rulerId) +
+                                " is not among its heroes");
+    }
+    Statements(h);  // a text no statement can carry refuses the file here
+    return h;
+}
+
+SlotOutcome Save(DataService& store, int slot) {
+    if (slot == kRunningSlot) return {false, "str245", ""};
+    auto king = store.GetKing();
+    if (!king || slot < kRunningSlot) return {false, "", kSaveFailed};
+    std::string name = SlotFileName(slot);
+    try {
+        LoadJson::WriteJsonFromFile(name, SnapshotText(TakeSnapshot(store)));
+        King row = *king;
+        row.id = slot;
+        row.path = name;
+        store.CreateKingDB(row);
+    } catch (const std::exception& e) {
+        std::cerr << "tavrosk: saving into slot " << slot << " failed: " << e.what() << "\n";
+        return {false, "", kSaveFailed};
+    }
+    return {true, "str244", ""};
+}
+
+void WriteHistoryTable(DataService& store, const King& king) {
+    ApplySnapshot(store, ReadSnapshot(ReadSlotFile(king), king.kingid));
+}
+
+void ApplySnapshot(DataService& store, const History& h) {
+    LoadStatements sql = Statements(h);
+
+    db::Database& db = store.Db();
+    db::Transaction tx(db);
+    db::DropTable<City>(db);
+    db::DropTable<CityEquip>(db);
+    db::DropTable<ActionTask>(db);
+    db::DropTable<MessageTask>(db);
+    db::DropTable<Message>(db);
+    db::DropTable<Hero>(db);
+    db::DropTable<Equip>(db);
+    db::CreateTable<City>(db);
+    db::CreateTable<CityEquip>(db);
+    db::CreateTable<ActionTask>(db);
+    db::CreateTable<MessageTask>(db);
+    db::CreateTable<Message>(db);
+    db::CreateTable<Hero>(db);
+    db::CreateTable<Equip>(db);
+    store.InsertAll(sql.cities);
+    store.InsertAll(sql.actionTasks);
+    store.InsertAll(sql.cityEquips);
+    store.InsertAll(sql.heroes);
+    store.InsertAll(sql.messages);
+    // The catalogue keeps its saved ids too: heroes' equip1/equip2 refer to them.
+    store.InsertAll(sql.equips);
+    tx.Commit();
+}
+
+SlotOutcome LoadSlot(DataService& store, const King& king, King* loaded) {
+    try {
+        db::Transaction tx(store.Db());
+        WriteHistoryTable(store, king);
+        King running = king;
+        running.id = kRunningSlot;
+        store.CreateKingDB(running);
+        tx.Commit();
+        if (loaded) *loaded = running;
+    } catch (const std::exception& e) {
+        std::cerr << "tavrosk: slot " << king.id << " cannot be loaded: " << e.what() << "\n";
+        return {false, "", kUnreadableSlot};
+    }
+    return {true, "", ""};
+}
+
+}  // namespace save_slots

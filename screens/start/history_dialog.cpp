@@ -1,0 +1,58 @@
+#include "screens/start/history_dialog.h"
+
+#include "data/data_service.h"
+#include "data/save_slots.h"
+#include "engine/thread/main_thread.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "framework/hero_image_utils.h"
+#include "framework/localization_manager.h"
+#include "framework/ui/toast_mgr.h"
+#include "screens/screen_store.h"
+#include "screens/start/click_sound.h"
+#include "screens/start/start_rules.h"
+
+void HistoryDialogScript::Start() {
+    SetText("TitleText", model == kLoad ? "读档" : "存档");
+    initData();
+    Open();
+}
+
+void HistoryDialogScript::initData() {
+    for (const King& row : ScreenStore().GetKings()) {
+        const std::string n = std::to_string(row.id);
+        // Rows beyond the layout's slots have no controls; they are not shown.
+        if (auto* head = FindControl<engine::Image>("Head" + n)) {
+            HeroImageUtils::GetInstance().SetSprite(head, row.imgid);
+            head->color = engine::Color::White();  // an empty slot's frame shows no picture
+        }
+        if (FindControl<engine::Text>("Text" + n))
+            SetText("Text" + n, start_rules::SlotCaption(row));
+    }
+}
+
+void HistoryDialogScript::BtnOnClick(int level) {
+    if (IsClosing()) return;
+    if (model == kSave) Save(level);
+    if (action) {
+        auto listener = action;
+        engine::MainThread::Post([listener, level] { listener(level); });
+    }
+}
+
+void HistoryDialogScript::Save(int level) {
+    SlotOutcome out = save_slots::Save(ScreenStore(), level);
+    if (out.done) initData();
+    ToastMgr::GetInstance().ShowToast(out.toastKey.empty()
+                                          ? out.toastText
+                                          : LocalizationManager::GetInstance().Text(out.toastKey));
+}
+
+void HistoryDialogScript::OnClick(const std::string& btnName) {
+    if (btnName == "CloseButton") {
+        PlayClick();
+        Close();
+    } else if (btnName.rfind("Slot", 0) == 0) {
+        PlayClick();
+    }
+}
