@@ -206,6 +206,7 @@ void ApplySnapshot(DataService& store, const History& h) {
     store.InsertAll(sql.messages);
     // The catalogue keeps its saved ids too: heroes' equip1/equip2 refer to them.
     store.InsertAll(sql.equips);
+    store.EnsureIndexes();  // dropping Hero dropped its lookup indexes with it
     tx.Commit();
 }
 

@@ -2,6 +2,8 @@
 // that a bad file never touches the running campaign.
 #include "data/save_slots.h"
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -103,6 +105,14 @@ TEST_F(SlotTest, LoadingBringsBackTheSavedCampaignExactly) {
     EXPECT_EQ(loaded.id, 1);
     EXPECT_EQ(store->GetKing(2)->year, 190);
     EXPECT_EQ(store->GetKing(3)->year, 183);
+
+    // The hero table came back with its lookup indexes.
+    std::vector<std::string> indexes;
+    store->Db().Query("pragma index_list(\"Hero\")", {}, [&](const db::Row& row) {
+        indexes.push_back(row.GetText(1).value_or(""));
+    });
+    EXPECT_NE(std::find(indexes.begin(), indexes.end(), "HeroByCity"), indexes.end());
+    EXPECT_NE(std::find(indexes.begin(), indexes.end(), "HeroByCountry"), indexes.end());
 }
 
 TEST_F(SlotTest, NamesWithQuotesAndAbsentTextsSurvive) {
