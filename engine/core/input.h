@@ -39,8 +39,8 @@ struct InputEvent {
     } type = PointerMove;
     Vec2 position;      // pointer events and the wheel: where the pointer is
     int pointerId = 0;  // several fingers; the mouse is 0
-    Vec2 wheel;  // wheel: the amount in canvas units; positive y turned away from the user (shows
-                 // what lies above)
+    Vec2 wheel;  // wheel: the amount in wheel steps (scroll views multiply by their sensitivity);
+                 // positive y turned away from the user (shows what lies above)
     Key key = Key::Unknown;
     std::string text;  // text input: UTF-8
 
