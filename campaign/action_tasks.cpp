@@ -143,11 +143,15 @@ bool AIManager::FoundKingdom(Hero& target) {
     return true;
 }
 
-void AIManager::Discord(const ActionTask& task) {
+// A scheme's task is used up whatever comes of it; the two heroes are read afresh.
+std::pair<std::optional<Hero>, std::optional<Hero>> AIManager::TakeScheme(const ActionTask& task) {
     auto data = TaskMgr::EnemyDataFromText(task.data.value_or(""));
     store_.DeleteActionTask(task);
-    auto ours = store_.GetHero(data.heroId);
-    auto target = store_.GetHero(data.enemyHeroId);
+    return {store_.GetHero(data.heroId), store_.GetHero(data.enemyHeroId)};
+}
+
+void AIManager::Discord(const ActionTask& task) {
+    auto [ours, target] = TakeScheme(task);
     if (!ours || !target) return;
     std::string name = target->name.value_or("");
     if (!DiscordTests(*ours, *target)) {
@@ -161,10 +165,7 @@ void AIManager::Discord(const ActionTask& task) {
 }
 
 void AIManager::Solicit(const ActionTask& task) {
-    auto data = TaskMgr::EnemyDataFromText(task.data.value_or(""));
-    store_.DeleteActionTask(task);
-    auto ours = store_.GetHero(data.heroId);
-    auto target = store_.GetHero(data.enemyHeroId);
+    auto [ours, target] = TakeScheme(task);
     if (!ours || !target || ours->country == target->country) return;
     if (!SolicitTests(*ours, *target)) {
         AddMessage(target->id, 140, Text("str92"));
@@ -178,10 +179,7 @@ void AIManager::Solicit(const ActionTask& task) {
 }
 
 void AIManager::Incite(const ActionTask& task) {
-    auto data = TaskMgr::EnemyDataFromText(task.data.value_or(""));
-    store_.DeleteActionTask(task);
-    auto ours = store_.GetHero(data.heroId);
-    auto target = store_.GetHero(data.enemyHeroId);
+    auto [ours, target] = TakeScheme(task);
     if (!ours || !target) return;
     if (!InciteTests(*ours, *target) || !FoundKingdom(*target)) {
         AddMessage(ours->id, 150, Text("str94"));
@@ -191,10 +189,7 @@ void AIManager::Incite(const ActionTask& task) {
 }
 
 void AIManager::Capitulate(const ActionTask& task) {
-    auto data = TaskMgr::EnemyDataFromText(task.data.value_or(""));
-    store_.DeleteActionTask(task);
-    auto ours = store_.GetHero(data.heroId);
-    auto target = store_.GetHero(data.enemyHeroId);
+    auto [ours, target] = TakeScheme(task);
     if (!ours || !target || ours->country == target->country) return;
     auto cities = store_.GetCity(target->country);
     auto heroes = store_.GetCountryHero(target->country);
@@ -215,10 +210,7 @@ void AIManager::Capitulate(const ActionTask& task) {
 }
 
 void AIManager::Persuade(const ActionTask& task) {
-    auto data = TaskMgr::EnemyDataFromText(task.data.value_or(""));
-    store_.DeleteActionTask(task);
-    auto ours = store_.GetHero(data.heroId);
-    auto target = store_.GetHero(data.enemyHeroId);
+    auto [ours, target] = TakeScheme(task);
     if (!ours || !target || target->capture == 0) return;
     int d = rng_.Next(100);
     bool refuses = (target->wit >= ours->wit && target->strength >= ours->strength && target->loyal > 19) ||

@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
+#include <optional>
 #include <string>
 
 #include "data/data_service.h"
@@ -66,6 +68,8 @@ private:
     static std::string Text(const char* key);
     void Probe(const char* point);
 
+    // Reads a scheme's payload, deletes its task and reads our hero and the target.
+    std::pair<std::optional<Hero>, std::optional<Hero>> TakeScheme(const ActionTask& task);
     // The tests shared by the player's schemes and the computer's diplomacy.
     bool DiscordTests(const Hero& ours, const Hero& target);
     bool SolicitTests(const Hero& ours, const Hero& target);

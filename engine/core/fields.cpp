@@ -157,7 +157,8 @@ bool Fields::Read(std::string_view key, Color& out) const {
     return false;
 }
 
-bool Fields::Read(std::string_view key, std::vector<int>& out) const {
+template <class T>
+bool Fields::ReadNumbers(std::string_view key, std::vector<T>& out) const {
     const json* j = Get(key);
     if (!j) return false;
     if (!j->is_array()) {
@@ -166,21 +167,16 @@ bool Fields::Read(std::string_view key, std::vector<int>& out) const {
     }
     out.clear();
     for (const auto& v : *j)
-        if (v.is_number()) out.push_back(v.get<int>());
+        if (v.is_number()) out.push_back(v.get<T>());
     return true;
 }
 
+bool Fields::Read(std::string_view key, std::vector<int>& out) const {
+    return ReadNumbers(key, out);
+}
+
 bool Fields::Read(std::string_view key, std::vector<float>& out) const {
-    const json* j = Get(key);
-    if (!j) return false;
-    if (!j->is_array()) {
-        Warn("'" + std::string(key) + "' should be a list of numbers");
-        return false;
-    }
-    out.clear();
-    for (const auto& v : *j)
-        if (v.is_number()) out.push_back(v.get<float>());
-    return true;
+    return ReadNumbers(key, out);
 }
 
 bool Fields::Read(std::string_view key, std::vector<std::string>& out) const {

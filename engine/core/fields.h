@@ -133,6 +133,10 @@ class Fields {
     GameObject* Root() const { return root_; }
 
   private:
+    // A list of numbers; entries that are not numbers are skipped.
+    template <class T>
+    bool ReadNumbers(std::string_view key, std::vector<T>& out) const;
+
     const nlohmann::json& spec_;
     GameObject* self_;
     GameObject* root_;
