@@ -35,18 +35,19 @@ struct Options {
 };
 
 void Usage(std::FILE* out) {
-    std::fprintf(out,
-                 "Usage: tavrosk sim [--data-dir DIR] [--level 1..3] [--seed N] [--months N]\n"
-                 "                   [--lang zh|hk|jp] [--continue] [--json FILE] [--check]\n"
-                 "Runs monthly turns with every kingdom played by the computer.\n"
-                 "  --data-dir DIR  data folder (default $XDG_DATA_HOME/tavrosk)\n"
-                 "  --level N       level of a new campaign, 1 to 3 (default 2)\n"
-                 "  --seed N        random seed (default: from the clock, printed)\n"
-                 "  --months N      months to run (default 12); 0 only opens and upgrades the store\n"
-                 "  --lang L        scenario and texts: zh, hk or jp (default zh)\n"
-                 "  --continue      keep the campaign in the data folder instead of starting anew\n"
-                 "  --json FILE     also write the run as JSON\n"
-                 "  --check         check the store's consistency after every month\n");
+    std::fprintf(
+        out,
+        "Usage: tavrosk sim [--data-dir DIR] [--level 1..3] [--seed N] [--months N]\n"
+        "                   [--lang zh|hk|jp] [--continue] [--json FILE] [--check]\n"
+        "Runs monthly turns with every kingdom played by the computer.\n"
+        "  --data-dir DIR  data folder (default $XDG_DATA_HOME/tavrosk)\n"
+        "  --level N       level of a new campaign, 1 to 3 (default 2)\n"
+        "  --seed N        random seed (default: from the clock, printed)\n"
+        "  --months N      months to run (default 12); 0 only opens and upgrades the store\n"
+        "  --lang L        scenario and texts: zh, hk or jp (default zh)\n"
+        "  --continue      keep the campaign in the data folder instead of starting anew\n"
+        "  --json FILE     also write the run as JSON\n"
+        "  --check         check the store's consistency after every month\n");
 }
 
 bool ParseInt(const char* text, long long lo, long long hi, long long& out) {
@@ -103,9 +104,13 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
     return std::nullopt;
 }
 
-int LanguageCode(const std::string& lang) { return lang == "zh" ? 1 : lang == "jp" ? 3 : 0; }
+int LanguageCode(const std::string& lang) {
+    return lang == "zh" ? 1 : lang == "jp" ? 3 : 0;
+}
 
-std::string Date(const King& k) { return std::to_string(k.year) + "年" + std::to_string(k.month) + "月"; }
+std::string Date(const King& k) {
+    return std::to_string(k.year) + "年" + std::to_string(k.month) + "月";
+}
 
 db::Json StandingsJson(const std::vector<KingdomStanding>& standings) {
     db::Json a = db::Json::array();
@@ -130,22 +135,28 @@ std::vector<std::string> Check(DataService& store) {
         if (c.loyal < 0 || c.loyal > 100) faults.push_back(n + " loyal " + std::to_string(c.loyal));
         if (c.safeguard < 0 || c.safeguard > 100)
             faults.push_back(n + " safeguard " + std::to_string(c.safeguard));
-        if (c.population < 0 || c.farming < 0 || c.business < 0 || c.money < 0 || c.food < 0 || c.soldiers < 0)
+        if (c.population < 0 || c.farming < 0 || c.business < 0 || c.money < 0 || c.food < 0 ||
+            c.soldiers < 0)
             faults.push_back(n + " has a negative stock");
-        if (c.status < 0 || c.status > 4) faults.push_back(n + " status " + std::to_string(c.status));
+        if (c.status < 0 || c.status > 4)
+            faults.push_back(n + " status " + std::to_string(c.status));
     }
     std::map<int, int> freeRulers;
     for (const auto& h : store.GetHeros()) {
         std::string n = "hero " + std::to_string(h.id);
-        if (h.city != 0 && !cityIds.count(h.city)) faults.push_back(n + " is in missing city " + std::to_string(h.city));
+        if (h.city != 0 && !cityIds.count(h.city))
+            faults.push_back(n + " is in missing city " + std::to_string(h.city));
         if (h.ap < 0 || h.ap > 100) faults.push_back(n + " ap " + std::to_string(h.ap));
         if (h.soldiers < 0) faults.push_back(n + " soldiers " + std::to_string(h.soldiers));
         if (h.action != 1) faults.push_back(n + " not refreshed");
         if (h.leader == 1 && h.capture == 0 && h.country != 0) freeRulers[h.country] += 1;
     }
     for (const auto& [country, n] : freeRulers)
-        if (n > 1) faults.push_back("kingdom " + std::to_string(country) + " has " + std::to_string(n) + " rulers");
-    auto integrity = store.Db().ScalarInt("select count(*) from pragma_integrity_check where integrity_check <> 'ok'");
+        if (n > 1)
+            faults.push_back("kingdom " + std::to_string(country) + " has " + std::to_string(n) +
+                             " rulers");
+    auto integrity = store.Db().ScalarInt(
+        "select count(*) from pragma_integrity_check where integrity_check <> 'ok'");
     if (integrity.value_or(0) != 0) faults.push_back("integrity_check failed");
     return faults;
 }
@@ -161,7 +172,8 @@ int RunSimCommand(int argc, char** argv) {
     }
     unsigned long long seed =
         o.seed.value_or(static_cast<unsigned long long>(
-            std::chrono::system_clock::now().time_since_epoch().count()) & 0x7fffffffffffffffULL);
+                            std::chrono::system_clock::now().time_since_epoch().count()) &
+                        0x7fffffffffffffffULL);
     try {
         if (o.dataDir) DataFolder::SetPath(*o.dataDir);
         Rng::SetMasterSeed(seed);
@@ -171,7 +183,8 @@ int RunSimCommand(int argc, char** argv) {
 
         DataService& store = DataService::GetInstance();
         if (o.months == 0) {
-            std::printf("store %s opened and up to date\n", DataFolder::File(DataService::kDatabaseName).c_str());
+            std::printf("store %s opened and up to date\n",
+                        DataFolder::File(DataService::kDatabaseName).c_str());
             return 0;
         }
         Rng& rng = Rng::ThisThread();
@@ -193,7 +206,8 @@ int RunSimCommand(int argc, char** argv) {
         King start = *store.GetKing();
         std::printf("seed %llu, level %d, lang %s, from %s\n", seed, start.model, o.lang.c_str(),
                     Date(start).c_str());
-        db::Json run = {{"seed", seed}, {"level", start.model}, {"lang", o.lang}, {"start", Date(start)}};
+        db::Json run = {
+            {"seed", seed}, {"level", start.model}, {"lang", o.lang}, {"start", Date(start)}};
         db::Json monthsJson = db::Json::array();
         double totalMs = 0, worstMs = 0;
         long long messageCount = 0;
@@ -202,7 +216,9 @@ int RunSimCommand(int argc, char** argv) {
         for (int m = 0; m < o.months; ++m) {
             auto t0 = std::chrono::steady_clock::now();
             AIManager(store, rng).DoRun();
-            double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                    .count();
             totalMs += ms;
             worstMs = std::max(worstMs, ms);
 
@@ -225,7 +241,8 @@ int RunSimCommand(int argc, char** argv) {
 
             if (o.check) {
                 auto faults = Check(store);
-                for (const auto& f : faults) std::fprintf(stderr, "fault after %s: %s\n", Date(king).c_str(), f.c_str());
+                for (const auto& f : faults)
+                    std::fprintf(stderr, "fault after %s: %s\n", Date(king).c_str(), f.c_str());
                 faultMonths += faults.empty() ? 0 : 1;
             }
             if (o.json)
@@ -238,7 +255,8 @@ int RunSimCommand(int argc, char** argv) {
 
         King end = *store.GetKing();
         auto standings = Standings(store);
-        std::printf("after %d months (%s): %zu kingdoms", o.months, Date(end).c_str(), standings.size());
+        std::printf("after %d months (%s): %zu kingdoms", o.months, Date(end).c_str(),
+                    standings.size());
         if (!standings.empty())
             std::printf("; largest %s(%d) with %d cities", standings.front().ruler.c_str(),
                         standings.front().country, standings.front().cities);

@@ -18,9 +18,11 @@ std::optional<TileFace> DecodeTileId(std::int64_t id) {
     const std::int64_t tile = (id & ~kTileFlagMask) - 1;
     const int digits = BitLength(id);
     const std::int64_t flags = id & kTileFlagMask;
-    if (digits == 32 && flags == (kTileFlagHorizontal | kTileFlagDiagonal)) return TileFace{tile, 270};
+    if (digits == 32 && flags == (kTileFlagHorizontal | kTileFlagDiagonal))
+        return TileFace{tile, 270};
     if (digits == 31 && flags == (kTileFlagVertical | kTileFlagDiagonal)) return TileFace{tile, 90};
-    if (digits == 32 && flags == (kTileFlagHorizontal | kTileFlagVertical)) return TileFace{tile, 180};
+    if (digits == 32 && flags == (kTileFlagHorizontal | kTileFlagVertical))
+        return TileFace{tile, 180};
     return std::nullopt;
 }
 

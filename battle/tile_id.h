@@ -12,7 +12,8 @@ namespace battle {
 inline constexpr std::int64_t kTileFlagHorizontal = 0x80000000LL;
 inline constexpr std::int64_t kTileFlagVertical = 0x40000000LL;
 inline constexpr std::int64_t kTileFlagDiagonal = 0x20000000LL;
-inline constexpr std::int64_t kTileFlagMask = kTileFlagHorizontal | kTileFlagVertical | kTileFlagDiagonal;
+inline constexpr std::int64_t kTileFlagMask =
+    kTileFlagHorizontal | kTileFlagVertical | kTileFlagDiagonal;
 
 // What a cell shows: a tile number and the turn applied to it, in degrees counter-clockwise.
 struct TileFace {

@@ -19,9 +19,9 @@
 
 #include "campaign/ai_manager.h"
 #include "campaign/chronicle.h"
-#include "db/table.h"
 #include "data/data_folder.h"
 #include "data/data_service.h"
+#include "db/table.h"
 #include "framework/localization_manager.h"
 
 namespace {
@@ -168,7 +168,8 @@ void PreparedStatements() {
     }
     std::printf("statements prepared in the first month: %llu; in each later month:",
                 static_cast<unsigned long long>(perMonth[0]));
-    for (size_t i = 1; i < perMonth.size(); ++i) std::printf(" %llu", static_cast<unsigned long long>(perMonth[i]));
+    for (size_t i = 1; i < perMonth.size(); ++i)
+        std::printf(" %llu", static_cast<unsigned long long>(perMonth[i]));
     std::printf(" (texts met for the first time; none is prepared twice)\n");
 }
 
@@ -189,21 +190,26 @@ int main(int argc, char** argv) {
     double autocommit = Median(samples["autocommit"]);
     double dialog = (rulers + 1) * 100.0;
     std::printf("\nmonth %d of a computer-only campaign, %d rulers\n", kWarmUpMonths + 1, rulers);
-    std::printf("median DoRun: wal %.2f ms, in-memory %.2f ms, autocommit %.2f ms\n", wal, memory, autocommit);
+    std::printf("median DoRun: wal %.2f ms, in-memory %.2f ms, autocommit %.2f ms\n", wal, memory,
+                autocommit);
     if (wal > 0 && memory > 0)
         std::printf("wal / in-memory: %.2f (target at most 1.5)\n", wal / memory);
     if (wal > 0 && autocommit > 0)
         std::printf("autocommit / wal: %.0f (target at least 100)\n", autocommit / wal);
     if (wal > 0)
-        std::printf("loading dialog's shortest showing (%d + 1) x 0.1 s = %.0f ms: %.0f times the month (target at least 20)\n",
-                    rulers, dialog, dialog / wal);
+        std::printf(
+            "loading dialog's shortest showing (%d + 1) x 0.1 s = %.0f ms: %.0f times the month "
+            "(target at least 20)\n",
+            rulers, dialog, dialog / wal);
     {
         DataService defaults(Restore("defaults.db"));
         std::string mode;
         defaults.Db().Execute("PRAGMA journal_mode=DELETE");
-        defaults.Db().Query("PRAGMA journal_mode", {}, [&](const db::Row& r) { mode = r.GetText(0).value_or(""); });
-        std::printf("autocommit database: journal_mode %s, synchronous %lld\n", mode.c_str(),
-                    static_cast<long long>(defaults.Db().ScalarInt("PRAGMA synchronous").value_or(-1)));
+        defaults.Db().Query("PRAGMA journal_mode", {},
+                            [&](const db::Row& r) { mode = r.GetText(0).value_or(""); });
+        std::printf(
+            "autocommit database: journal_mode %s, synchronous %lld\n", mode.c_str(),
+            static_cast<long long>(defaults.Db().ScalarInt("PRAGMA synchronous").value_or(-1)));
     }
     PreparedStatements();
     fs::remove_all(benchDir);

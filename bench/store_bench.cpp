@@ -2,7 +2,6 @@
 // library's default settings: a typical city query, single-row updates in autocommit against the
 // same updates in one transaction, and inserting all heroes at once.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdlib>

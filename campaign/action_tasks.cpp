@@ -43,15 +43,32 @@ void AIManager::DoActionTask() {
     for (const auto& task : store_.GetActionTask()) {
         try {
             switch (task.type) {
-                case TaskType::kPlunder: Plunder(task); break;
-                case TaskType::kSearch: SearchTask(task); break;
-                case TaskType::kDiscord: Discord(task); break;
-                case TaskType::kSolicit: Solicit(task); break;
-                case TaskType::kIncite: Incite(task); break;
-                case TaskType::kCapitulate: Capitulate(task); break;
-                case TaskType::kPersuade: Persuade(task); break;
-                case TaskType::kTransport: TransportGoods(task); break;
-                default: break;  // battles and the ruler's loss wait for the map screen
+                case TaskType::kPlunder:
+                    Plunder(task);
+                    break;
+                case TaskType::kSearch:
+                    SearchTask(task);
+                    break;
+                case TaskType::kDiscord:
+                    Discord(task);
+                    break;
+                case TaskType::kSolicit:
+                    Solicit(task);
+                    break;
+                case TaskType::kIncite:
+                    Incite(task);
+                    break;
+                case TaskType::kCapitulate:
+                    Capitulate(task);
+                    break;
+                case TaskType::kPersuade:
+                    Persuade(task);
+                    break;
+                case TaskType::kTransport:
+                    TransportGoods(task);
+                    break;
+                default:
+                    break;  // battles and the ruler's loss wait for the map screen
             }
         } catch (const db::JsonError& e) {
             // A payload nobody can read would stop every later month; drop it.
@@ -76,8 +93,9 @@ void AIManager::Plunder(const ActionTask& task) {
         city->food += food;
         city->money += money;
         store_.UpdateCity(*city);
-        AddMessage(hero->id, 41,
-                   Text("str90") + std::to_string(food) + "   " + Text("str91") + std::to_string(money));
+        AddMessage(
+            hero->id, 41,
+            Text("str90") + std::to_string(food) + "   " + Text("str91") + std::to_string(money));
     }
     store_.DeleteActionTask(task);
 }
@@ -193,8 +211,8 @@ void AIManager::Capitulate(const ActionTask& task) {
     if (!ours || !target || ours->country == target->country) return;
     auto cities = store_.GetCity(target->country);
     auto heroes = store_.GetCountryHero(target->country);
-    bool success = cities.size() == 1 && rng_.Next(100) < 10 && heroes.size() <= 2 &&
-                   ours->wit > target->wit;
+    bool success =
+        cities.size() == 1 && rng_.Next(100) < 10 && heroes.size() <= 2 && ours->wit > target->wit;
     if (!success) {
         AddMessage(target->id, 160, Text("str97"));
         return;
@@ -213,8 +231,9 @@ void AIManager::Persuade(const ActionTask& task) {
     auto [ours, target] = TakeScheme(task);
     if (!ours || !target || target->capture == 0) return;
     int d = rng_.Next(100);
-    bool refuses = (target->wit >= ours->wit && target->strength >= ours->strength && target->loyal > 19) ||
-                   (d >= 5 && target->loyal != 0);
+    bool refuses =
+        (target->wit >= ours->wit && target->strength >= ours->strength && target->loyal > 19) ||
+        (d >= 5 && target->loyal != 0);
     if (refuses) {
         if (rng_.Next(100) >= 51) {
             target->loyal = std::max(0, target->loyal - rng_.Next(5));
@@ -264,7 +283,8 @@ void AIManager::Search(City& city, Hero& hero, bool addMessage) {
             city.food += g;
         }
         store_.UpdateCity(city);
-        if (addMessage) AddMessage(hero.id, 111, Text(k == 2 ? "str88" : "str89") + std::to_string(g));
+        if (addMessage)
+            AddMessage(hero.id, 111, Text(k == 2 ? "str88" : "str89") + std::to_string(g));
         return;
     }
     int a = rng_.Next(150);

@@ -8,9 +8,13 @@
 #include "framework/localization_manager.h"
 
 namespace {
-int Clamp(int v, int lo, int hi) { return std::max(lo, std::min(hi, v)); }
+int Clamp(int v, int lo, int hi) {
+    return std::max(lo, std::min(hi, v));
+}
 // x loses a k-th.
-int Lose(int x, int k) { return x - x / k; }
+int Lose(int x, int k) {
+    return x - x / k;
+}
 
 template <class R>
 bool SameRow(const R& a, const R& b) {
@@ -46,7 +50,9 @@ King AIManager::CurrentKing() {
     return *king;
 }
 
-std::string AIManager::Text(const char* key) { return LocalizationManager::GetInstance().Text(key); }
+std::string AIManager::Text(const char* key) {
+    return LocalizationManager::GetInstance().Text(key);
+}
 
 void AIManager::Probe(const char* point) {
     if (probe_) probe_(point);
@@ -298,7 +304,8 @@ void AIManager::Chief() {
             if (city.money > 500) city.money -= amount;
         };
         auto gain = [this](const Hero& h) {
-            return static_cast<int>(static_cast<float>((rng_.Next(4) + 2) * (h.wit / 10) + h.wit / 2) / 3.0f);
+            return static_cast<int>(
+                static_cast<float>((rng_.Next(4) + 2) * (h.wit / 10) + h.wit / 2) / 3.0f);
         };
 
         for (auto hero : store_.GetCityActionHero(city.id)) {

@@ -8,16 +8,15 @@
 
 #include <functional>
 #include <optional>
-#include <utility>
-#include <optional>
 #include <string>
+#include <utility>
 
 #include "data/data_service.h"
 #include "data/records.h"
 #include "framework/random.h"
 
 class AIManager {
-public:
+  public:
     // The program's store and this thread's random source.
     AIManager();
     AIManager(DataService& store, Rng& rng);
@@ -63,7 +62,7 @@ public:
     // Called at "before-transaction" and "after-commit" (tests stop a month there).
     void SetProbe(std::function<void(const char* point)> probe) { probe_ = std::move(probe); }
 
-private:
+  private:
     King CurrentKing();
     static std::string Text(const char* key);
     void Probe(const char* point);

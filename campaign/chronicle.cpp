@@ -39,8 +39,8 @@ std::vector<KingdomStanding> Standings(DataService& store) {
     }
     std::vector<KingdomStanding> out;
     for (auto& [country, k] : byCountry) out.push_back(k);
-    std::stable_sort(out.begin(), out.end(), [](const KingdomStanding& a, const KingdomStanding& b) {
-        return a.cities > b.cities;
-    });
+    std::stable_sort(
+        out.begin(), out.end(),
+        [](const KingdomStanding& a, const KingdomStanding& b) { return a.cities > b.cities; });
     return out;
 }

@@ -18,7 +18,7 @@ struct KingdomStanding {
     int rulerId = 0;  // 0 when the kingdom has no free ruler
     std::string ruler;
     int cities = 0;
-    int heroes = 0;  // free heroes serving it
+    int heroes = 0;          // free heroes serving it
     long long soldiers = 0;  // led by those heroes
 };
 

@@ -10,12 +10,22 @@ namespace {
 constexpr int kInteriorThreshold[5] = {70, 60, 50, 30, 15};
 constexpr int kDiplomacyThreshold[5] = {80, 70, 70, 40, 20};
 
-int DevelopmentGain(int level) { return level == 1 ? 150 : level == 3 ? 400 : 200; }
-int LoyaltyGain(int level) { return level == 2 ? 8 : level == 3 ? 16 : 4; }
-int TrainingBonus(int level) { return level == 2 ? 20 : level == 3 ? 80 : 0; }
-int ArmamentRange(int level) { return level == 1 ? 8 : level == 3 ? 16 : 10; }
+int DevelopmentGain(int level) {
+    return level == 1 ? 150 : level == 3 ? 400 : 200;
+}
+int LoyaltyGain(int level) {
+    return level == 2 ? 8 : level == 3 ? 16 : 4;
+}
+int TrainingBonus(int level) {
+    return level == 2 ? 20 : level == 3 ? 80 : 0;
+}
+int ArmamentRange(int level) {
+    return level == 1 ? 8 : level == 3 ? 16 : 10;
+}
 
-int Clamp(int v, int lo, int hi) { return std::max(lo, std::min(hi, v)); }
+int Clamp(int v, int lo, int hi) {
+    return std::max(lo, std::min(hi, v));
+}
 
 long long TotalSoldiers(const std::vector<Hero>& heroes) {
     long long total = 0;
@@ -88,10 +98,18 @@ void AIManager::ComputerTacticInterior(City& city) {
     };
     for (auto hero : store_.GetCityHero(city.id)) {
         switch (rng_.Next(6)) {
-            case 0: raise(&City::farming, city.maxFarming, DevelopmentGain(level)); break;
-            case 1: raise(&City::business, city.maxBusiness, DevelopmentGain(level)); break;
-            case 3: raise(&City::loyal, 100, LoyaltyGain(level)); break;
-            default: Search(city, hero, false); break;
+            case 0:
+                raise(&City::farming, city.maxFarming, DevelopmentGain(level));
+                break;
+            case 1:
+                raise(&City::business, city.maxBusiness, DevelopmentGain(level));
+                break;
+            case 3:
+                raise(&City::loyal, 100, LoyaltyGain(level));
+                break;
+            default:
+                Search(city, hero, false);
+                break;
         }
     }
 }
@@ -272,7 +290,8 @@ void AIManager::ComputerTacticArmament(City& city) {
                 store_.UpdateCity(*target);
                 hero.city = target->id;
                 store_.UpdateHero(hero);
-                AddMessage(0, 0, hero.name.value_or("") + Text("str76") + target->name.value_or(""));
+                AddMessage(0, 0,
+                           hero.name.value_or("") + Text("str76") + target->name.value_or(""));
                 return;
             }
             // An attack on the player becomes a stored battle; any refusal ends this city's
@@ -289,7 +308,8 @@ void AIManager::ComputerTacticArmament(City& city) {
             std::stable_sort(attackers.begin(), attackers.end(), Hero::MoreSoldiersFirst);
             if (attackers.size() > 10) attackers.resize(10);
             for (size_t i = attackers.size(); i-- > 0;)
-                if (attackers[i].soldiers <= 199) attackers.erase(attackers.begin() + static_cast<long>(i));
+                if (attackers[i].soldiers <= 199)
+                    attackers.erase(attackers.begin() + static_cast<long>(i));
             if (attackers.size() < 4) return;
             if (static_cast<long long>(battle.attFood) < TotalSoldiers(attackers) * 8 / 50) return;
             for (const auto& a : attackers) battle.attHeroId.push_back(a.id);
@@ -305,7 +325,8 @@ void AIManager::ComputerTacticArmament(City& city) {
 
         // Two computer kingdoms: settled at once on food and soldiers.
         auto defenders = store_.GetCityActionHero(target->id);
-        if (!(city.food > target->food && store_.CityHeroSoldiers(city.id) > TotalSoldiers(defenders)))
+        if (!(city.food > target->food &&
+              store_.CityHeroSoldiers(city.id) > TotalSoldiers(defenders)))
             continue;
         int defeated = target->country;
         target->country = hero.country;

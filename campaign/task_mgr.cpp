@@ -26,8 +26,12 @@ TaskMgr& TaskMgr::GetInstance() {
     return instance;
 }
 
-void TaskMgr::AddTask(ActionTask& task) { AddTask(DataService::GetInstance(), task); }
-void TaskMgr::AddTask(DataService& store, ActionTask& task) { store.AddTask(task); }
+void TaskMgr::AddTask(ActionTask& task) {
+    AddTask(DataService::GetInstance(), task);
+}
+void TaskMgr::AddTask(DataService& store, ActionTask& task) {
+    store.AddTask(task);
+}
 
 // Keys are written in field order (the plain json type would sort them).
 std::string TaskMgr::ToJsonText(const Data& d) {
@@ -39,16 +43,16 @@ std::string TaskMgr::ToJsonText(const EnemyData& d) {
 }
 
 std::string TaskMgr::ToJsonText(const Transport& t) {
-    return nlohmann::ordered_json{{"transportFood", t.transportFood},
-                                  {"transportSolders", t.transportSolders},
-                                  {"transportMoney", t.transportMoney},
-                                  {"startCityId", t.startCityId},
-                                  {"endCityId", t.endCityId},
-                                  {"heroId", t.heroId}}
+    return nlohmann::ordered_json{
+        {"transportFood", t.transportFood},   {"transportSolders", t.transportSolders},
+        {"transportMoney", t.transportMoney}, {"startCityId", t.startCityId},
+        {"endCityId", t.endCityId},           {"heroId", t.heroId}}
         .dump();
 }
 
-std::string TaskMgr::ToJsonText(const Hero& h) { return db::ToJson(h).dump(); }
+std::string TaskMgr::ToJsonText(const Hero& h) {
+    return db::ToJson(h).dump();
+}
 
 TaskMgr::Data TaskMgr::DataFromText(const std::string& text) {
     db::Json j = ParseObject(text, "Data");

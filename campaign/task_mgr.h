@@ -24,7 +24,7 @@ constexpr int kRulerLost = 115;  // Hero: the player's ruler, captured in battle
 }  // namespace TaskType
 
 class TaskMgr {
-public:
+  public:
     struct Data {
         int heroId = 0;
         int cityId = 0;

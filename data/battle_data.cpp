@@ -74,16 +74,19 @@ Piece PieceFromJson(const db::Json& j) {
 }
 
 db::Json ToJson(const BattleData& b) {
-    db::Json j{{"DayNum", b.DayNum},       {"deffBattle", b.deffBattle}, {"attHeroId", b.attHeroId},
-               {"deffHeroId", b.deffHeroId}, {"attFood", b.attFood},     {"attCityId", b.attCityId},
-               {"deffFood", b.deffFood},     {"deffCityId", b.deffCityId}};
+    db::Json j{{"DayNum", b.DayNum},       {"deffBattle", b.deffBattle},
+               {"attHeroId", b.attHeroId}, {"deffHeroId", b.deffHeroId},
+               {"attFood", b.attFood},     {"attCityId", b.attCityId},
+               {"deffFood", b.deffFood},   {"deffCityId", b.deffCityId}};
     if (b.myPieces) j["myPieces"] = PiecesToJson(*b.myPieces);
     if (b.oppPieces) j["oppPieces"] = PiecesToJson(*b.oppPieces);
     if (b.diePieces) j["diePieces"] = PiecesToJson(*b.diePieces);
     return j;
 }
 
-std::string ToJsonText(const BattleData& b) { return ToJson(b).dump(); }
+std::string ToJsonText(const BattleData& b) {
+    return ToJson(b).dump();
+}
 
 BattleData BattleDataFromJson(const db::Json& j) {
     if (!j.is_object()) throw db::JsonError("battle record: expected an object");

@@ -20,7 +20,8 @@ std::mutex folderMutex;
 std::string chosenFolder;
 
 std::string DefaultFolder() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/tavrosk";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/tavrosk";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::string(home) + "/.local/share/tavrosk";
     return "tavrosk-data";

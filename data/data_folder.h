@@ -7,7 +7,7 @@
 #include <vector>
 
 class DataFolder {
-public:
+  public:
     // The data folder: the one set with SetPath (--data-dir), else $XDG_DATA_HOME/tavrosk, else
     // ~/.local/share/tavrosk. Created on first use.
     static std::string Path();
@@ -21,7 +21,7 @@ public:
 // The shipped assets: the folder the game was built or installed with. Searched in order:
 // $TAVROSK_ASSETS, the assets made by the build, the source assets.
 class PackagedAssets {
-public:
+  public:
     static std::vector<std::string> Roots();
     // Replaces the search list (tests: a package of their own); nothing restores the default.
     static void SetRoots(std::optional<std::vector<std::string>> roots);
@@ -34,7 +34,7 @@ public:
 
 // Text files of the data folder.
 class LoadJson {
-public:
+  public:
     // The whole text of the data folder's file `FileName`, copying the packaged asset of that name
     // there first when the folder has none. Nothing when there is still no file, when it cannot be
     // read, or when it is empty.

@@ -37,24 +37,46 @@ void DataService::EnsureTables() {
 std::vector<King> DataService::GetKings() {
     return Query<King>(*db_).Where("\"id\" > 0").OrderBy("id").ToList();
 }
-std::optional<King> DataService::GetKing() { return GetKing(1); }
-std::optional<King> DataService::GetKing(int id) { return db::FindByKey<King>(*db_, id); }
-void DataService::UpdateKing(const King& king) { db::Update(*db_, king); }
-void DataService::DeleteKing(const King& king) { db::Delete(*db_, king); }
+std::optional<King> DataService::GetKing() {
+    return GetKing(1);
+}
+std::optional<King> DataService::GetKing(int id) {
+    return db::FindByKey<King>(*db_, id);
+}
+void DataService::UpdateKing(const King& king) {
+    db::Update(*db_, king);
+}
+void DataService::DeleteKing(const King& king) {
+    db::Delete(*db_, king);
+}
 
 // Cities.
-std::vector<City> DataService::GetCity() { return Query<City>(*db_).Where("\"id\" > 0").ToList(); }
+std::vector<City> DataService::GetCity() {
+    return Query<City>(*db_).Where("\"id\" > 0").ToList();
+}
 std::vector<City> DataService::GetCity(int country) {
     return Query<City>(*db_).Where("\"country\" = ?", {Int(country)}).ToList();
 }
-std::vector<City> DataService::GetCityByCountry(int country) { return GetCity(country); }
-std::optional<City> DataService::GetCityDetial(int city) { return db::FindByKey<City>(*db_, city); }
-void DataService::UpdateCity(const City& city) { db::Update(*db_, city); }
-void DataService::UpdateCitys(const std::vector<City>& citys) { db::UpdateAll(*db_, citys); }
+std::vector<City> DataService::GetCityByCountry(int country) {
+    return GetCity(country);
+}
+std::optional<City> DataService::GetCityDetial(int city) {
+    return db::FindByKey<City>(*db_, city);
+}
+void DataService::UpdateCity(const City& city) {
+    db::Update(*db_, city);
+}
+void DataService::UpdateCitys(const std::vector<City>& citys) {
+    db::UpdateAll(*db_, citys);
+}
 
 // Heroes.
-std::optional<Hero> DataService::GetHero(int heroId) { return db::FindByKey<Hero>(*db_, heroId); }
-std::vector<Hero> DataService::GetHeros() { return Query<Hero>(*db_).Where("\"id\" > 0").ToList(); }
+std::optional<Hero> DataService::GetHero(int heroId) {
+    return db::FindByKey<Hero>(*db_, heroId);
+}
+std::vector<Hero> DataService::GetHeros() {
+    return Query<Hero>(*db_).Where("\"id\" > 0").ToList();
+}
 std::vector<Hero> DataService::GetLeader() {
     return Query<Hero>(*db_).Where("\"leader\" = 1").ToList();
 }
@@ -96,9 +118,15 @@ std::vector<Hero> DataService::GetEnemyHero(int county) {
         .OrderBy("country")
         .ToList();
 }
-void DataService::UpdateHero(const Hero& hero) { db::Update(*db_, hero); }
-void DataService::UpDateHeros(const std::vector<Hero>& heroes) { db::UpdateAll(*db_, heroes); }
-void DataService::DeleteHero(const Hero& hero) { db::Delete(*db_, hero); }
+void DataService::UpdateHero(const Hero& hero) {
+    db::Update(*db_, hero);
+}
+void DataService::UpDateHeros(const std::vector<Hero>& heroes) {
+    db::UpdateAll(*db_, heroes);
+}
+void DataService::DeleteHero(const Hero& hero) {
+    db::Delete(*db_, hero);
+}
 
 // User-created heroes.
 std::vector<HeroCustom> DataService::GetCustomHero() {
@@ -107,12 +135,20 @@ std::vector<HeroCustom> DataService::GetCustomHero() {
 std::vector<HeroCustom> DataService::GetCustomHero(int leader) {
     return Query<HeroCustom>(*db_).Where("\"leader\" = ?", {Int(leader)}).ToList();
 }
-std::vector<HeroCustom> DataService::GetCustomLeader() { return GetCustomHero(1); }
-void DataService::AddCustomHero(HeroCustom& heroCustom) { db::Insert(*db_, heroCustom); }
-void DataService::DeleteCustomHero(const HeroCustom& heroCustom) { db::Delete(*db_, heroCustom); }
+std::vector<HeroCustom> DataService::GetCustomLeader() {
+    return GetCustomHero(1);
+}
+void DataService::AddCustomHero(HeroCustom& heroCustom) {
+    db::Insert(*db_, heroCustom);
+}
+void DataService::DeleteCustomHero(const HeroCustom& heroCustom) {
+    db::Delete(*db_, heroCustom);
+}
 
 // Equipment.
-std::vector<Equip> DataService::GetEquips() { return Query<Equip>(*db_).ToList(); }
+std::vector<Equip> DataService::GetEquips() {
+    return Query<Equip>(*db_).ToList();
+}
 std::optional<Equip> DataService::GetEquip(int equipId) {
     return db::FindByKey<Equip>(*db_, equipId);
 }
@@ -124,9 +160,10 @@ std::vector<CityEquip> DataService::GetCityEquips() {
 }
 void DataService::AddCityEquip(CityEquip& cityEquip) {
     db::Transaction tx(*db_);
-    auto row = Query<CityEquip>(*db_)
-                   .Where("\"equip\" = ? and \"city\" = ?", {Int(cityEquip.equip), Int(cityEquip.city)})
-                   .First();
+    auto row =
+        Query<CityEquip>(*db_)
+            .Where("\"equip\" = ? and \"city\" = ?", {Int(cityEquip.equip), Int(cityEquip.city)})
+            .First();
     if (row) {
         row->count += 1;
         db::Update(*db_, *row);
@@ -146,7 +183,9 @@ void DataService::DeleteCityEquip(CityEquip cityEquip) {
 }
 
 // Deferred actions.
-void DataService::AddTask(ActionTask& task) { db::Insert(*db_, task); }
+void DataService::AddTask(ActionTask& task) {
+    db::Insert(*db_, task);
+}
 std::optional<ActionTask> DataService::GetActionBySign(int sign) {
     return Query<ActionTask>(*db_).Where("\"sign\" = ?", {Int(sign)}).First();
 }
@@ -159,11 +198,17 @@ std::vector<ActionTask> DataService::GetActionTasks(int type) {
 std::vector<ActionTask> DataService::GetActionTask() {
     return Query<ActionTask>(*db_).Where("\"id\" > 0").ToList();
 }
-void DataService::UpdateActionTask(const ActionTask& task) { db::Update(*db_, task); }
-void DataService::DeleteActionTask(const ActionTask& task) { db::Delete(*db_, task); }
+void DataService::UpdateActionTask(const ActionTask& task) {
+    db::Update(*db_, task);
+}
+void DataService::DeleteActionTask(const ActionTask& task) {
+    db::Delete(*db_, task);
+}
 
 // Pending notices.
-void DataService::AddMessageTask(MessageTask& task) { db::Insert(*db_, task); }
+void DataService::AddMessageTask(MessageTask& task) {
+    db::Insert(*db_, task);
+}
 std::optional<MessageTask> DataService::GetMessageTask(int heroid, int type) {
     return Query<MessageTask>(*db_)
         .Where("\"heroid\" = ? and \"type\" = ?", {Int(heroid), Int(type)})
@@ -172,7 +217,9 @@ std::optional<MessageTask> DataService::GetMessageTask(int heroid, int type) {
 std::optional<MessageTask> DataService::GetMessageTask() {
     return Query<MessageTask>(*db_).OrderBy("id").First();
 }
-void DataService::DeleteMessageTask(const MessageTask& task) { db::Delete(*db_, task); }
+void DataService::DeleteMessageTask(const MessageTask& task) {
+    db::Delete(*db_, task);
+}
 
 // Stratagems and chronicle.
 std::vector<Plan> DataService::GetPlan(int herotype) {

@@ -14,12 +14,12 @@
 
 // A scenario file that is missing, unreadable or malformed; the message names the file.
 class ScenarioError : public std::runtime_error {
-public:
+  public:
     explicit ScenarioError(const std::string& what) : std::runtime_error(what) {}
 };
 
 class DataService {
-public:
+  public:
     // Opens the database file (":memory:" for a private in-memory one) and makes sure every
     // table of the game exists with all its columns.
     explicit DataService(const std::string& path);
@@ -139,6 +139,6 @@ public:
     // A hero with the equipment he wears.
     HeroDetial GetHeroDetial(const Hero& hero);
 
-private:
+  private:
     std::shared_ptr<db::Database> db_;
 };

@@ -7,18 +7,27 @@ using db::KeyField;
 using db::TextField;
 
 const db::FieldTable<Hero>& Hero::Fields() {
-    static const db::FieldTable<Hero> table{
-        "Hero",
-        {KeyField("id", &Hero::id, true), TextField("name", &Hero::name),
-         IntField("country", &Hero::country), IntField("city", &Hero::city),
-         IntField("strength", &Hero::strength), IntField("wit", &Hero::wit),
-         IntField("lv", &Hero::lv), IntField("exp", &Hero::exp), IntField("arm", &Hero::arm),
-         IntField("soldiers", &Hero::soldiers), IntField("equip1", &Hero::equip1),
-         IntField("equip2", &Hero::equip2), IntField("action", &Hero::action),
-         IntField("leader", &Hero::leader), IntField("loyal", &Hero::loyal),
-         IntField("ap", &Hero::ap), IntField("capture", &Hero::capture),
-         IntField("finder", &Hero::finder), IntField("charcter", &Hero::charcter),
-         IntField("imgid", &Hero::imgid)}};
+    static const db::FieldTable<Hero> table{"Hero",
+                                            {KeyField("id", &Hero::id, true),
+                                             TextField("name", &Hero::name),
+                                             IntField("country", &Hero::country),
+                                             IntField("city", &Hero::city),
+                                             IntField("strength", &Hero::strength),
+                                             IntField("wit", &Hero::wit),
+                                             IntField("lv", &Hero::lv),
+                                             IntField("exp", &Hero::exp),
+                                             IntField("arm", &Hero::arm),
+                                             IntField("soldiers", &Hero::soldiers),
+                                             IntField("equip1", &Hero::equip1),
+                                             IntField("equip2", &Hero::equip2),
+                                             IntField("action", &Hero::action),
+                                             IntField("leader", &Hero::leader),
+                                             IntField("loyal", &Hero::loyal),
+                                             IntField("ap", &Hero::ap),
+                                             IntField("capture", &Hero::capture),
+                                             IntField("finder", &Hero::finder),
+                                             IntField("charcter", &Hero::charcter),
+                                             IntField("imgid", &Hero::imgid)}};
     return table;
 }
 
@@ -52,7 +61,9 @@ const db::FieldTable<CityBAK>& CityBAK::Fields() {
     return table;
 }
 
-bool City::IsNeighbour(int cityId) const { return RoundContains(round, cityId); }
+bool City::IsNeighbour(int cityId) const {
+    return RoundContains(round, cityId);
+}
 
 std::vector<int> RoundIds(const OptText& round) {
     std::vector<int> ids;
@@ -179,12 +190,24 @@ std::vector<R> Member(const db::Json& j, const char* key) {
 }
 }  // namespace
 
-HeroJson HeroJsonFromJson(const db::Json& j) { return {Records<Hero>(j, "heroes")}; }
-CityJson CityJsonFromJson(const db::Json& j) { return {Records<City>(j, "cities")}; }
-EquipJson EquipJsonFromJson(const db::Json& j) { return {Records<Equip>(j, "equipment")}; }
-db::Json ToJson(const HeroJson& h) { return {{"RECORDS", db::ListToJson(h.RECORDS)}}; }
-db::Json ToJson(const CityJson& c) { return {{"RECORDS", db::ListToJson(c.RECORDS)}}; }
-db::Json ToJson(const EquipJson& e) { return {{"RECORDS", db::ListToJson(e.RECORDS)}}; }
+HeroJson HeroJsonFromJson(const db::Json& j) {
+    return {Records<Hero>(j, "heroes")};
+}
+CityJson CityJsonFromJson(const db::Json& j) {
+    return {Records<City>(j, "cities")};
+}
+EquipJson EquipJsonFromJson(const db::Json& j) {
+    return {Records<Equip>(j, "equipment")};
+}
+db::Json ToJson(const HeroJson& h) {
+    return {{"RECORDS", db::ListToJson(h.RECORDS)}};
+}
+db::Json ToJson(const CityJson& c) {
+    return {{"RECORDS", db::ListToJson(c.RECORDS)}};
+}
+db::Json ToJson(const EquipJson& e) {
+    return {{"RECORDS", db::ListToJson(e.RECORDS)}};
+}
 
 db::Json ToJson(const History& h) {
     return db::Json{{"heroes", db::ListToJson(h.heroes)},

@@ -13,7 +13,7 @@
 #include "db/table.h"
 
 class SqlBuilderHelper {
-public:
+  public:
     // 'text' with every single quote doubled; NULL for an absent text. SQLite's statement text
     // cannot carry a NUL byte, so a text holding one is refused (std::invalid_argument).
     static std::string Literal(const std::optional<std::string>& text);
@@ -59,7 +59,8 @@ public:
     template <class R>
     static std::string BulkInsertSql(const std::vector<R>& objs, const std::string& tableName) {
         if (objs.empty() || tableName.empty() || R::Fields().fields.empty()) return "";
-        std::string sql = "INSERT INTO " + db::Quote(tableName) + " (" + QuotedColumns<R>() + ") VALUES ";
+        std::string sql =
+            "INSERT INTO " + db::Quote(tableName) + " (" + QuotedColumns<R>() + ") VALUES ";
         bool first = true;
         for (const auto& r : objs) {
             if (!first) sql += ",";
@@ -83,7 +84,7 @@ public:
         return t ? InsertSql(*t, tableName) : "";
     }
 
-private:
+  private:
     template <class R>
     static std::string QuotedColumns() {
         std::string out;

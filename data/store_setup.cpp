@@ -38,7 +38,9 @@ std::vector<R> ReadByName(db::Database& db, const std::string& table, const std:
     return out;
 }
 
-size_t ColumnCount(db::Database& db, const std::string& table) { return db::TableInfo(db, table).size(); }
+size_t ColumnCount(db::Database& db, const std::string& table) {
+    return db::TableInfo(db, table).size();
+}
 
 // The old schema a step knows: exactly `count` columns, and not yet the one the step adds (a
 // table of that size that has it already would make the ALTER fail and the program never start).
@@ -66,8 +68,8 @@ db::Json ReadScenarioJson(const std::string& file) {
     auto text = LoadJson::LoadJsonFromFile(file);
     if (!text)
         throw ScenarioError("scenario file " + file +
-                            " is missing, empty or cannot be read (data folder " + DataFolder::Path() +
-                            ")");
+                            " is missing, empty or cannot be read (data folder " +
+                            DataFolder::Path() + ")");
     db::Json j = db::Json::parse(*text, nullptr, false);
     if (j.is_discarded()) throw ScenarioError("scenario file " + file + " is not valid JSON");
     return j;
@@ -214,14 +216,16 @@ void DataService::CopyTable(int level, Rng& rng) {
         std::vector<Hero> vagrants = GetCityVagrancyHero(city.id);
         if (!vagrants.empty() && draws > 0) {
             for (int d = 0; d < draws; ++d) {
-                Hero& h = vagrants[static_cast<size_t>(rng.Next(static_cast<int>(vagrants.size())))];
+                Hero& h =
+                    vagrants[static_cast<size_t>(rng.Next(static_cast<int>(vagrants.size())))];
                 h.country = ruler.country;
                 UpdateHero(h);
             }
         }
         if (!followers.empty() && draws > 0) {
             for (int d = 0; d < draws; ++d) {
-                Hero& h = followers[static_cast<size_t>(rng.Next(static_cast<int>(followers.size())))];
+                Hero& h =
+                    followers[static_cast<size_t>(rng.Next(static_cast<int>(followers.size())))];
                 h.country = ruler.country;
                 h.city = ruler.city;
                 UpdateHero(h);

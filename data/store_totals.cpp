@@ -8,7 +8,8 @@ constexpr const char* kEnemyFilter = "\"country\" <> 0 and \"country\" <> ? and 
 
 int DataService::CountEnemyHero(int county) {
     return static_cast<int>(
-        db_->ScalarInt(std::string("select count(*) from \"Hero\" where ") + kEnemyFilter, {db::Int(county)})
+        db_->ScalarInt(std::string("select count(*) from \"Hero\" where ") + kEnemyFilter,
+                       {db::Int(county)})
             .value_or(0));
 }
 
@@ -25,9 +26,10 @@ std::optional<Hero> DataService::GetEnemyHeroAt(int county, int index) {
 }
 
 long long DataService::CityHeroSoldiers(int city) {
-    return db_->ScalarInt(
-                  "select coalesce(sum(\"soldiers\"), 0) from \"Hero\" where \"city\" = ? and "
-                  "\"country\" <> 0 and \"capture\" = 0",
-                  {db::Int(city)})
+    return db_
+        ->ScalarInt(
+            "select coalesce(sum(\"soldiers\"), 0) from \"Hero\" where \"city\" = ? and "
+            "\"country\" <> 0 and \"capture\" = 0",
+            {db::Int(city)})
         .value_or(0);
 }

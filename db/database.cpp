@@ -6,9 +6,15 @@
 
 namespace db {
 
-int Row::ColumnCount() const { return sqlite3_column_count(stmt_); }
-bool Row::IsNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
-std::int64_t Row::GetInt(int col) const { return sqlite3_column_int64(stmt_, col); }
+int Row::ColumnCount() const {
+    return sqlite3_column_count(stmt_);
+}
+bool Row::IsNull(int col) const {
+    return sqlite3_column_type(stmt_, col) == SQLITE_NULL;
+}
+std::int64_t Row::GetInt(int col) const {
+    return sqlite3_column_int64(stmt_, col);
+}
 std::optional<std::string> Row::GetText(int col) const {
     if (IsNull(col)) return std::nullopt;
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));

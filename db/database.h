@@ -20,21 +20,23 @@ namespace db {
 
 // A failed statement or a connection problem, carrying SQLite's own message.
 class Error : public std::runtime_error {
-public:
+  public:
     explicit Error(const std::string& what) : std::runtime_error(what) {}
 };
 
 // A bound parameter or a column value: NULL, an integer or a text.
 using Value = std::variant<std::monostate, std::int64_t, std::string>;
 
-inline Value Int(std::int64_t v) { return Value{v}; }
+inline Value Int(std::int64_t v) {
+    return Value{v};
+}
 inline Value Text(std::optional<std::string> v) {
     return v ? Value{std::move(*v)} : Value{std::monostate{}};
 }
 
 // One result row as read from a statement.
 class Row {
-public:
+  public:
     explicit Row(sqlite3_stmt* stmt) : stmt_(stmt) {}
     int ColumnCount() const;
     bool IsNull(int col) const;
@@ -42,7 +44,7 @@ public:
     std::optional<std::string> GetText(int col) const;
     std::string ColumnName(int col) const;
 
-private:
+  private:
     sqlite3_stmt* stmt_;
 };
 
@@ -52,22 +54,22 @@ class Database;
 // Destroying an uncommitted transaction rolls it back. While a transaction is open, other
 // threads' statements wait for it, so one thread's half-done work is never mixed with another's.
 class Transaction {
-public:
+  public:
     explicit Transaction(Database& db);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     void Commit();
 
-private:
+  private:
     Database& db_;
     std::unique_lock<std::recursive_mutex> lock_;  // other threads wait until this one ends
-    std::string savepoint_;  // empty for the outermost transaction
+    std::string savepoint_;                        // empty for the outermost transaction
     bool done_ = false;
 };
 
 class Database {
-public:
+  public:
     // Opens (and creates) the file; ":memory:" gives a private in-memory database.
     explicit Database(const std::string& path);
     ~Database();
@@ -88,7 +90,8 @@ public:
         StepAll(stmt, [&](sqlite3_stmt* s) { visit(Row(s)); });
     }
     // First column of the first row, if there is one.
-    std::optional<std::int64_t> ScalarInt(const std::string& sql, const std::vector<Value>& params = {});
+    std::optional<std::int64_t> ScalarInt(const std::string& sql,
+                                          const std::vector<Value>& params = {});
 
     std::int64_t LastInsertRowId();
     bool InTransaction();
@@ -117,7 +120,7 @@ public:
     sqlite3* Handle() const { return handle_; }
     std::recursive_mutex& Mutex() { return mutex_; }
 
-private:
+  private:
     friend class Transaction;
     sqlite3_stmt* PrepareLocked(const std::string& sql, const std::vector<Value>& params);
     void StepAll(sqlite3_stmt* stmt, const std::function<void(sqlite3_stmt*)>& onRow);

@@ -56,7 +56,8 @@ template <class Derived, class Base>
 FieldTable<Derived> DerivedTable(const FieldTable<Base>& base, std::string name) {
     FieldTable<Derived> out{std::move(name), {}};
     for (const auto& f : base.fields) {
-        Field<Derived> d{f.name, typename Field<Derived>::IntMember{}, f.primaryKey, f.autoIncrement};
+        Field<Derived> d{f.name, typename Field<Derived>::IntMember{}, f.primaryKey,
+                         f.autoIncrement};
         if (auto* im = std::get_if<typename Field<Base>::IntMember>(&f.member)) {
             d.member = static_cast<typename Field<Derived>::IntMember>(*im);
         } else {

@@ -36,7 +36,8 @@ int JsonToInt(const Json& value, const char* key) {
         int v = 0;
         auto [ptr, ec] = std::from_chars(begin, end, v);
         if (begin == end || ec != std::errc() || ptr != end)
-            throw JsonError(std::string(key) + ": \"" + s.substr(0, 40) + "\" is not a whole number");
+            throw JsonError(std::string(key) + ": \"" + s.substr(0, 40) +
+                            "\" is not a whole number");
         return v;
     }
     if (value.is_boolean()) return value.get<bool>() ? 1 : 0;

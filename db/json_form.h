@@ -16,7 +16,7 @@ using Json = nlohmann::json;
 
 // A value in a JSON document that cannot become the property it names.
 class JsonError : public std::runtime_error {
-public:
+  public:
     explicit JsonError(const std::string& what) : std::runtime_error(what) {}
 };
 
@@ -31,7 +31,9 @@ void AssignText(std::optional<std::string>& target, std::optional<std::string> v
 
 // A record type described by a field table.
 template <class R>
-concept Tabled = requires { R::Fields(); };
+concept Tabled = requires {
+    R::Fields();
+};
 
 template <Tabled R>
 Json ToJson(const R& r) {

@@ -108,7 +108,7 @@ enum class Order { Asc, Desc };
 // A typed select: condition with bound parameters, at most one ordering, all rows or the first.
 template <class R>
 class Query {
-public:
+  public:
     explicit Query(Database& db) : db_(db) {}
     Query& Where(std::string condition, std::vector<Value> params = {}) {
         where_ = std::move(condition);
@@ -126,7 +126,7 @@ public:
         return std::move(rows.front());
     }
 
-private:
+  private:
     std::vector<R> Run(const char* limit) {
         // The statement texts of a record type never change: build them once.
         static const std::string select =
@@ -199,7 +199,8 @@ int Update(Database& db, const R& r) {
             if (!sets.empty()) sets += ",";
             sets += Quote(f.name) + " = ?";
         }
-        return "update " + Quote(t.tableName) + " set " + sets + " where " + Quote(key->name) + " = ?";
+        return "update " + Quote(t.tableName) + " set " + sets + " where " + Quote(key->name) +
+               " = ?";
     }();
     std::vector<Value> params;
     params.reserve(t.fields.size());
@@ -215,7 +216,8 @@ template <class R>
 int Delete(Database& db, const R& r) {
     const auto& t = R::Fields();
     const auto* key = t.Key();
-    static const std::string sql = "delete from " + Quote(t.tableName) + " where " + Quote(key->name) + " = ?";
+    static const std::string sql =
+        "delete from " + Quote(t.tableName) + " where " + Quote(key->name) + " = ?";
     return db.Run(sql, {FieldValue(r, *key)});
 }
 

@@ -15,7 +15,9 @@ std::unique_ptr<LocalizationManager> instance;
 // The host answers the language (0 without one); the text comes from the asset roots.
 std::function<int()> languageSource = [] { return CallNative::GetLanguage(); };
 
-std::optional<std::string> ReadAssetText(const std::string& path) { return ResMgr::GetInstance().LoadText(path); }
+std::optional<std::string> ReadAssetText(const std::string& path) {
+    return ResMgr::GetInstance().LoadText(path);
+}
 
 std::function<std::optional<std::string>(const std::string&)> textLoader = ReadAssetText;
 
@@ -116,8 +118,8 @@ std::unordered_map<std::string, std::string> LocalizationManager::Parse(const st
         if (eq == std::string_view::npos) continue;
         size_t eq2 = line.find('=', eq + 1);
         std::string key(line.substr(0, eq));
-        std::string value(line.substr(eq + 1, eq2 == std::string_view::npos ? std::string_view::npos
-                                                                             : eq2 - eq - 1));
+        std::string value(line.substr(
+            eq + 1, eq2 == std::string_view::npos ? std::string_view::npos : eq2 - eq - 1));
         out[key] = std::move(value);
     }
     return out;
@@ -134,14 +136,30 @@ std::string LocalizationManager::Unescape(const std::string& s) {
         }
         char e = s[++i];
         switch (e) {
-            case 'n': out += '\n'; break;
-            case 't': out += '\t'; break;
-            case 'r': out += '\r'; break;
-            case 'f': out += '\f'; break;
-            case 'v': out += '\v'; break;
-            case 'a': out += '\a'; break;
-            case 'e': out += '\x1b'; break;
-            case 'b': out += '\b'; break;
+            case 'n':
+                out += '\n';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 'f':
+                out += '\f';
+                break;
+            case 'v':
+                out += '\v';
+                break;
+            case 'a':
+                out += '\a';
+                break;
+            case 'e':
+                out += '\x1b';
+                break;
+            case 'b':
+                out += '\b';
+                break;
             case 'x':
             case 'u': {
                 size_t digits = e == 'x' ? 2 : 4;
@@ -185,7 +203,8 @@ std::string LocalizationManager::Unescape(const std::string& s) {
             default:
                 if (e >= '0' && e <= '7') {
                     unsigned v = static_cast<unsigned>(e - '0');
-                    for (int k = 0; k < 2 && i + 1 < s.size() && s[i + 1] >= '0' && s[i + 1] <= '7'; ++k)
+                    for (int k = 0; k < 2 && i + 1 < s.size() && s[i + 1] >= '0' && s[i + 1] <= '7';
+                         ++k)
                         v = v * 8 + static_cast<unsigned>(s[++i] - '0');
                     AppendUtf8(out, v);
                 } else if (!IsAlnum(e)) {

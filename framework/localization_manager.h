@@ -9,7 +9,7 @@
 #include <unordered_map>
 
 class LocalizationManager {
-public:
+  public:
     static constexpr const char* chinese_zh = "chinese_zh";
     static constexpr const char* chinese_hk = "chinese_hk";
     static constexpr const char* chinese_jp = "chinese_jp";
@@ -33,7 +33,8 @@ public:
     // the defaults ask the host (CallNative::GetLanguage) and read "Language/<name>" through
     // ResMgr from the asset roots.
     static void SetLanguageSource(std::function<int()> source);
-    static void SetTextLoader(std::function<std::optional<std::string>(const std::string& path)> loader);
+    static void SetTextLoader(
+        std::function<std::optional<std::string>(const std::string& path)> loader);
     // Drops the service so that the next GetInstance creates it again (tests, a restart).
     static void Reset();
     // Replaces the service with one over the given resource text (tests).
@@ -53,7 +54,7 @@ public:
     // \0 and octal, \cX; a backslash before any other non-alphanumeric stands for that character.
     static std::string Unescape(const std::string& text);
 
-private:
+  private:
     explicit LocalizationManager(std::unordered_map<std::string, std::string> dic)
         : dic(std::move(dic)) {}
     std::unordered_map<std::string, std::string> dic;

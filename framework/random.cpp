@@ -36,7 +36,9 @@ void Rng::SetMasterSeed(std::uint64_t seed) {
     ++generation;
 }
 
-std::uint64_t Rng::MasterSeed() { return masterSeed; }
+std::uint64_t Rng::MasterSeed() {
+    return masterSeed;
+}
 
 Rng& Rng::ThisThread() {
     thread_local ThreadGenerator gen;

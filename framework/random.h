@@ -7,7 +7,7 @@
 #include <random>
 
 class Rng {
-public:
+  public:
     explicit Rng(std::uint64_t seed) : engine_(seed) {}
     virtual ~Rng() = default;
 
@@ -22,9 +22,9 @@ public:
     static void SetMasterSeed(std::uint64_t seed);
     static std::uint64_t MasterSeed();
 
-protected:
+  protected:
     Rng() = default;
 
-private:
+  private:
     std::mt19937_64 engine_;
 };

@@ -29,7 +29,8 @@ enum class Want { Close, Ok };
 engine::Button* Target(Want want, bool* anyDialog) {
     if (anyDialog) *anyDialog = false;
     auto& ui = UIManager::GetInstance();
-    for (E_UI_Layer layer : {E_UI_Layer::System, E_UI_Layer::Top, E_UI_Layer::Mid, E_UI_Layer::Bot}) {
+    for (E_UI_Layer layer :
+         {E_UI_Layer::System, E_UI_Layer::Top, E_UI_Layer::Mid, E_UI_Layer::Bot}) {
         engine::GameObject* father = ui.GetLayerFather(layer);
         if (!father) continue;
         auto children = father->Children();
@@ -51,8 +52,12 @@ engine::Button* Target(Want want, bool* anyDialog) {
 
 }  // namespace
 
-engine::Button* EscapeTarget() { return Target(Want::Close, nullptr); }
-engine::Button* EnterTarget() { return Target(Want::Ok, nullptr); }
+engine::Button* EscapeTarget() {
+    return Target(Want::Close, nullptr);
+}
+engine::Button* EnterTarget() {
+    return Target(Want::Ok, nullptr);
+}
 
 bool HandleKey(const engine::InputEvent& event, const std::function<void()>& askToLeave) {
     if (event.type != engine::InputEvent::KeyDown) return false;

@@ -174,8 +174,8 @@ void RegisterStartFlowComponents() {
                                                                  {"LeaderToggle2", K::Toggle},
                                                                  {"OKButton", K::Button},
                                                                  {"CloseButton", K::Button}})});
-    PanelCatalogue::Add(
-        {"KeyBoard", "Panels/KeyBoard", "KeyBoardScript",
-         join(named("Key", 0, 44, K::Button),
-              {{"SwitchBtn", K::Button}, {"BackSpaceBtn", K::Button}, {"CloseButton", K::Button}})});
+    PanelCatalogue::Add({"KeyBoard", "Panels/KeyBoard", "KeyBoardScript",
+                         join(named("Key", 0, 44, K::Button), {{"SwitchBtn", K::Button},
+                                                               {"BackSpaceBtn", K::Button},
+                                                               {"CloseButton", K::Button}})});
 }

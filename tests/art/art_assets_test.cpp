@@ -2,12 +2,12 @@
 // exists with the timing the screens count on, every frame a state shows is shipped, the
 // campaign map has one marker per city inside the picture and 39 distinct flag colours.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "art_files.h"
 
@@ -22,7 +22,8 @@ using nlohmann::json;
 void ExpectAtlasFits(const std::string& name, int count, int frameW, int frameH) {
     SCOPED_TRACE(name);
     const json atlas = ReadJson(Assets() / "Images" / (name + ".json"));
-    const auto [w, h] = art_test::PngSize(Assets() / "Images" / atlas.at("sheet").get<std::string>());
+    const auto [w, h] =
+        art_test::PngSize(Assets() / "Images" / atlas.at("sheet").get<std::string>());
     ASSERT_GT(w, 0u);
     EXPECT_EQ(atlas.at("width"), w);
     EXPECT_EQ(atlas.at("height"), h);
@@ -34,7 +35,9 @@ void ExpectAtlasFits(const std::string& name, int count, int frameW, int frameH)
         const int x = r[0], y = r[1];
         EXPECT_EQ(r[2], frameW);
         EXPECT_EQ(r[3], frameH);
-        EXPECT_TRUE(x >= 0 && y >= 0 && x + frameW <= static_cast<int>(w) && y + frameH <= static_cast<int>(h)) << i;
+        EXPECT_TRUE(x >= 0 && y >= 0 && x + frameW <= static_cast<int>(w) &&
+                    y + frameH <= static_cast<int>(h))
+            << i;
         EXPECT_TRUE(corners.insert({x, y}).second) << "frame " << i << " overlaps another";
         // frames are found by index ("Images/colored#17"), so no name may look like an index
         if (frames[i].contains("name")) {
@@ -69,15 +72,21 @@ TEST(ArtAssets, NamedAnimationStatesExist) {
         const char* state;
         bool loop;
     };
-    std::vector<Case> cases = {{"Dialog", "DialogOpen", false}, {"Dialog", "DialogClose", false},
-                               {"FadOut", "Fadout", false},     {"Toast", "Toast", false},
-                               {"City", "City", true},          {"City", "Nomal", false},
-                               {"Point", "Point", true},        {"Point", "Nomal", false},
-                               {"AttackAnim", "AttackAnim", false}, {"BombAnim", "BombAnim", false},
+    std::vector<Case> cases = {{"Dialog", "DialogOpen", false},
+                               {"Dialog", "DialogClose", false},
+                               {"FadOut", "Fadout", false},
+                               {"Toast", "Toast", false},
+                               {"City", "City", true},
+                               {"City", "Nomal", false},
+                               {"Point", "Point", true},
+                               {"Point", "Nomal", false},
+                               {"AttackAnim", "AttackAnim", false},
+                               {"BombAnim", "BombAnim", false},
                                {"NextDay", "NextDay", false}};
     std::vector<std::string> pieces;
     for (int arm = 1; arm <= 6; ++arm)
-        for (int side = 1; side <= 2; ++side) pieces.push_back("Piece_" + std::to_string(arm) + "_" + std::to_string(side));
+        for (int side = 1; side <= 2; ++side)
+            pieces.push_back("Piece_" + std::to_string(arm) + "_" + std::to_string(side));
     for (const auto& p : pieces) cases.push_back({"Piece", p.c_str(), true});
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + "/" + c.state);
@@ -115,14 +124,16 @@ TEST(ArtAssets, TimingsTheScreensCountOn) {
 TEST(ArtAssets, PiecesEffectsAndOverlaysAreShipped) {
     for (int arm = 1; arm <= 6; ++arm)
         for (int side = 1; side <= 2; ++side) {
-            const std::string base = "Images/Pieces/piece_" + std::to_string(arm) + "_" + std::to_string(side);
+            const std::string base =
+                "Images/Pieces/piece_" + std::to_string(arm) + "_" + std::to_string(side);
             EXPECT_TRUE(Shipped(base + "_idle")) << base;
         }
-    for (const char* r : {"Images/Weather/rain", "Images/Weather/snow", "Images/campaign_map", "Images/icon",
-                          "Images/UI/panel", "Images/UI/button", "Images/UI/slider_knob", "Images/UI/toggle_on",
-                          "Images/UI/row", "Images/UI/icon_zoom_in", "Images/UI/icon_zoom_out", "Images/UI/icon_chronicle",
-                          "Images/UI/icon_strategy", "Images/UI/icon_settings", "Images/UI/icon_end_month",
-                          "Images/UI/icon_back", "Images/UI/flag"})
+    for (const char* r :
+         {"Images/Weather/rain", "Images/Weather/snow", "Images/campaign_map", "Images/icon",
+          "Images/UI/panel", "Images/UI/button", "Images/UI/slider_knob", "Images/UI/toggle_on",
+          "Images/UI/row", "Images/UI/icon_zoom_in", "Images/UI/icon_zoom_out",
+          "Images/UI/icon_chronicle", "Images/UI/icon_strategy", "Images/UI/icon_settings",
+          "Images/UI/icon_end_month", "Images/UI/icon_back", "Images/UI/flag"})
         EXPECT_TRUE(Shipped(r)) << r;
     const json skin = ReadJson(Assets() / "Images/UI/skin.json");
     for (const auto& [name, s] : skin.at("nineSlice").items()) {
@@ -157,7 +168,8 @@ TEST(ArtAssets, OneMarkerPerCityInsideTheMapAndDistinctFlags) {
         const int x = markers[i].at("x"), y = markers[i].at("y");
         EXPECT_TRUE(x > 0 && y > 0 && x < static_cast<int>(w) && y < static_cast<int>(h)) << i;
         for (size_t k = 0; k < i; ++k) {
-            const double d = std::hypot(x - markers[k].at("x").get<int>(), y - markers[k].at("y").get<int>());
+            const double d =
+                std::hypot(x - markers[k].at("x").get<int>(), y - markers[k].at("y").get<int>());
             EXPECT_GE(d, 40.0) << "markers " << k << " and " << i << " overlap";
         }
     }

@@ -5,7 +5,9 @@
 
 namespace art_test {
 
-std::filesystem::path Assets() { return TAVROSK_TEST_ASSETS; }
+std::filesystem::path Assets() {
+    return TAVROSK_TEST_ASSETS;
+}
 
 nlohmann::json ReadJson(const std::filesystem::path& file) {
     std::ifstream in(file);
@@ -23,7 +25,8 @@ std::string Head(const std::filesystem::path& file, std::size_t n) {
 
 std::pair<std::uint32_t, std::uint32_t> PngSize(const std::filesystem::path& file) {
     const std::string h = Head(file, 24);
-    if (h.size() < 24 || h.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || h.compare(12, 4, "IHDR") != 0) return {0, 0};
+    if (h.size() < 24 || h.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || h.compare(12, 4, "IHDR") != 0)
+        return {0, 0};
     auto be32 = [&](std::size_t at) {
         std::uint32_t v = 0;
         for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(h[at + i]);

@@ -1,6 +1,8 @@
 // Every shipped battle map: nine layers of the full board, known tile ids, enough start cells on
 // open land, and land paths between the two camps so that no battle is lost by construction.
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <deque>
 #include <map>
@@ -9,20 +11,20 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "art_files.h"
-#include "data/records.h"
 #include "battle/tile_id.h"
+#include "data/records.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 constexpr int kW = 30, kH = 50, kCells = kW * kH;
-const std::array<std::string, 9> kLayers = {"bg", "river", "grass", "moun", "block", "flag1", "flag2", "army1", "army2"};
+const std::array<std::string, 9> kLayers = {"bg",    "river", "grass", "moun", "block",
+                                            "flag1", "flag2", "army1", "army2"};
 
 std::int64_t TileCount() {
-    return static_cast<std::int64_t>(art_test::ReadJson(art_test::Assets() / "Images/colored.json").at("frames").size());
+    return static_cast<std::int64_t>(
+        art_test::ReadJson(art_test::Assets() / "Images/colored.json").at("frames").size());
 }
 
 std::vector<fs::path> MapFiles() {
@@ -46,8 +48,9 @@ Layers ReadLayers(const fs::path& file) {
 
 // Terrain as the battle set-up derives it: each non-zero value of a later layer wins.
 std::vector<int> Terrain(const Layers& L) {
-    const std::vector<std::pair<std::string, int>> codes = {{"bg", 0},    {"river", 2}, {"grass", 3}, {"moun", 4},
-                                                            {"block", 1}, {"flag1", 0}, {"flag2", 0}};
+    const std::vector<std::pair<std::string, int>> codes = {{"bg", 0},   {"river", 2}, {"grass", 3},
+                                                            {"moun", 4}, {"block", 1}, {"flag1", 0},
+                                                            {"flag2", 0}};
     std::vector<int> t(kCells, 0);
     for (const auto& [name, code] : codes)
         for (int j = 0; j < kCells; ++j)
@@ -85,7 +88,8 @@ TEST(BattleMaps, OneMapForEveryPairOfNeighbours) {
         const int id = c.at("id");
         OptText round = c.at("round").get<std::string>();
         for (int n : RoundIds(round))
-            expected.insert(std::to_string(std::min(id, n)) + "-" + std::to_string(std::max(id, n)) + ".json");
+            expected.insert(std::to_string(std::min(id, n)) + "-" +
+                            std::to_string(std::max(id, n)) + ".json");
     }
     std::set<std::string> shipped;
     for (const auto& f : MapFiles()) shipped.insert(f.filename().string());
@@ -103,12 +107,15 @@ TEST(BattleMaps, LayersTilesStartCellsAndLandPaths) {
         bool complete = true;
         for (const auto& name : kLayers) {
             auto it = L.find(name);
-            EXPECT_TRUE(it != L.end() && it->second.size() >= static_cast<size_t>(kCells)) << "layer " << name;
-            complete = complete && it != L.end() && it->second.size() >= static_cast<size_t>(kCells);
+            EXPECT_TRUE(it != L.end() && it->second.size() >= static_cast<size_t>(kCells))
+                << "layer " << name;
+            complete =
+                complete && it != L.end() && it->second.size() >= static_cast<size_t>(kCells);
         }
         if (!complete) continue;
         for (const auto& [name, data] : L)
-            for (std::int64_t v : data) ASSERT_TRUE(battle::IsKnownTileId(v, tiles)) << name << " holds " << v;
+            for (std::int64_t v : data)
+                ASSERT_TRUE(battle::IsKnownTileId(v, tiles)) << name << " holds " << v;
 
         const std::vector<int> t = Terrain(L);
         std::array<std::vector<int>, 2> starts;
@@ -117,12 +124,15 @@ TEST(BattleMaps, LayersTilesStartCellsAndLandPaths) {
             for (int j = 0; j < kCells; ++j)
                 if (army[j] != 0) starts[side].push_back(j);
             EXPECT_GE(starts[side].size(), 10u) << "side " << side + 1;
-            for (int j : starts[side]) EXPECT_TRUE(Land(t, j % kW, j / kW)) << "start cell " << j << " is not open land";
+            for (int j : starts[side])
+                EXPECT_TRUE(Land(t, j % kW, j / kW)) << "start cell " << j << " is not open land";
         }
         if (starts[0].empty() || starts[1].empty()) continue;
         const std::set<int> reach = Reach(t, starts[0].front());
         for (int side = 0; side < 2; ++side)
-            for (int j : starts[side]) EXPECT_TRUE(reach.count(j)) << "start cell " << j << " of side " << side + 1 << " is cut off";
+            for (int j : starts[side])
+                EXPECT_TRUE(reach.count(j))
+                    << "start cell " << j << " of side " << side + 1 << " is cut off";
         std::set<int> both(starts[0].begin(), starts[0].end());
         for (int j : starts[1]) EXPECT_FALSE(both.count(j)) << "cell " << j << " starts both sides";
     }

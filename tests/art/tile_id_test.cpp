@@ -18,16 +18,16 @@ TEST(TileId, DecodesPlainAndTurnedIds) {
     const DecodeCase cases[] = {
         {1, TileFace{0, 0}},
         {17, TileFace{16, 0}},
-        {1024, TileFace{1023, 0}},                      // the largest plain id
-        {0xA0000000LL | 17, TileFace{16, 270}},         // horizontal + diagonal
-        {0x60000000LL | 17, TileFace{16, 90}},          // vertical + diagonal
-        {0xC0000000LL | 17, TileFace{16, 180}},         // horizontal + vertical
-        {1025, std::nullopt},                           // above 1024 without flags
-        {0x80000000LL | 17, std::nullopt},              // a single flag
+        {1024, TileFace{1023, 0}},               // the largest plain id
+        {0xA0000000LL | 17, TileFace{16, 270}},  // horizontal + diagonal
+        {0x60000000LL | 17, TileFace{16, 90}},   // vertical + diagonal
+        {0xC0000000LL | 17, TileFace{16, 180}},  // horizontal + vertical
+        {1025, std::nullopt},                    // above 1024 without flags
+        {0x80000000LL | 17, std::nullopt},       // a single flag
         {0x40000000LL | 17, std::nullopt},
         {0x20000000LL | 17, std::nullopt},
-        {0xE0000000LL | 17, std::nullopt},              // all three flags
-        {(1LL << 32) | 0xA0000011LL, std::nullopt},     // more than 32 digits
+        {0xE0000000LL | 17, std::nullopt},           // all three flags
+        {(1LL << 32) | 0xA0000011LL, std::nullopt},  // more than 32 digits
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);

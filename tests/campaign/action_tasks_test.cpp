@@ -10,10 +10,12 @@ struct Msg {
     bool operator==(const Msg&) const = default;
 };
 
-void PrintTo(const Msg& m, std::ostream* os) { *os << "(" << m.heroid << ", " << m.type << ", " << m.text << ")"; }
+void PrintTo(const Msg& m, std::ostream* os) {
+    *os << "(" << m.heroid << ", " << m.type << ", " << m.text << ")";
+}
 
 class TaskTest : public CampaignTest {
-public:
+  public:
     void SetUp() override {
         CampaignTest::SetUp();
         mine = AddCity("Mine", kPlayer);
@@ -31,7 +33,9 @@ public:
         store->AddTask(t);
         return t.id;
     }
-    int Scheme(int type) { return Task(type, TaskMgr::ToJsonText(TaskMgr::EnemyData{ours, target})); }
+    int Scheme(int type) {
+        return Task(type, TaskMgr::ToJsonText(TaskMgr::EnemyData{ours, target}));
+    }
     void Resolve(std::vector<int> draws) {
         ScriptedRng rng(std::move(draws));
         AIManager(*store, rng).DoActionTask();
@@ -56,39 +60,78 @@ struct SchemeCase {
 };
 
 TEST_F(TaskTest, SchemesSucceedOrFail) {
-    auto loyal = [](int v) { return [v](TaskTest& t) { EXPECT_EQ(t.HeroRow(t.target).loyal, v); }; };
+    auto loyal = [](int v) {
+        return [v](TaskTest& t) { EXPECT_EQ(t.HeroRow(t.target).loyal, v); };
+    };
     auto none = [](TaskTest&) {};
     const SchemeCase cases[] = {
         // Discord: draw <= ours.wit - target.wit + 50 (60); draw >= loyalty; draw <= 50 (free).
         {"discord succeeds", 13, none, {60, 50, 50}, loyal(46), {{-1, 131, "离间Target成功～"}}},
-        {"discord fails the first test", 13, none, {61}, loyal(50), {{-1, 130, "离间Target失败～"}}},
+        {"discord fails the first test",
+         13,
+         none,
+         {61},
+         loyal(50),
+         {{-1, 130, "离间Target失败～"}}},
         {"discord fails on loyalty", 13, none, {0, 49}, loyal(50), {{-1, 130, "离间Target失败～"}}},
-        {"discord on a captive uses 30", 13, [](TaskTest& t) { t.EditHero(t.target, [](Hero& h) { h.capture = 1; }); },
-         {0, 50, 31}, loyal(50), {{-1, 130, "离间Target失败～"}}},
-        {"discord on a captive at 30", 13, [](TaskTest& t) { t.EditHero(t.target, [](Hero& h) { h.capture = 1; }); },
-         {0, 50, 30}, loyal(46), {{-1, 131, "离间Target成功～"}}},
-        {"discord leaves 3 or less as 0", 13, [](TaskTest& t) { t.EditHero(t.target, [](Hero& h) { h.loyal = 7; }); },
-         {0, 7, 0}, loyal(0), {{-1, 131, "离间Target成功～"}}},
-        {"discord, odd capture value: first test's number", 13,
-         [](TaskTest& t) { t.EditHero(t.target, [](Hero& h) { h.capture = 9; }); }, {0, 50, 61}, loyal(50),
+        {"discord on a captive uses 30",
+         13,
+         [](TaskTest& t) { t.EditHero(t.target, [](Hero& h) { h.capture = 1; }); },
+         {0, 50, 31},
+         loyal(50),
+         {{-1, 130, "离间Target失败～"}}},
+        {"discord on a captive at 30",
+         13,
+         [](TaskTest& t) { t.EditHero(t.target, [](Hero& h) { h.capture = 1; }); },
+         {0, 50, 30},
+         loyal(46),
+         {{-1, 131, "离间Target成功～"}}},
+        {"discord leaves 3 or less as 0",
+         13,
+         [](TaskTest& t) { t.EditHero(t.target, [](Hero& h) { h.loyal = 7; }); },
+         {0, 7, 0},
+         loyal(0),
+         {{-1, 131, "离间Target成功～"}}},
+        {"discord, odd capture value: first test's number",
+         13,
+         [](TaskTest& t) { t.EditHero(t.target, [](Hero& h) { h.capture = 9; }); },
+         {0, 50, 61},
+         loyal(50),
          {{-1, 130, "离间Target失败～"}}},
         // Solicit: 60, loyalty, 15 for character 0, then 20.
-        {"solicit succeeds", 14, none, {0, 50, 15, 20},
+        {"solicit succeeds",
+         14,
+         none,
+         {0, 50, 15, 20},
          [](TaskTest& t) {
              Hero h = t.HeroRow(t.target);
              EXPECT_EQ(h.country, kPlayer);
              EXPECT_EQ(h.city, t.mine);
          },
          {{-2, 141, "<93>"}}},
-        {"solicited ruler is a ruler no more", 14, [](TaskTest& t) { t.EditHero(t.target, [](Hero& h) { h.leader = 1; }); },
-         {0, 50, 15, 20}, [](TaskTest& t) { EXPECT_EQ(t.HeroRow(t.target).leader, 0); }, {{-2, 141, "<93>"}}},
-        {"solicit fails the last test", 14, none, {0, 50, 15, 21},
-         [](TaskTest& t) { EXPECT_EQ(t.HeroRow(t.target).country, 2); }, {{-2, 140, "<92>"}}},
-        {"solicit within one kingdom does nothing", 14,
-         [](TaskTest& t) { t.EditHero(t.target, [](Hero& h) { h.country = kPlayer; }); }, {}, none, {}},
+        {"solicited ruler is a ruler no more",
+         14,
+         [](TaskTest& t) { t.EditHero(t.target, [](Hero& h) { h.leader = 1; }); },
+         {0, 50, 15, 20},
+         [](TaskTest& t) { EXPECT_EQ(t.HeroRow(t.target).leader, 0); },
+         {{-2, 141, "<93>"}}},
+        {"solicit fails the last test",
+         14,
+         none,
+         {0, 50, 15, 21},
+         [](TaskTest& t) { EXPECT_EQ(t.HeroRow(t.target).country, 2); },
+         {{-2, 140, "<92>"}}},
+        {"solicit within one kingdom does nothing",
+         14,
+         [](TaskTest& t) { t.EditHero(t.target, [](Hero& h) { h.country = kPlayer; }); },
+         {},
+         none,
+         {}},
         // Incite: draw <= 70, loyalty, 30 for character 0, then 80.
-        {"incite founds a kingdom", 15,
-         [](TaskTest& t) { t.AddHero("Comrade", 2, t.foe, 30); }, {0, 50, 30, 80},
+        {"incite founds a kingdom",
+         15,
+         [](TaskTest& t) { t.AddHero("Comrade", 2, t.foe, 30); },
+         {0, 50, 30, 80},
          [](TaskTest& t) {
              Hero h = t.HeroRow(t.target);
              EXPECT_EQ(h.country, 3);
@@ -98,37 +141,65 @@ TEST_F(TaskTest, SchemesSucceedOrFail) {
              for (const auto& x : t.store->GetCityHero(t.foe)) EXPECT_EQ(x.country, 3);
          },
          {{0, 0, "Target<95>"}}},
-        {"incite fails where a ruler stands", 15,
-         [](TaskTest& t) { t.AddHero("Ruler2", 2, t.foe, 30, [](Hero& h) { h.leader = 1; }); }, {0, 50, 30, 80},
+        {"incite fails where a ruler stands",
+         15,
+         [](TaskTest& t) { t.AddHero("Ruler2", 2, t.foe, 30, [](Hero& h) { h.leader = 1; }); },
+         {0, 50, 30, 80},
          [](TaskTest& t) {
              EXPECT_EQ(t.HeroRow(t.target).country, 2);
              EXPECT_EQ(t.CityRow(t.foe).country, 2);
          },
          {{-1, 150, "<94>"}}},
-        {"incite fails the last test", 15, none, {0, 50, 30, 81},
-         [](TaskTest& t) { EXPECT_EQ(t.HeroRow(t.target).leader, 0); }, {{-1, 150, "<94>"}}},
+        {"incite fails the last test",
+         15,
+         none,
+         {0, 50, 30, 81},
+         [](TaskTest& t) { EXPECT_EQ(t.HeroRow(t.target).leader, 0); },
+         {{-1, 150, "<94>"}}},
         // Capitulate: one city, draw < 10, at most two heroes, ours cleverer.
-        {"capitulation", 16, [](TaskTest& t) { t.EditHero(t.target, [](Hero& h) { h.leader = 1; }); }, {9},
+        {"capitulation",
+         16,
+         [](TaskTest& t) { t.EditHero(t.target, [](Hero& h) { h.leader = 1; }); },
+         {9},
          [](TaskTest& t) {
              EXPECT_EQ(t.CityRow(t.foe).country, kPlayer);
              EXPECT_EQ(t.HeroRow(t.target).country, kPlayer);
              EXPECT_EQ(t.HeroRow(t.target).leader, 0);
          },
          {{-2, 161, "<96>"}}},
-        {"capitulation refused on the draw", 16, none, {10},
-         [](TaskTest& t) { EXPECT_EQ(t.CityRow(t.foe).country, 2); }, {{-2, 160, "<97>"}}},
-        {"a kingdom of two cities never capitulates", 16, [](TaskTest& t) { t.AddCity("Foe2", 2); }, {},
-         [](TaskTest& t) { EXPECT_EQ(t.CityRow(t.foe).country, 2); }, {{-2, 160, "<97>"}}},
-        {"nor one of three heroes", 16,
+        {"capitulation refused on the draw",
+         16,
+         none,
+         {10},
+         [](TaskTest& t) { EXPECT_EQ(t.CityRow(t.foe).country, 2); },
+         {{-2, 160, "<97>"}}},
+        {"a kingdom of two cities never capitulates",
+         16,
+         [](TaskTest& t) { t.AddCity("Foe2", 2); },
+         {},
+         [](TaskTest& t) { EXPECT_EQ(t.CityRow(t.foe).country, 2); },
+         {{-2, 160, "<97>"}}},
+        {"nor one of three heroes",
+         16,
          [](TaskTest& t) {
              t.AddHero("A", 2, t.foe);
              t.AddHero("B", 2, t.foe);
          },
-         {0}, [](TaskTest& t) { EXPECT_EQ(t.CityRow(t.foe).country, 2); }, {{-2, 160, "<97>"}}},
-        {"nor to a less clever hero", 16, [](TaskTest& t) { t.EditHero(t.target, [](Hero& h) { h.wit = 60; }); }, {0},
-         [](TaskTest& t) { EXPECT_EQ(t.CityRow(t.foe).country, 2); }, {{-2, 160, "<97>"}}},
-        {"capitulation within one kingdom does nothing", 16,
-         [](TaskTest& t) { t.EditHero(t.target, [](Hero& h) { h.country = kPlayer; }); }, {}, none, {}},
+         {0},
+         [](TaskTest& t) { EXPECT_EQ(t.CityRow(t.foe).country, 2); },
+         {{-2, 160, "<97>"}}},
+        {"nor to a less clever hero",
+         16,
+         [](TaskTest& t) { t.EditHero(t.target, [](Hero& h) { h.wit = 60; }); },
+         {0},
+         [](TaskTest& t) { EXPECT_EQ(t.CityRow(t.foe).country, 2); },
+         {{-2, 160, "<97>"}}},
+        {"capitulation within one kingdom does nothing",
+         16,
+         [](TaskTest& t) { t.EditHero(t.target, [](Hero& h) { h.country = kPlayer; }); },
+         {},
+         none,
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -182,7 +253,8 @@ TEST_F(TaskTest, PersuadingACaptive) {
         EXPECT_EQ(h.country, c.joins ? kPlayer : 2);
         EXPECT_EQ(h.leader, c.joins ? 0 : 1);
         EXPECT_EQ(h.loyal, c.loyal2);
-        EXPECT_EQ(Messages(), (std::vector<Msg>{{target, c.joins ? 181 : 180, c.joins ? "<98>" : "<99>"}}));
+        EXPECT_EQ(Messages(),
+                  (std::vector<Msg>{{target, c.joins ? 181 : 180, c.joins ? "<98>" : "<99>"}}));
     }
     // A captive who is free again is left alone.
     SetUp();
@@ -203,7 +275,8 @@ TEST_F(TaskTest, TransportArrivesOrIsLost) {
         EXPECT_EQ(after.food, before.food + (arrives ? 300 : 0));
         EXPECT_EQ(after.soldiers, before.soldiers + (arrives ? 200 : 0));
         EXPECT_EQ(after.money, before.money + (arrives ? 100 : 0));
-        EXPECT_EQ(Messages(), (std::vector<Msg>{{ours, arrives ? 191 : 190, arrives ? "<100>" : "<101>"}}));
+        EXPECT_EQ(Messages(),
+                  (std::vector<Msg>{{ours, arrives ? 191 : 190, arrives ? "<100>" : "<101>"}}));
     }
 }
 
@@ -221,7 +294,7 @@ TEST_F(TaskTest, PlunderAndSearchTasks) {
     EXPECT_EQ(c.business, 500);
     EXPECT_EQ(c.loyal, 30);
     EXPECT_EQ(c.farming, 250);
-    EXPECT_EQ(c.food, before.food + 65);          // (60 + 70) / 2
+    EXPECT_EQ(c.food, before.food + 65);         // (60 + 70) / 2
     EXPECT_EQ(c.money, before.money + 43 + 19);  // (60 + 70) / 3, then the search
     EXPECT_EQ(Messages(), (std::vector<Msg>{{ours, 41, "<90>65   <91>43"}, {ours, 111, "<88>19"}}));
     EXPECT_TRUE(store->GetActionTask().empty());
@@ -287,7 +360,7 @@ TEST_F(TaskTest, BattlesAndOtherTypesWaitForTheMapScreen) {
 }
 
 class SearchTest : public TaskTest {
-public:
+  public:
     void SetUp() override {
         TaskTest::SetUp();
         Equip e1;
@@ -315,7 +388,8 @@ public:
     std::vector<std::string> Chronicle() {
         std::vector<std::string> out;
         for (const auto& m : store->GetMessages()) {
-            out.push_back(m.data.value_or("") + "|" + m.date.value_or("") + "|" + m.name.value_or(""));
+            out.push_back(m.data.value_or("") + "|" + m.date.value_or("") + "|" +
+                          m.name.value_or(""));
         }
         return out;
     }
@@ -348,16 +422,36 @@ TEST_F(SearchTest, ThePlayersSearch) {
     };
     const Case cases[] = {
         {"nothing found", none, {0}, {}, {failed}, none},
-        {"money", none, {2, 9}, {{0, 111, "<88>19"}}, {},
+        {"money",
+         none,
+         {2, 9},
+         {{0, 111, "<88>19"}},
+         {},
          [](SearchTest& t) { EXPECT_EQ(t.CityRow(t.mine).money, 1019); }},
-        {"food", none, {3, 0}, {{0, 111, "<89>10"}}, {},
+        {"food",
+         none,
+         {3, 0},
+         {{0, 111, "<89>10"}},
+         {},
          [](SearchTest& t) { EXPECT_EQ(t.CityRow(t.mine).food, 5010); }},
         {"a draw of wit or more", none, {1, 60}, {}, {failed}, none},
-        {"equipment found", none, {1, 59, 0, 49}, {{0, 111, "找到“Book”"}}, {},
+        {"equipment found",
+         none,
+         {1, 59, 0, 49},
+         {{0, 111, "找到“Book”"}},
+         {},
          [](SearchTest& t) { EXPECT_EQ(t.Stock(t.book), 1); }},
-        {"equipment missed", none, {1, 59, 0, 50}, {}, {failed},
+        {"equipment missed",
+         none,
+         {1, 59, 0, 50},
+         {},
+         {failed},
          [](SearchTest& t) { EXPECT_EQ(t.Stock(t.book), 0); }},
-        {"the hero he was meant to find", vagrant(-1, -1), {1, 0, 0, 10}, {{0, 111, "<85>Wanderer"}}, {},
+        {"the hero he was meant to find",
+         vagrant(-1, -1),
+         {1, 0, 0, 10},
+         {{0, 111, "<85>Wanderer"}},
+         {},
          [](SearchTest& t) {
              Hero w = t.store->GetHeros().back();
              EXPECT_EQ(w.country, kPlayer);
@@ -366,7 +460,11 @@ TEST_F(SearchTest, ThePlayersSearch) {
              EXPECT_EQ(w.leader, 1);
          }},
         {"someone else's find", vagrant(12345, -1), {1, 0, 0}, {}, {failed}, none},
-        {"anyone's find, won over", vagrant(0, 0), {1, 0, 0, 59, 29}, {{0, 111, "<86>Wanderer"}}, {},
+        {"anyone's find, won over",
+         vagrant(0, 0),
+         {1, 0, 0, 59, 29},
+         {{0, 111, "<86>Wanderer"}},
+         {},
          [](SearchTest& t) {
              Hero w = t.store->GetHeros().back();
              EXPECT_EQ(w.country, kPlayer);

@@ -17,7 +17,7 @@
 // A scripted source that also records the range of every draw, so a test can tell which branch
 // asked for it.
 class RecordingRng : public ScriptedRng {
-public:
+  public:
     using ScriptedRng::ScriptedRng;
     int Next(int n) override {
         ranges.push_back(n);
@@ -28,12 +28,13 @@ public:
 
 inline std::string KeyTexts() {
     std::string text;
-    for (int i = 1; i <= 248; ++i) text += "str" + std::to_string(i) + "=<" + std::to_string(i) + ">\n";
+    for (int i = 1; i <= 248; ++i)
+        text += "str" + std::to_string(i) + "=<" + std::to_string(i) + ">\n";
     return text;
 }
 
 class CampaignTest : public ::testing::Test {
-public:
+  public:
     static constexpr int kPlayer = 1;
 
     void SetUp() override {

@@ -4,12 +4,13 @@
 namespace {
 
 class CaptivesTest : public CampaignTest {
-protected:
+  protected:
     // City 1 is the player's prison, city 2 kingdom 2's; kingdom 2's ruler stands in city 2.
     void Build(bool kingdomTwoHasRuler) {
         mine = AddCity("Mine", kPlayer);
         theirs = AddCity("Theirs", 2);
-        if (kingdomTwoHasRuler) ruler = AddHero("Ruler2", 2, theirs, 90, [](Hero& h) { h.leader = 1; });
+        if (kingdomTwoHasRuler)
+            ruler = AddHero("Ruler2", 2, theirs, 90, [](Hero& h) { h.leader = 1; });
     }
     int Captive(int country, int prison, int strength, int wit, int loyal, int leader = 0) {
         return AddHero("Captive", country, prison, strength, [&](Hero& h) {
@@ -38,21 +39,119 @@ struct CaptiveCase {
 
 TEST_F(CaptivesTest, FreedEscapingOrRemoved) {
     const CaptiveCase cases[] = {
-        {"own kingdom's city frees, player's captive told", false, kPlayer, true, 80, 80, 50, 1, {},
-         false, kPlayer, 0, 50, 0, 0, {{182, "<68>"}}},
-        {"own kingdom's city frees, no message for others", true, 2, false, 80, 80, 50, 0, {},
-         false, 2, 0, 50, 0, 0, {}},
-        {"weak and loyal captive is removed", true, 2, true, 70, 70, 71, 0, {3}, true, 0, 0, 0, 0, 0,
+        {"own kingdom's city frees, player's captive told",
+         false,
+         kPlayer,
+         true,
+         80,
+         80,
+         50,
+         1,
+         {},
+         false,
+         kPlayer,
+         0,
+         50,
+         0,
+         0,
+         {{182, "<68>"}}},
+        {"own kingdom's city frees, no message for others",
+         true,
+         2,
+         false,
+         80,
+         80,
+         50,
+         0,
+         {},
+         false,
+         2,
+         0,
+         50,
+         0,
+         0,
+         {}},
+        {"weak and loyal captive is removed",
+         true,
+         2,
+         true,
+         70,
+         70,
+         71,
+         0,
+         {3},
+         true,
+         0,
+         0,
+         0,
+         0,
+         0,
          {{0, "<71>Captive<72>"}}},
-        {"weak captive of lower loyalty stays", true, 2, true, 70, 70, 70, 0, {3}, false, 2, 1, 70, 500, 0,
+        {"weak captive of lower loyalty stays",
+         true,
+         2,
+         true,
+         70,
+         70,
+         70,
+         0,
+         {3},
+         false,
+         2,
+         1,
+         70,
+         500,
+         0,
          {}},
         {"draw above 3: nothing", true, 2, true, 90, 90, 50, 0, {4}, false, 2, 1, 50, 500, 0, {}},
-        {"strong captive escapes to his ruler", true, 2, true, 71, 10, 50, 0, {0}, false, 2, 0, 80, 500, 1,
+        {"strong captive escapes to his ruler",
+         true,
+         2,
+         true,
+         71,
+         10,
+         50,
+         0,
+         {0},
+         false,
+         2,
+         0,
+         80,
+         500,
+         1,
          {{182, "<69>Ruler2～"}}},
-        {"clever captive escapes, no ruler: free", false, 2, true, 10, 71, 50, 0, {2}, false, 0, 0, 80, 500,
-         2, {{183, "<70>"}}},
-        {"captured ruler escapes as a plain hero", false, 2, true, 90, 90, 50, 1, {0}, false, 0, 0, 80, 500,
-         2, {{183, "<70>"}}},
+        {"clever captive escapes, no ruler: free",
+         false,
+         2,
+         true,
+         10,
+         71,
+         50,
+         0,
+         {2},
+         false,
+         0,
+         0,
+         80,
+         500,
+         2,
+         {{183, "<70>"}}},
+        {"captured ruler escapes as a plain hero",
+         false,
+         2,
+         true,
+         90,
+         90,
+         50,
+         1,
+         {0},
+         false,
+         0,
+         0,
+         80,
+         500,
+         2,
+         {{183, "<70>"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,10 +196,11 @@ TEST_F(CaptivesTest, EscapeFromAComputerPrisonIsNotReported) {
 }
 
 class GovernorTest : public CampaignTest {
-protected:
+  protected:
     // The governor: strength 50 + wit 50 + loyal 100 gives targets of half the caps, loyalty 50
     // and safeguard min(lv + 50, 90).
-    void Build(const std::function<void(City&)>& city, const std::function<void(Hero&)>& hero = {}) {
+    void Build(const std::function<void(City&)>& city,
+               const std::function<void(Hero&)>& hero = {}) {
         town = AddCity("Town", kPlayer, "", [&](City& c) {
             c.maxFarming = c.maxBusiness = 1000;
             c.farming = c.business = 1000;
@@ -119,7 +219,11 @@ protected:
 };
 
 TEST_F(GovernorTest, RestingAtSevenEndsAtFortyNine) {
-    Build([](City&) {}, [](Hero& h) { h.ap = 7; h.loyal = 99; });
+    Build([](City&) {},
+          [](Hero& h) {
+              h.ap = 7;
+              h.loyal = 99;
+          });
     ScriptedRng rng({0});  // AddExp
     AIManager(*store, rng).Chief();
     EXPECT_EQ(rng.Left(), 0u);

@@ -5,7 +5,7 @@
 namespace {
 
 class ComputerTest : public CampaignTest {
-protected:
+  protected:
     // A kingdom's ruler who stands in no city, so he takes no part in any city's course.
     int Ruler(int country, int charcter = 0) {
         return AddHero("Ruler" + std::to_string(country), country, 0, 90, [&](Hero& h) {
@@ -21,7 +21,8 @@ TEST_F(ComputerTest, TopUpsBeforeTheCourse) {
         int food, money, safeguard;
         int food2, money2, safeguard2;
     };
-    const Case cases[] = {{99, 999, 100, 500, 5000, 100}, {100, 1000, 50, 100, 1000, 51}, {0, 0, 0, 500, 5000, 1}};
+    const Case cases[] = {
+        {99, 999, 100, 500, 5000, 100}, {100, 1000, 50, 100, 1000, 51}, {0, 0, 0, 500, 5000, 1}};
     for (const auto& c : cases) {
         SetUp();
         Ruler(2);
@@ -166,7 +167,7 @@ TEST_F(ComputerTest, HarmonisingMovesHeroesOnlyFromACityOfSeven) {
 }
 
 class DiplomacyTest : public ComputerTest {
-protected:
+  protected:
     void SetUp() override {
         ComputerTest::SetUp();
         Ruler(2);
@@ -204,7 +205,9 @@ TEST_F(DiplomacyTest, CaptivesJoinAreRemovedOrLoseLoyalty) {
         bool exists;
         int capture, country, soldiers, loyal;
     };
-    const Case cases[] = {{0, true, 0, 2, 800, 30}, {1, false, 0, 0, 0, 0}, {2, false, 0, 0, 0, 0},
+    const Case cases[] = {{0, true, 0, 2, 800, 30},
+                          {1, false, 0, 0, 0, 0},
+                          {2, false, 0, 0, 0, 0},
                           {6, true, 1, 3, 1000, 29}};
     for (const auto& c : cases) {
         SCOPED_TRACE("k " + std::to_string(c.k));
@@ -276,7 +279,7 @@ TEST_F(DiplomacyTest, DiscordSolicitAndIncite) {
 }
 
 class ArmamentTest : public ComputerTest {
-protected:
+  protected:
     // Camp (city 1, kingdom 2) faces the player's Border (city 2).
     void Build(const std::vector<int>& soldiers, bool borderDefended = true, int food = 10000) {
         Ruler(2);
@@ -285,7 +288,8 @@ protected:
         if (borderDefended) AddHero("Defender", kPlayer, border);
         officers.clear();
         for (size_t i = 0; i < soldiers.size(); ++i)
-            officers.push_back(AddHero("Officer" + std::to_string(i), 2, camp, 90 - static_cast<int>(i),
+            officers.push_back(AddHero("Officer" + std::to_string(i), 2, camp,
+                                       90 - static_cast<int>(i),
                                        [&](Hero& h) { h.soldiers = soldiers[i]; }));
     }
     void Run(std::vector<int> draws) {
@@ -334,12 +338,39 @@ TEST_F(ArmamentTest, RefusedAttacksEndTheCitysArmament) {
     };
     const Case cases[] = {
         {"three of more than 199", 180, 7, {200, 300, 400, 199}, 10000, false, 0, {4, 50, 10}},
-        {"food short of (soldiers x 8) / 50", 181, 1, {200, 200, 200, 200}, 127, false, 0, {4, 50, 10}},
+        {"food short of (soldiers x 8) / 50",
+         181,
+         1,
+         {200, 200, 200, 200},
+         127,
+         false,
+         0,
+         {4, 50, 10}},
         {"food just enough", 181, 1, {200, 200, 200, 200}, 128, false, 1, {4, 50, 10, 10}},
-        {"the player's march the other way", 181, 1, {500, 500, 500, 500}, 10000, true, 1, {4, 50, 10}},
-        {"before month 7 of 180 nobody marches", 180, 6, {500, 500, 500, 500}, 10000, false, 0,
+        {"the player's march the other way",
+         181,
+         1,
+         {500, 500, 500, 500},
+         10000,
+         true,
+         1,
+         {4, 50, 10}},
+        {"before month 7 of 180 nobody marches",
+         180,
+         6,
+         {500, 500, 500, 500},
+         10000,
+         false,
+         0,
          {4, 50, 10, 10, 10, 10}},
-        {"fewer than four heroes never march", 181, 1, {500, 500, 500}, 10000, false, 0, {3, 50, 10, 10, 10}},
+        {"fewer than four heroes never march",
+         181,
+         1,
+         {500, 500, 500},
+         10000,
+         false,
+         0,
+         {3, 50, 10, 10, 10}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -393,7 +424,8 @@ TEST_F(ArmamentTest, TheTenBestManned) {
     // The two left out are the two with the fewest soldiers at the time, 300 and 400 (the first
     // of them is the officer who drew the war).
     for (size_t i = 0; i < officers.size(); ++i) {
-        bool sent = std::find(b.attHeroId.begin(), b.attHeroId.end(), officers[i]) != b.attHeroId.end();
+        bool sent =
+            std::find(b.attHeroId.begin(), b.attHeroId.end(), officers[i]) != b.attHeroId.end();
         EXPECT_EQ(sent, soldiers[i] > 400) << "officer " << i;
     }
 }
@@ -414,7 +446,8 @@ TEST_F(ArmamentTest, AnEmptyNeighbourIsTakenAndTheNextHeroGoesOn) {
     SetDate(181, 1);
     Build({500, 500, 500, 500});
     int empty = AddCity("Wilds", 0, "1");
-    EditCity(camp, [&](City& c) { c.round = std::to_string(border) + "," + std::to_string(empty); });
+    EditCity(camp,
+             [&](City& c) { c.round = std::to_string(border) + "," + std::to_string(empty); });
     Run({0, 0, 7, 7, 6, 0});
     // Officer0 takes the empty city (listed after the player's but unowned cities win); then
     // only three officers are left, so Officer1's war draw does nothing; Officer2 plunders.
@@ -460,7 +493,7 @@ TEST_F(ArmamentTest, TrainingRecruitingAndPlunder) {
 }
 
 class WarTest : public ComputerTest {
-protected:
+  protected:
     // Kingdom 2's Fort attacks kingdom 3's Gate; kingdom 3 also holds Keep (no heroes) and Hall.
     void Build(bool withRefuge) {
         SetDate(181, 1);
@@ -503,7 +536,8 @@ TEST_F(WarTest, TheFallenCitysDefendersFleeToARefugeOrAreTakenAndASuccessorRises
     EXPECT_EQ(CityRow(keep).country, 0);  // passed over: no available hero
     EXPECT_EQ(CityRow(hall).country, 3);
     EXPECT_EQ(HeroRow(heir).leader, 1);
-    EXPECT_EQ(PendingTexts(), (std::vector<std::string>{"Attacker<77>Gate", "King3<78>", "Heir<79>"}));
+    EXPECT_EQ(PendingTexts(),
+              (std::vector<std::string>{"Attacker<77>Gate", "King3<78>", "Heir<79>"}));
 }
 
 TEST_F(WarTest, WithoutARefugeEveryDefenderIsTaken) {

@@ -22,7 +22,8 @@ std::string Digest(db::Database& db) {
     for (const auto& t : tables) {
         out += "[" + t + "]\n";
         db.Query("select * from " + db::Quote(t) + " order by rowid", {}, [&](const db::Row& r) {
-            for (int c = 0; c < r.ColumnCount(); ++c) out += (r.IsNull(c) ? "~" : r.GetText(c).value_or("")) + "|";
+            for (int c = 0; c < r.ColumnCount(); ++c)
+                out += (r.IsNull(c) ? "~" : r.GetText(c).value_or("")) + "|";
             out += "\n";
         });
     }
@@ -31,12 +32,13 @@ std::string Digest(db::Database& db) {
 
 std::string IntegrityCheck(db::Database& db) {
     std::string result;
-    db.Query("PRAGMA integrity_check", {}, [&](const db::Row& r) { result += r.GetText(0).value_or(""); });
+    db.Query("PRAGMA integrity_check", {},
+             [&](const db::Row& r) { result += r.GetText(0).value_or(""); });
     return result;
 }
 
 class InterruptedMonth : public ::testing::Test {
-public:
+  public:
     void SetUp() override {
         LocalizationManager::UseText(1, KeyTexts());
         DataFolder::SetPath(dir.Path());
@@ -66,8 +68,9 @@ public:
         }
         for (int city = 1; city <= 8; ++city) {
             for (int k = 0; k < 6; ++k) {
-                Hero h = testing_support::MakeHero("H" + std::to_string(city) + "_" + std::to_string(k),
-                                                   (city - 1) / 2 + 1, city, 40 + 9 * k);
+                Hero h =
+                    testing_support::MakeHero("H" + std::to_string(city) + "_" + std::to_string(k),
+                                              (city - 1) / 2 + 1, city, 40 + 9 * k);
                 h.leader = (city % 2 == 1 && k == 5) ? 1 : 0;
                 h.charcter = city % 5;
                 h.soldiers = 400 + 100 * k;
@@ -80,7 +83,8 @@ public:
         ActionTask plunder{0, TaskType::kPlunder, TaskMgr::ToJsonText(TaskMgr::Data{1, 1}), 0};
         ActionTask transport{0, TaskType::kTransport,
                              TaskMgr::ToJsonText(TaskMgr::Transport{100, 100, 100, 1, 2, 2}), 0};
-        ActionTask discord{0, TaskType::kDiscord, TaskMgr::ToJsonText(TaskMgr::EnemyData{3, 20}), 0};
+        ActionTask discord{0, TaskType::kDiscord, TaskMgr::ToJsonText(TaskMgr::EnemyData{3, 20}),
+                           0};
         store.AddTask(plunder);
         store.AddTask(transport);
         store.AddTask(discord);
@@ -120,9 +124,12 @@ TEST_F(InterruptedMonth, KilledAtEveryPointTheDatabaseIsBeforeOrAfter) {
         Expect expect;
     };
     const Point points[] = {
-        {"before the transaction", Expect::Before}, {"after the first write", Expect::Before},
-        {"mid-way", Expect::Before},                {"at the last write", Expect::Before},
-        {"inside the commit", Expect::Before},      {"commit written to the log", Expect::After},
+        {"before the transaction", Expect::Before},
+        {"after the first write", Expect::Before},
+        {"mid-way", Expect::Before},
+        {"at the last write", Expect::Before},
+        {"inside the commit", Expect::Before},
+        {"commit written to the log", Expect::After},
         {"after the commit", Expect::After},
     };
     int n = 0;
@@ -138,8 +145,12 @@ TEST_F(InterruptedMonth, KilledAtEveryPointTheDatabaseIsBeforeOrAfter) {
             auto store = DataService::Open(file);
             std::string name = point.name;
             int seen = 0;
-            int at = name == "after the first write" ? 1 : name == "mid-way" ? changes / 2 : name == "at the last write" ? changes : -1;
-            if (at > 0) store->Db().SetRowChangeObserver([&] {
+            int at = name == "after the first write" ? 1
+                     : name == "mid-way"             ? changes / 2
+                     : name == "at the last write"   ? changes
+                                                     : -1;
+            if (at > 0)
+                store->Db().SetRowChangeObserver([&] {
                     if (++seen == at) die();
                 });
             if (name == "inside the commit") store->Db().SetCommitObserver(die);
@@ -156,7 +167,8 @@ TEST_F(InterruptedMonth, KilledAtEveryPointTheDatabaseIsBeforeOrAfter) {
         }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "child status " << status;
         db::Database reopened(dir.File(file));
         EXPECT_EQ(IntegrityCheck(reopened), "ok");
         std::string now = Digest(reopened);

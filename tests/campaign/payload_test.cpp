@@ -9,19 +9,23 @@ TEST(Payloads, WrittenInFieldOrderAndReadBack) {
     EXPECT_EQ(TaskMgr::ToJsonText(TaskMgr::Data{12, 3}), R"({"heroId":12,"cityId":3})");
     EXPECT_EQ(TaskMgr::ToJsonText(TaskMgr::EnemyData{5, 9}), R"({"heroId":5,"enemyHeroId":9})");
     TaskMgr::Transport t{100, 200, 300, 4, 5, 6};
-    EXPECT_EQ(TaskMgr::ToJsonText(t),
-              R"({"transportFood":100,"transportSolders":200,"transportMoney":300,"startCityId":4,"endCityId":5,"heroId":6})");
+    EXPECT_EQ(
+        TaskMgr::ToJsonText(t),
+        R"({"transportFood":100,"transportSolders":200,"transportMoney":300,"startCityId":4,"endCityId":5,"heroId":6})");
     EXPECT_EQ(TaskMgr::TransportFromText(TaskMgr::ToJsonText(t)), t);
-    EXPECT_EQ(TaskMgr::DataFromText(TaskMgr::ToJsonText(TaskMgr::Data{12, 3})), (TaskMgr::Data{12, 3}));
+    EXPECT_EQ(TaskMgr::DataFromText(TaskMgr::ToJsonText(TaskMgr::Data{12, 3})),
+              (TaskMgr::Data{12, 3}));
     EXPECT_EQ(TaskMgr::EnemyDataFromText(TaskMgr::ToJsonText(TaskMgr::EnemyData{5, 9})),
               (TaskMgr::EnemyData{5, 9}));
 }
 
 TEST(Payloads, LenientWhereTheFormatAllowsIt) {
     // Decimal texts, unknown keys, missing keys (0), spacing.
-    EXPECT_EQ(TaskMgr::DataFromText(R"( { "cityId" : "7", "heroId": 2, "extra": [1] } )"), (TaskMgr::Data{2, 7}));
+    EXPECT_EQ(TaskMgr::DataFromText(R"( { "cityId" : "7", "heroId": 2, "extra": [1] } )"),
+              (TaskMgr::Data{2, 7}));
     EXPECT_EQ(TaskMgr::EnemyDataFromText(R"({"heroId":4})"), (TaskMgr::EnemyData{4, 0}));
-    EXPECT_EQ(TaskMgr::EnemyDataFromText(R"({"heroId":4,"enemyHeroId":null})"), (TaskMgr::EnemyData{4, 0}));
+    EXPECT_EQ(TaskMgr::EnemyDataFromText(R"({"heroId":4,"enemyHeroId":null})"),
+              (TaskMgr::EnemyData{4, 0}));
 }
 
 TEST(Payloads, RefusedWithAClearError) {
@@ -50,7 +54,8 @@ TEST(Payloads, RefusedWithAClearError) {
             EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
         }
     }
-    EXPECT_THROW(TaskMgr::TransportFromText(R"({"transportFood":true,"heroId":[]})"), db::JsonError);
+    EXPECT_THROW(TaskMgr::TransportFromText(R"({"transportFood":true,"heroId":[]})"),
+                 db::JsonError);
     EXPECT_THROW(TaskMgr::HeroFromText(R"({"name":{"x":1}})"), db::JsonError);
 }
 
@@ -79,7 +84,8 @@ TEST(BattleRecord, FreshRecordHasNoPieceLists) {
 }
 
 TEST(BattleRecord, NullAbsentAndEmptyPieceLists) {
-    BattleData nulls = BattleDataFromText(R"({"DayNum":3,"myPieces":null,"oppPieces":null,"diePieces":null})");
+    BattleData nulls =
+        BattleDataFromText(R"({"DayNum":3,"myPieces":null,"oppPieces":null,"diePieces":null})");
     EXPECT_FALSE(nulls.myPieces || nulls.oppPieces || nulls.diePieces);
     EXPECT_EQ(nulls.DayNum, 3);
 

@@ -131,7 +131,8 @@ void CheckCities(const ScenarioFiles& f, const std::vector<City>& cities,
             if (entry.empty() || ec != std::errc() || ptr != entry.data() + entry.size()) {
                 Add(out, file, rec, "round entry \"" + entry + "\" is not a city id");
             } else if (v < 1 || v > n) {
-                Add(out, file, rec, "round names city " + std::to_string(v) + ", which does not exist");
+                Add(out, file, rec,
+                    "round names city " + std::to_string(v) + ", which does not exist");
             } else if (v == c.id) {
                 Add(out, file, rec, "round names the city itself");
             } else if (!mine.insert(v).second) {
@@ -173,7 +174,8 @@ void CheckCities(const ScenarioFiles& f, const std::vector<City>& cities,
                 if (seen.insert(b).second) todo.push(b);
         }
         for (const auto& c : cities) {
-            if (!seen.count(c.id)) Add(out, f.cityFile, Name("City", c), "cannot be reached from city 1");
+            if (!seen.count(c.id))
+                Add(out, f.cityFile, Name("City", c), "cannot be reached from city 1");
         }
     }
 }
@@ -206,8 +208,9 @@ void CheckHeroes(const ScenarioFiles& f, const std::vector<Hero>& heroes,
         Range(out, file, rec, "charcter", h.charcter, 0, 4);
         Range(out, file, rec, "imgid", h.imgid, 1, heroCount);
         if (auto [it, fresh] = imgids.emplace(h.imgid, h.id); !fresh) {
-            Add(out, file, rec, "imgid " + std::to_string(h.imgid) + " is also Hero " +
-                                    std::to_string(it->second) + "'s portrait");
+            Add(out, file, rec,
+                "imgid " + std::to_string(h.imgid) + " is also Hero " + std::to_string(it->second) +
+                    "'s portrait");
         }
 
         if (h.city >= 1 && h.city <= cityCount && h.country != 0) {
@@ -218,21 +221,26 @@ void CheckHeroes(const ScenarioFiles& f, const std::vector<Hero>& heroes,
                         Name("City", c) + " of kingdom " + std::to_string(c.country));
             }
         }
-        if (h.country != 0 && h.city == 0) Add(out, file, rec, "serves a kingdom but is in no city");
+        if (h.country != 0 && h.city == 0)
+            Add(out, file, rec, "serves a kingdom but is in no city");
         if (h.capture == 1 && h.city == 0) Add(out, file, rec, "is a captive held in no city");
         if (h.leader == 1) {
-            if (h.country == 0) Add(out, file, rec, "is a ruler of no kingdom");
-            else rulers[h.country].push_back(&h);
+            if (h.country == 0)
+                Add(out, file, rec, "is a ruler of no kingdom");
+            else
+                rulers[h.country].push_back(&h);
         }
 
         auto wears = [&](int equipId, int slotType, const char* slot) {
             if (equipId == 0) return;
             if (equipId < 1 || equipId > static_cast<int>(equips.size())) {
-                Add(out, file, rec, std::string(slot) + " " + std::to_string(equipId) + " names no equipment");
+                Add(out, file, rec,
+                    std::string(slot) + " " + std::to_string(equipId) + " names no equipment");
             } else if (equips[static_cast<size_t>(equipId - 1)].type != slotType) {
                 Add(out, file, rec,
-                    std::string(slot) + " holds " + Name("Equip", equips[static_cast<size_t>(equipId - 1)]) +
-                        " of type " + std::to_string(equips[static_cast<size_t>(equipId - 1)].type));
+                    std::string(slot) + " holds " +
+                        Name("Equip", equips[static_cast<size_t>(equipId - 1)]) + " of type " +
+                        std::to_string(equips[static_cast<size_t>(equipId - 1)].type));
             }
         };
         wears(h.equip1, 1, "equip1");
@@ -351,7 +359,8 @@ std::vector<std::string> CheckPlans(const std::vector<Plan>& plans, const std::s
         Range(out, where, rec, "lv", p.lv, 1, 20);
         Range(out, where, rec, "move", p.move, 1, 8);
         if (p.celltype != 0 && p.celltype != 2 && p.celltype != 3 && p.celltype != 4) {
-            Add(out, where, rec, "celltype " + std::to_string(p.celltype) + " is no terrain a unit stands on");
+            Add(out, where, rec,
+                "celltype " + std::to_string(p.celltype) + " is no terrain a unit stands on");
         }
         if (p.celltype == 2 && p.herotype != 3) {
             Add(out, where, rec, "needs a river cell, which only arm 3 can enter");
@@ -392,7 +401,8 @@ void CheckTable(db::Database& database, const std::string& where, Faults& out) {
         std::string h, w;
         for (const auto& s : have) h += (h.empty() ? "" : ",") + s;
         for (const auto& s : want) w += (w.empty() ? "" : ",") + s;
-        Add(out, where, "table " + t.tableName, "has columns " + h + " where " + w + " are expected");
+        Add(out, where, "table " + t.tableName,
+            "has columns " + h + " where " + w + " are expected");
     }
 }
 
@@ -410,7 +420,8 @@ std::vector<std::string> CheckPackagedDb(db::Database& database, const std::stri
 
     auto pending = database.ScalarInt("select count(*) from \"MessageTask\"").value_or(0);
     if (pending != 0) {
-        Add(out, where, "table MessageTask", std::to_string(pending) + " rows where it must be empty");
+        Add(out, where, "table MessageTask",
+            std::to_string(pending) + " rows where it must be empty");
     }
     auto plans = db::Query<Plan>(database).OrderBy("id").ToList();
     for (auto& fault : CheckPlans(plans, where)) out.push_back(std::move(fault));

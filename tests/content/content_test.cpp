@@ -49,7 +49,9 @@ ScenarioFiles Load(const VariantNames& v) {
 
 const std::string kPackagedDb = std::string(TAVROSK_GENERATED_ASSETS) + "/TavroskDB.db";
 
-std::vector<Plan> CommittedPlans() { return packaged_db::ReadPlans(ReadFile(TAVROSK_PLAN_SOURCE)); }
+std::vector<Plan> CommittedPlans() {
+    return packaged_db::ReadPlans(ReadFile(TAVROSK_PLAN_SOURCE));
+}
 
 TEST(ShippedScenario, EveryVariantIsSound) {
     for (const auto& v : kVariants) {
@@ -61,9 +63,12 @@ TEST(ShippedScenario, EveryVariantIsSound) {
         auto faults = content::CheckScenario(files, &parsed);
         EXPECT_TRUE(faults.empty()) << Join(faults);
         // The game's own readers of the scenario files take them as they are.
-        EXPECT_EQ(HeroJsonFromJson(db::Json::parse(files.heroText)).RECORDS.size(), parsed.heroes.size());
-        EXPECT_EQ(CityJsonFromJson(db::Json::parse(files.cityText)).RECORDS.size(), parsed.cities.size());
-        EXPECT_EQ(EquipJsonFromJson(db::Json::parse(files.equipText)).RECORDS.size(), parsed.equips.size());
+        EXPECT_EQ(HeroJsonFromJson(db::Json::parse(files.heroText)).RECORDS.size(),
+                  parsed.heroes.size());
+        EXPECT_EQ(CityJsonFromJson(db::Json::parse(files.cityText)).RECORDS.size(),
+                  parsed.cities.size());
+        EXPECT_EQ(EquipJsonFromJson(db::Json::parse(files.equipText)).RECORDS.size(),
+                  parsed.equips.size());
     }
 }
 
@@ -97,7 +102,8 @@ TEST(ShippedScenario, LeavesRoomForUserRulersAndFollowers) {
         bool vagrant = std::any_of(s.heroes.begin(), s.heroes.end(), [&](const Hero& h) {
             return h.city == c.id && h.country == 0 && h.capture == 0;
         });
-        EXPECT_TRUE(vagrant) << "City " << c.id << " (" << c.name.value_or("") << ") is empty and has no vagrant";
+        EXPECT_TRUE(vagrant) << "City " << c.id << " (" << c.name.value_or("")
+                             << ") is empty and has no vagrant";
     }
     EXPECT_GE(empty, 13);
     int finders = 0, wanderers = 0;
@@ -128,57 +134,97 @@ struct Breakage {
     std::vector<std::string> expected;
 };
 
-db::Json& Rec(db::Json& doc, int id) { return doc["RECORDS"][static_cast<size_t>(id - 1)]; }
+db::Json& Rec(db::Json& doc, int id) {
+    return doc["RECORDS"][static_cast<size_t>(id - 1)];
+}
 
 TEST(ContentChecker, NamesTheFileAndRecordOfEachFault) {
     const ScenarioFiles good = Load(kVariants[0]);
     ASSERT_TRUE(content::CheckScenario(good).empty());
     const Breakage cases[] = {
-        {"unknown equipment", 'h', [](db::Json& d) { Rec(d, 12)["equip2"] = 999; },
+        {"unknown equipment",
+         'h',
+         [](db::Json& d) { Rec(d, 12)["equip2"] = 999; },
          {"HeroBAK2.json", "Hero 12", "equip2 999"}},
-        {"book in the weapon slot", 'h', [](db::Json& d) { Rec(d, 12)["equip2"] = 23; },
+        {"book in the weapon slot",
+         'h',
+         [](db::Json& d) { Rec(d, 12)["equip2"] = 23; },
          {"HeroBAK2.json", "Hero 12", "equip2 holds"}},
-        {"finder out of range", 'h', [](db::Json& d) { Rec(d, 250)["finder"] = 400; },
+        {"finder out of range",
+         'h',
+         [](db::Json& d) { Rec(d, 250)["finder"] = 400; },
          {"HeroBAK2.json", "Hero 250", "finder 400"}},
         {"arm 7", 'h', [](db::Json& d) { Rec(d, 3)["arm"] = 7; }, {"Hero 3", "arm 7"}},
-        {"loyalty 101", 'h', [](db::Json& d) { Rec(d, 3)["loyal"] = "101"; }, {"Hero 3", "loyal 101"}},
-        {"text that is no number", 'h', [](db::Json& d) { Rec(d, 5)["strength"] = "strong"; },
+        {"loyalty 101",
+         'h',
+         [](db::Json& d) { Rec(d, 3)["loyal"] = "101"; },
+         {"Hero 3", "loyal 101"}},
+        {"text that is no number",
+         'h',
+         [](db::Json& d) { Rec(d, 5)["strength"] = "strong"; },
          {"HeroBAK2.json", "Hero [4]", "strength"}},
-        {"officer in a foreign city", 'h', [](db::Json& d) { Rec(d, 2)["city"] = 12; },
+        {"officer in a foreign city",
+         'h',
+         [](db::Json& d) { Rec(d, 2)["city"] = 12; },
          {"Hero 2", "stands in City 12"}},
-        {"second ruler", 'h', [](db::Json& d) { Rec(d, 2)["leader"] = 1; },
+        {"second ruler",
+         'h',
+         [](db::Json& d) { Rec(d, 2)["leader"] = 1; },
          {"Hero 2", "second ruler of kingdom 1"}},
-        {"shared portrait", 'h', [](db::Json& d) { Rec(d, 9)["imgid"] = 8; }, {"Hero 9", "imgid 8"}},
-        {"gap in the ids", 'h', [](db::Json& d) { d["RECORDS"].erase(6); }, {"HeroBAK2.json", "Hero 8", "id out of order"}},
-        {"one-way neighbour", 'c', [](db::Json& d) { Rec(d, 1)["round"] = "2,3"; },
+        {"shared portrait",
+         'h',
+         [](db::Json& d) { Rec(d, 9)["imgid"] = 8; },
+         {"Hero 9", "imgid 8"}},
+        {"gap in the ids",
+         'h',
+         [](db::Json& d) { d["RECORDS"].erase(6); },
+         {"HeroBAK2.json", "Hero 8", "id out of order"}},
+        {"one-way neighbour",
+         'c',
+         [](db::Json& d) { Rec(d, 1)["round"] = "2,3"; },
          {"CityBAK.json", "City 1", "city 3"}},
-        {"neighbour that does not exist", 'c', [](db::Json& d) { Rec(d, 15)["round"] = "14,40"; },
+        {"neighbour that does not exist",
+         'c',
+         [](db::Json& d) { Rec(d, 15)["round"] = "14,40"; },
          {"CityBAK.json", "City 15", "city 40"}},
-        {"broken neighbour entry", 'c', [](db::Json& d) { Rec(d, 15)["round"] = "14,x"; },
+        {"broken neighbour entry",
+         'c',
+         [](db::Json& d) { Rec(d, 15)["round"] = "14,x"; },
          {"City 15", "\"x\""}},
-        {"unreachable city", 'c', [](db::Json& d) {
+        {"unreachable city",
+         'c',
+         [](db::Json& d) {
              Rec(d, 15)["round"] = "";
              Rec(d, 14)["round"] = "13,24";
          },
          {"City 15", "cannot be reached"}},
-        {"chief of another kingdom", 'c', [](db::Json& d) { Rec(d, 13)["chief"] = 2; },
+        {"chief of another kingdom",
+         'c',
+         [](db::Json& d) { Rec(d, 13)["chief"] = 2; },
          {"CityBAK.json", "City 13", "chief Hero 2"}},
-        {"farming above its cap", 'c', [](db::Json& d) { Rec(d, 4)["farming"] = 999999; },
+        {"farming above its cap",
+         'c',
+         [](db::Json& d) { Rec(d, 4)["farming"] = 999999; },
          {"City 4", "farming 999999"}},
-        {"equipment of type 3", 'e', [](db::Json& d) { Rec(d, 2)["type"] = 3; },
+        {"equipment of type 3",
+         'e',
+         [](db::Json& d) { Rec(d, 2)["type"] = 3; },
          {"Equip.json", "Equip 2", "type 3"}},
     };
     for (const auto& b : cases) {
         ScenarioFiles broken = good;
-        std::string& text = b.file == 'h' ? broken.heroText : b.file == 'c' ? broken.cityText : broken.equipText;
+        std::string& text = b.file == 'h'   ? broken.heroText
+                            : b.file == 'c' ? broken.cityText
+                                            : broken.equipText;
         db::Json doc = db::Json::parse(text);
         b.change(doc);
         text = doc.dump();
         auto faults = content::CheckScenario(broken);
         ASSERT_FALSE(faults.empty()) << b.what << ": no fault reported";
         bool named = std::any_of(faults.begin(), faults.end(), [&](const std::string& f) {
-            return std::all_of(b.expected.begin(), b.expected.end(),
-                               [&](const std::string& w) { return f.find(w) != std::string::npos; });
+            return std::all_of(b.expected.begin(), b.expected.end(), [&](const std::string& w) {
+                return f.find(w) != std::string::npos;
+            });
         });
         EXPECT_TRUE(named) << b.what << ": no fault names it; got\n" << Join(faults);
     }
@@ -205,7 +251,8 @@ TEST(ContentChecker, NamesTheFaultsOfABrokenPackagedDatabase) {
     auto plans = CommittedPlans();
     const std::vector<std::pair<const char*, const char*>> cases = {
         {"drop table \"MessageTask\"", "table MessageTask: is missing"},
-        {"insert into \"MessageTask\"(heroid,type,data) values (1,0,'x')", "table MessageTask: 1 rows"},
+        {"insert into \"MessageTask\"(heroid,type,data) values (1,0,'x')",
+         "table MessageTask: 1 rows"},
         {"update \"Plan\" set celltype = 2 where id = 1", "Plan 1"},
         {"delete from \"Plan\" where id = 3", "table Plan"},
     };
@@ -227,7 +274,8 @@ TEST(PackagedDbBuilder, RejectsACatalogueOutOfOrder) {
     EXPECT_THROW(packaged_db::ReadPlans(R"({"RECORDS":[{"id":2,"herotype":1,"name":"x"}]})"),
                  db::JsonError);
     EXPECT_THROW(packaged_db::ReadPlans("not json"), db::JsonError);
-    EXPECT_EQ(packaged_db::ReadPlans(R"({"RECORDS":[{"herotype":"3","name":"x"}]})").at(0).herotype, 3);
+    EXPECT_EQ(packaged_db::ReadPlans(R"({"RECORDS":[{"herotype":"3","name":"x"}]})").at(0).herotype,
+              3);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "data/battle_data.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -56,9 +56,9 @@ TEST(BattleDataJson, SavedBattleRoundTrips) {
 }
 
 TEST(BattleDataJson, MalformedRecordsAreRefused) {
-    for (const char* bad : {"", "[1]", R"({"attHeroId":"x"})", R"({"attHeroId":[1,"a"]})",
-                            R"({"myPieces":{}})", R"({"myPieces":[{"x":"left"}]})",
-                            R"({"deffBattle":[]})"}) {
+    for (const char* bad :
+         {"", "[1]", R"({"attHeroId":"x"})", R"({"attHeroId":[1,"a"]})", R"({"myPieces":{}})",
+          R"({"myPieces":[{"x":"left"}]})", R"({"deffBattle":[]})"}) {
         EXPECT_THROW(BattleDataFromText(bad), db::JsonError) << bad;
     }
 }

@@ -1,8 +1,8 @@
+#include "data/records.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
-#include "data/records.h"
 
 namespace {
 

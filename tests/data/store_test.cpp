@@ -21,7 +21,7 @@ std::vector<std::string> Names(const std::vector<Hero>& heroes) {
 
 // Kingdoms 1 and 2 in cities 1 and 2; city 3 is empty.
 class StoreFilters : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         store = MemoryStore();
         for (auto c : {MakeCity("A", 1, "2,3"), MakeCity("B", 2, "1"), MakeCity("C", 0, "1")}) {
@@ -44,7 +44,8 @@ protected:
     }
 
     template <class F = void (*)(Hero&)>
-    void Add(const std::string& name, int country, int city, int strength, F tweak = [](Hero&) {}) {
+    void Add(
+        const std::string& name, int country, int city, int strength, F tweak = [](Hero&) {}) {
         Hero h = MakeHero(name, country, city, strength);
         tweak(h);
         db::Insert(store->Db(), h);
@@ -222,7 +223,8 @@ TEST(Store, CustomHeroesAndPlans) {
 
 TEST(Store, NamesWithQuotesRoundTrip) {
     auto store = MemoryStore();
-    for (std::string name : {"O'Neil", "a\"b", "x'); drop table Hero; --", "back\\slash", "诸葛'亮"}) {
+    for (std::string name :
+         {"O'Neil", "a\"b", "x'); drop table Hero; --", "back\\slash", "诸葛'亮"}) {
         Hero h = MakeHero(name, 1, 1);
         db::Insert(store->Db(), h);
         EXPECT_EQ(store->GetHero(h.id)->name, name);
@@ -272,7 +274,8 @@ TEST(Store, TwoThreadsAtOnce) {
     EXPECT_EQ(store.GetCountryHero(2).size(), 200u);
     EXPECT_EQ(store.GetMessages().size(), 100u);
     std::string check;
-    store.Db().Query("pragma integrity_check", {}, [&](const db::Row& r) { check = r.GetText(0).value_or(""); });
+    store.Db().Query("pragma integrity_check", {},
+                     [&](const db::Row& r) { check = r.GetText(0).value_or(""); });
     EXPECT_EQ(check, "ok");
 }
 

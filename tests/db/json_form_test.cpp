@@ -1,7 +1,8 @@
+#include "db/json_form.h"
+
 #include <gtest/gtest.h>
 
 #include "data/records.h"
-#include "db/json_form.h"
 
 namespace {
 

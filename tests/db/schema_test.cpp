@@ -38,7 +38,9 @@ TEST(SchemaText, DerivedTablesShareTheHeroColumns) {
 
 TEST(CreateTable, AddsMissingColumnsToAnExistingTable) {
     db::Database conn(":memory:");
-    conn.Execute("create table \"Equip\"(\"id\" integer primary key autoincrement not null, \"name\" varchar)");
+    conn.Execute(
+        "create table \"Equip\"(\"id\" integer primary key autoincrement not null, \"name\" "
+        "varchar)");
     conn.Execute("insert into \"Equip\"(\"name\") values ('Green Dragon')");
     auto added = db::CreateTable<Equip>(conn);
     EXPECT_EQ(added, (std::vector<std::string>{"type", "add", "pecent"}));

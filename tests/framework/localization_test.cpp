@@ -20,8 +20,8 @@ TEST(LocalizationCodes, ResourceAndSuffixByCode) {
         const char* resource;
         const char* suffix;
     };
-    for (Case c : {Case{0, "chinese_hk", "hk"}, Case{1, "chinese_zh", "zh"}, Case{2, "chinese_hk", "hk"},
-                   Case{3, "chinese_jp", "jp"}}) {
+    for (Case c : {Case{0, "chinese_hk", "hk"}, Case{1, "chinese_zh", "zh"},
+                   Case{2, "chinese_hk", "hk"}, Case{3, "chinese_jp", "jp"}}) {
         EXPECT_STREQ(LocalizationManager::ResourceFor(c.code), c.resource) << c.code;
         EXPECT_STREQ(LocalizationManager::LongTextSuffix(c.code), c.suffix) << c.code;
     }

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <exception>
 
-#define FUZZ_CHECK(cond)                                                       \
-    do {                                                                       \
-        if (!(cond)) {                                                         \
+#define FUZZ_CHECK(cond)                                                                        \
+    do {                                                                                        \
+        if (!(cond)) {                                                                          \
             std::fprintf(stderr, "fuzz check failed: %s (%s:%d)\n", #cond, __FILE__, __LINE__); \
-            std::abort();                                                      \
-        }                                                                      \
+            std::abort();                                                                       \
+        }                                                                                       \
     } while (0)
 
 // Runs `body`; the reader's error type is a refusal, any other exception a fault.

@@ -1,11 +1,12 @@
 // Escape and Enter on the topmost dialog, through the real panel manager and key dispatch.
 
+#include "framework/ui/dialog_keys.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
 #include "framework/ui/action_detial_dialog.h"
 #include "framework/ui/checking_dialog.h"
-#include "framework/ui/dialog_keys.h"
 #include "framework/ui/toast_mgr.h"
 #include "panels/panel_fixture.h"
 
@@ -14,9 +15,10 @@ namespace {
 class DialogKeysTest : public panels_test::PanelFixture {
   protected:
     DialogKeysTest() {
-        listener = engine::Engine::Get().Events().AddKeyListener([this](const engine::InputEvent& e) {
-            return dialog_keys::HandleKey(e, [this] { ++askedToLeave; });
-        });
+        listener =
+            engine::Engine::Get().Events().AddKeyListener([this](const engine::InputEvent& e) {
+                return dialog_keys::HandleKey(e, [this] { ++askedToLeave; });
+            });
     }
     ~DialogKeysTest() override { engine::Engine::Get().Events().RemoveKeyListener(listener); }
 

@@ -19,17 +19,18 @@ const char* kCities = R"({"RECORDS":[
   {"id":"9","name":"C","country":"0","round":"2,4"},
   {"id":"10","name":"D","country":"0","round":"3"}
 ]})";
-const char* kEquips = R"({"RECORDS":[{"name":"Sword","type":2,"add":5,"pecent":50},{"name":"Book","type":1,"add":3,"pecent":80}]})";
+const char* kEquips =
+    R"({"RECORDS":[{"name":"Sword","type":2,"add":5,"pecent":50},{"name":"Book","type":1,"add":3,"pecent":80}]})";
 
 class CopyTableTest : public SetupTest {
-public:
+  public:
     void SetUp() override {
         SetupTest::SetUp();
         WriteScenario("", kHeroes, kCities, kEquips);
         store = DataService::Open("c.db");
     }
-    void WriteScenario(const std::string& variant, const std::string& heroes, const std::string& cities,
-                       const std::string& equips) {
+    void WriteScenario(const std::string& variant, const std::string& heroes,
+                       const std::string& cities, const std::string& equips) {
         std::string hk = variant == "HK" ? "_HK" : variant == "JP" ? "_JP" : "";
         WriteFile(DataFile("HeroBAK" + hk + "2.json"), heroes);
         WriteFile(DataFile("CityBAK" + hk + ".json"), cities);
@@ -179,7 +180,8 @@ TEST_F(CopyTableTest, TheCampaignsOtherTablesAreEmptiedAndTheRestKept) {
 TEST_F(CopyTableTest, TheLanguageChoosesTheFiles) {
     WriteScenario("HK", kHeroes, R"({"RECORDS":[{"name":"HK city"}]})", kEquips);
     WriteScenario("JP", kHeroes, R"({"RECORDS":[{"name":"JP city"}]})", kEquips);
-    const std::pair<int, std::string> cases[] = {{0, "HK city"}, {1, "A"}, {2, "A"}, {3, "JP city"}};
+    const std::pair<int, std::string> cases[] = {
+        {0, "HK city"}, {1, "A"}, {2, "A"}, {3, "JP city"}};
     for (const auto& [code, first] : cases) {
         LocalizationManager::UseText(code, "");
         ScriptedRng rng;
@@ -261,7 +263,8 @@ TEST_F(CopyTableTest, AFailureHalfWayRollsTheWholeCopyBack) {
     std::string before = Digest(store->Db());
     // The last step, emptying the pending messages, fails.
     store->Db().Execute(
-        "CREATE TRIGGER stuck BEFORE DELETE ON \"MessageTask\" BEGIN SELECT RAISE(ABORT, 'stuck'); END");
+        "CREATE TRIGGER stuck BEFORE DELETE ON \"MessageTask\" BEGIN SELECT RAISE(ABORT, 'stuck'); "
+        "END");
     EXPECT_THROW(store->CopyTable(1, rng), db::Error);
     EXPECT_EQ(Digest(store->Db()), before);
     EXPECT_FALSE(store->Db().InTransaction());

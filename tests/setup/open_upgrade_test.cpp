@@ -7,7 +7,7 @@
 namespace {
 
 class OpenTest : public SetupTest {
-public:
+  public:
     std::unique_ptr<db::Database> Raw(const std::string& name) {
         return std::make_unique<db::Database>(DataFile(name));
     }
@@ -28,9 +28,11 @@ TEST_F(OpenTest, AnOldDatabaseIsBroughtUpToDate) {
         OldTable(*db, "King", KingColumns9(), false);
         OldTable(*db, "CityEquip", {"city", "equip"});
         db->Execute(R"(insert into "City"("name","country") values ('A',1),('B',2))");
-        db->Execute(R"(insert into "Hero"("name","country") values ('Cao Cao',1),('Liu Bei',2),('Sun Jian',3))");
+        db->Execute(
+            R"(insert into "Hero"("name","country") values ('Cao Cao',1),('Liu Bei',2),('Sun Jian',3))");
         db->Execute(R"(insert into "HeroBAK"("name") values ('x'),('y'))");
-        db->Execute(R"(insert into "King"("id","kingid","year","month") values (1,2,190,5),(3,99,185,1))");
+        db->Execute(
+            R"(insert into "King"("id","kingid","year","month") values (1,2,190,5),(3,99,185,1))");
         db->Execute(R"(insert into "CityEquip"("city","equip") values (1,4),(2,5))");
     }
     auto store = DataService::Open("old.db");
@@ -128,7 +130,8 @@ TEST_F(OpenTest, ACurrentDatabaseIsLeftAlone) {
     EXPECT_EQ(Schema(store->Db()), schema);
     EXPECT_EQ(Digest(store->Db()), digest);
     // Only the lookup indexes are new.
-    auto indexes = store->Db().ScalarInt("select count(*) from sqlite_master where type = 'index' and tbl_name = 'Hero'");
+    auto indexes = store->Db().ScalarInt(
+        "select count(*) from sqlite_master where type = 'index' and tbl_name = 'Hero'");
     EXPECT_EQ(indexes, 2);
 }
 
@@ -145,7 +148,8 @@ TEST_F(OpenTest, AMissingKingTableIsCreatedEmpty) {
 TEST_F(OpenTest, WriteAheadLogWithAFullSyncAtEveryCommit) {
     auto store = DataService::Open("wal.db");
     std::string mode;
-    store->Db().Query("PRAGMA journal_mode", {}, [&](const db::Row& r) { mode = r.GetText(0).value_or(""); });
+    store->Db().Query("PRAGMA journal_mode", {},
+                      [&](const db::Row& r) { mode = r.GetText(0).value_or(""); });
     EXPECT_EQ(mode, "wal");
     EXPECT_EQ(store->Db().ScalarInt("PRAGMA synchronous"), 2);  // FULL
 }

@@ -16,7 +16,7 @@
 #include "support/test_db.h"
 
 class SetupTest : public ::testing::Test {
-public:
+  public:
     void SetUp() override {
         data = std::make_unique<testing_support::TempDir>();
         package = std::make_unique<testing_support::TempDir>();
@@ -37,8 +37,8 @@ public:
     std::string PackageFile(const std::string& name) const { return package->File(name); }
 
     // An old-schema table: the columns given, "id" first as the key.
-    static void OldTable(db::Database& db, const std::string& name, const std::vector<std::string>& columns,
-                         bool autoIncrement = true) {
+    static void OldTable(db::Database& db, const std::string& name,
+                         const std::vector<std::string>& columns, bool autoIncrement = true) {
         std::string sql = "create table \"" + name + "\"(\n\"id\" integer primary key " +
                           std::string(autoIncrement ? "autoincrement " : "") + "not null ";
         for (const auto& c : columns) {
@@ -49,12 +49,14 @@ public:
     }
 
     static std::vector<std::string> HeroColumns19() {
-        return {"name", "country", "city",   "strength", "wit",  "lv",      "exp",    "arm",     "soldiers",
-                "equip1", "equip2", "action", "leader",  "loyal", "ap",     "capture", "finder", "charcter"};
+        return {"name",   "country", "city",     "strength", "wit",    "lv",
+                "exp",    "arm",     "soldiers", "equip1",   "equip2", "action",
+                "leader", "loyal",   "ap",       "capture",  "finder", "charcter"};
     }
     static std::vector<std::string> CityColumns16() {
-        return {"name", "country", "maxFarming", "farming", "maxBusiness", "business", "loyal", "safeguard",
-                "maxPopulation", "population", "money", "food", "soldiers", "status", "round"};
+        return {"name",     "country", "maxFarming", "farming",       "maxBusiness",
+                "business", "loyal",   "safeguard",  "maxPopulation", "population",
+                "money",    "food",    "soldiers",   "status",        "round"};
     }
     static std::vector<std::string> KingColumns9() {
         return {"kingid", "country", "year", "month", "action", "model", "over", "path"};
@@ -68,10 +70,12 @@ public:
         std::string out;
         for (const auto& t : tables) {
             out += "[" + t + "]\n";
-            db.Query("select * from " + db::Quote(t) + " order by rowid", {}, [&](const db::Row& r) {
-                for (int c = 0; c < r.ColumnCount(); ++c) out += (r.IsNull(c) ? "NULL" : r.GetText(c).value_or("")) + "|";
-                out += "\n";
-            });
+            db.Query("select * from " + db::Quote(t) + " order by rowid", {},
+                     [&](const db::Row& r) {
+                         for (int c = 0; c < r.ColumnCount(); ++c)
+                             out += (r.IsNull(c) ? "NULL" : r.GetText(c).value_or("")) + "|";
+                         out += "\n";
+                     });
         }
         return out;
     }

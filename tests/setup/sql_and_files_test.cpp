@@ -28,10 +28,13 @@ TEST(SqlBuilderHelper, EmptyCasesGiveNoStatement) {
     Equip e;
     EXPECT_EQ(SqlBuilderHelper::BulkInsertSql(empty, "Equip"), "");
     EXPECT_EQ(SqlBuilderHelper::BulkInsertSql(std::vector<Equip>{e}, ""), "");
-    EXPECT_EQ(SqlBuilderHelper::BulkInsertSql(static_cast<const std::vector<Equip>*>(nullptr), "Equip"), "");
+    EXPECT_EQ(
+        SqlBuilderHelper::BulkInsertSql(static_cast<const std::vector<Equip>*>(nullptr), "Equip"),
+        "");
     EXPECT_EQ(SqlBuilderHelper::InsertSql(static_cast<const Equip*>(nullptr), "Equip"), "");
     EXPECT_EQ(SqlBuilderHelper::InsertSql(e, "Equip"),
-              "INSERT INTO \"Equip\" (\"id\",\"name\",\"type\",\"add\",\"pecent\") VALUES (0,NULL,0,0,0)");
+              "INSERT INTO \"Equip\" (\"id\",\"name\",\"type\",\"add\",\"pecent\") VALUES "
+              "(0,NULL,0,0,0)");
 }
 
 // Texts that would break or change a statement if they were not written as proper literals.
@@ -93,7 +96,8 @@ TEST(InsertAll, RunsExactlyOneStatement) {
     store->InsertAll("");
     store->InsertAll(R"(INSERT INTO "Equip" ("id","name") VALUES (1,'a'),(2,'b');)");
     // A second statement is refused and nothing of the text runs.
-    EXPECT_THROW(store->InsertAll(R"(INSERT INTO "Equip" ("id") VALUES (3); DELETE FROM "Equip")"), db::Error);
+    EXPECT_THROW(store->InsertAll(R"(INSERT INTO "Equip" ("id") VALUES (3); DELETE FROM "Equip")"),
+                 db::Error);
     // One-off texts stay out of the statement cache.
     EXPECT_EQ(store->Db().PreparedCount(), prepared);
     EXPECT_EQ(store->GetEquips().size(), 2u);
@@ -192,7 +196,8 @@ TEST(StoreTotals, CountsPositionsAndSumsAgreeWithTheLists) {
     for (int county : {1, 2, 9}) {
         auto list = store->GetEnemyHero(county);
         ASSERT_EQ(store->CountEnemyHero(county), static_cast<int>(list.size()));
-        for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ(store->GetEnemyHeroAt(county, static_cast<int>(i))->id, list[i].id);
+        for (size_t i = 0; i < list.size(); ++i)
+            EXPECT_EQ(store->GetEnemyHeroAt(county, static_cast<int>(i))->id, list[i].id);
         EXPECT_FALSE(store->GetEnemyHeroAt(county, static_cast<int>(list.size())));
     }
     // Totals of a city's heroes: serving and free ones only.
@@ -213,5 +218,7 @@ TEST_F(FilesTest, TheScenarioCopyKeepsTheLookupIndexes) {
     auto store = DataService::Open("i.db");
     Rng rng(1);
     store->CopyTable(1, rng);
-    EXPECT_EQ(store->Db().ScalarInt("select count(*) from sqlite_master where type = 'index' and tbl_name = 'Hero'"), 2);
+    EXPECT_EQ(store->Db().ScalarInt(
+                  "select count(*) from sqlite_master where type = 'index' and tbl_name = 'Hero'"),
+              2);
 }

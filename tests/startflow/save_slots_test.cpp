@@ -3,7 +3,6 @@
 #include "data/save_slots.h"
 
 #include <algorithm>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -108,9 +107,8 @@ TEST_F(SlotTest, LoadingBringsBackTheSavedCampaignExactly) {
 
     // The hero table came back with its lookup indexes.
     std::vector<std::string> indexes;
-    store->Db().Query("pragma index_list(\"Hero\")", {}, [&](const db::Row& row) {
-        indexes.push_back(row.GetText(1).value_or(""));
-    });
+    store->Db().Query("pragma index_list(\"Hero\")", {},
+                      [&](const db::Row& row) { indexes.push_back(row.GetText(1).value_or("")); });
     EXPECT_NE(std::find(indexes.begin(), indexes.end(), "HeroByCity"), indexes.end());
     EXPECT_NE(std::find(indexes.begin(), indexes.end(), "HeroByCountry"), indexes.end());
 }

@@ -9,8 +9,9 @@
 #include "framework/random.h"
 
 class ScriptedRng : public Rng {
-public:
-    explicit ScriptedRng(std::vector<int> answers = {}) : Rng(0), answers_(answers.begin(), answers.end()) {}
+  public:
+    explicit ScriptedRng(std::vector<int> answers = {})
+        : Rng(0), answers_(answers.begin(), answers.end()) {}
     void Push(int v) { answers_.push_back(v); }
     // Each draw takes the next scripted answer (which must lie in [0, n)); once the script is
     // used up every draw gives `fallback` clamped into range.
@@ -29,7 +30,7 @@ public:
     int Draws() const { return draws_; }
     size_t Left() const { return answers_.size(); }
 
-private:
+  private:
     std::deque<int> answers_;
     int fallback_ = 0;
     int draws_ = 0;

@@ -6,7 +6,9 @@
 
 namespace testing_support {
 
-std::unique_ptr<DataService> MemoryStore() { return std::make_unique<DataService>(":memory:"); }
+std::unique_ptr<DataService> MemoryStore() {
+    return std::make_unique<DataService>(":memory:");
+}
 
 TempDir::TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "tavrosk-test-XXXXXX").string();

@@ -13,13 +13,13 @@ std::unique_ptr<DataService> MemoryStore();
 
 // A temporary folder removed when the object goes.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     const std::string& Path() const { return path_; }
     std::string File(const std::string& name) const { return path_ + "/" + name; }
 
-private:
+  private:
     std::string path_;
 };
 

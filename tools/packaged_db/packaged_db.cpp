@@ -22,8 +22,9 @@ std::vector<Plan> ReadPlans(const std::string& jsonText) {
     for (size_t i = 0; i < plans.size(); ++i) {
         int expected = static_cast<int>(i) + 1;
         if (plans[i].id != 0 && plans[i].id != expected) {
-            throw db::JsonError("Plan[" + std::to_string(i) + "]: id " + std::to_string(plans[i].id) +
-                                " where " + std::to_string(expected) + " is expected");
+            throw db::JsonError("Plan[" + std::to_string(i) + "]: id " +
+                                std::to_string(plans[i].id) + " where " + std::to_string(expected) +
+                                " is expected");
         }
     }
     return plans;
