@@ -24,10 +24,18 @@ struct ThreadGenerator {
 };
 }  // namespace
 
+// Our own mapping from the generator's 64-bit words to [0, n), so a seed gives the same draws with
+// every standard library (the library's distributions are free to differ). The generator itself is
+// fully defined by the language. Words in the short top range that would favour the low values are
+// drawn again, so the result stays exactly uniform.
 int Rng::Next(int n) {
     if (n <= 0) return 0;
-    std::uniform_int_distribution<int> dist(0, n - 1);
-    return dist(engine_);
+    const std::uint64_t range = static_cast<std::uint64_t>(n);
+    // 2^64 mod n, computed without 128-bit arithmetic: (2^64 - n) mod n.
+    const std::uint64_t skew = (0 - range) % range;
+    std::uint64_t word = engine_();
+    while (word < skew) word = engine_();
+    return static_cast<int>(word % range);
 }
 
 void Rng::SetMasterSeed(std::uint64_t seed) {
