@@ -3,7 +3,6 @@
 // Rules never show anything themselves; the dialog that ran the rule hands the result to
 // ShowCommandResult (commands/show_command_result.h), which shows the tip or the toast.
 
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -11,25 +10,46 @@ namespace commands {
 
 struct CommandResult {
     enum class Kind {
-        Done,     // the order was carried out; `tip` (if any) is shown with the hero's portrait
-        Refused,  // nothing changed; `toast` is shown
+        Done,     // the order was carried out; the tip or toast (if any) reports it
+        Refused,  // nothing changed; the toast says why
     };
 
     Kind kind = Kind::Done;
     // Text for the player: either a text key ("str61") looked up when shown, or a finished text
-    // (a tip built from several keys and numbers). Exactly one of the two is set when not empty.
+    // (a tip built from several keys and numbers). At most one of the two is set.
     std::string textKey;
     std::string text;
-    // The hero whose portrait goes with a tip (0: none).
+    // Done: true when the text goes into a tip with the hero's portrait, false for a toast.
+    bool tip = false;
+    // The hero of the tip: his id, and his face as it was when the rule ran (the hero may be
+    // gone from the store by the time the tip is shown, as after an execution).
     int heroId = 0;
+    int heroImgid = 0;
+    std::string heroName;
     // The city whose map marker changed ("GAME_REFRESH" payload); 0: nothing to refresh.
     int refreshCity = 0;
 
-    static CommandResult Done() { return {}; }
-    static CommandResult DoneWithTip(int heroId, std::string text, int refreshCity = 0) {
+    static CommandResult Done(int refreshCity = 0) {
         CommandResult r;
-        r.heroId = heroId;
+        r.refreshCity = refreshCity;
+        return r;
+    }
+    // `H` is a hero record (id, imgid, optional name).
+    template <class H>
+    static CommandResult DoneWithTip(const H& hero, std::string text, int refreshCity = 0) {
+        CommandResult r;
+        r.tip = true;
+        r.heroId = hero.id;
+        r.heroImgid = hero.imgid;
+        r.heroName = hero.name.value_or("");
         r.text = std::move(text);
+        r.refreshCity = refreshCity;
+        return r;
+    }
+    // Done, reported by a toast with the text of `key`.
+    static CommandResult DoneWithToast(std::string key, int refreshCity = 0) {
+        CommandResult r;
+        r.textKey = std::move(key);
         r.refreshCity = refreshCity;
         return r;
     }
