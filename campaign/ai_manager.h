@@ -77,8 +77,6 @@ class AIManager {
     // target's city.
     bool FoundKingdom(Hero& target);
     int NewKingdomNumber();
-    // A stored attack between the same two cities (either direction) with this sign.
-    bool AttackPending(int sign, int cityA, int cityB);
     // After the defeated kingdom's ruler was taken over: the first of its cities with an
     // available hero gives the successor; cities passed over are released.
     void FindSuccessor(int country);

@@ -202,22 +202,6 @@ std::optional<City> AIManager::GetEnemyCity(const City& myCity) {
     return best;
 }
 
-bool AIManager::AttackPending(int sign, int cityA, int cityB) {
-    for (const auto& task : store_.GetActionTask()) {
-        if (task.sign != sign) continue;
-        if (task.type != TaskType::kAttack && task.type != TaskType::kDefence) return true;
-        try {
-            BattleData b = BattleDataFromText(task.data.value_or(""));
-            if ((b.attCityId == cityA && b.deffCityId == cityB) ||
-                (b.attCityId == cityB && b.deffCityId == cityA))
-                return true;
-        } catch (const db::JsonError&) {
-            return true;  // unreadable: keep treating it as the attack its sign says it is
-        }
-    }
-    return false;
-}
-
 void AIManager::FindSuccessor(int country) {
     for (auto c : store_.GetCity(country)) {
         auto available = store_.GetCityActionHero(c.id);
@@ -296,8 +280,8 @@ void AIManager::ComputerTacticArmament(City& city) {
             }
             // An attack on the player becomes a stored battle; any refusal ends this city's
             // armament for the month.
-            int sign = target->id + target->country + city.id + city.country;
-            if (AttackPending(sign, city.id, target->id)) return;
+            int sign = TaskMgr::AttackSign(*target, city);
+            if (TaskMgr::AttackPending(store_, sign, city.id, target->id)) return;
             BattleData battle;
             battle.attCityId = city.id;
             battle.deffBattle = true;

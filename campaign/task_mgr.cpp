@@ -33,6 +33,26 @@ void TaskMgr::AddTask(DataService& store, ActionTask& task) {
     store.AddTask(task);
 }
 
+int TaskMgr::AttackSign(const City& target, const City& source) {
+    return target.id + target.country + source.id + source.country;
+}
+
+bool TaskMgr::AttackPending(DataService& store, int sign, int cityA, int cityB) {
+    for (const auto& task : store.GetActionTask()) {
+        if (task.sign != sign) continue;
+        if (task.type != TaskType::kAttack && task.type != TaskType::kDefence) return true;
+        try {
+            BattleData b = BattleDataFromText(task.data.value_or(""));
+            if ((b.attCityId == cityA && b.deffCityId == cityB) ||
+                (b.attCityId == cityB && b.deffCityId == cityA))
+                return true;
+        } catch (const db::JsonError&) {
+            return true;  // unreadable: keep treating it as the attack its sign says it is
+        }
+    }
+    return false;
+}
+
 // Keys are written in field order (the plain json type would sort them).
 std::string TaskMgr::ToJsonText(const Data& d) {
     return nlohmann::ordered_json{{"heroId", d.heroId}, {"cityId", d.cityId}}.dump();

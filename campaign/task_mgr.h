@@ -54,6 +54,14 @@ class TaskMgr {
     void AddTask(ActionTask& task);
     static void AddTask(DataService& store, ActionTask& task);
 
+    // The sign of an attack: target id + target kingdom + source id + source kingdom (the same
+    // in both directions between two cities).
+    static int AttackSign(const City& target, const City& source);
+    // True when a stored task with this sign is an attack between these two cities, in either
+    // direction. Two other cities can add up to the same sign; their attack does not block this
+    // one. A task with the sign that is not an attack, or whose record cannot be read, blocks.
+    static bool AttackPending(DataService& store, int sign, int cityA, int cityB);
+
     // Payload texts. The readers take an object whose integer values are numbers or decimal texts
     // (missing keys stay 0, unknown keys are ignored) and throw db::JsonError for anything else.
     static std::string ToJsonText(const Data& d);

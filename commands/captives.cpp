@@ -1,0 +1,38 @@
+#include "commands/captives.h"
+
+#include "campaign/task_mgr.h"
+#include "commands/hero_tip.h"
+
+namespace commands {
+
+CommandResult ActionDrop(DataService& store, int persuaderId, int captiveId) {
+    auto persuader = store.GetHero(persuaderId);
+    auto captive = store.GetHero(captiveId);
+    if (!persuader || !captive || captive->capture == 0) return CommandResult::RefusedText("");
+    persuader->action = 0;
+    store.UpdateHero(*persuader);
+    ActionTask task;
+    task.type = TaskType::kPersuade;
+    task.data = TaskMgr::ToJsonText(TaskMgr::EnemyData{persuader->id, captive->id});
+    TaskMgr::AddTask(store, task);
+    return TipWithKey(*persuader, "str55");
+}
+
+CommandResult Exile(DataService& store, int captiveId) {
+    auto captive = store.GetHero(captiveId);
+    if (!captive) return CommandResult::RefusedText("");
+    captive->leader = 0;
+    captive->capture = 0;
+    captive->country = 0;
+    store.UpdateHero(*captive);
+    return TipWithKey(*captive, "str56", captive->city);
+}
+
+CommandResult Kill(DataService& store, int captiveId) {
+    auto captive = store.GetHero(captiveId);
+    if (!captive) return CommandResult::RefusedText("");
+    store.DeleteHero(*captive);
+    return TipWithKey(*captive, "str57", captive->city);
+}
+
+}  // namespace commands
