@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "commands/city_script.h"
 #include "data/data_service.h"
 #include "engine/audio/audio_source.h"  // music_mgr.h needs the complete type
 #include "engine/core/component_factory.h"
@@ -25,9 +26,7 @@
 #include "framework/ui/toast_mgr.h"
 #include "framework/ui/ui_manager.h"
 #include "screens/city_labels.h"
-#include "screens/city_script.h"
 #include "screens/screen_store.h"
-#include "screens/text_utils.h"
 
 namespace {
 
@@ -67,9 +66,7 @@ void GamePanel::Created() {
     if (auto* map = GetControl<engine::Image>("MapRect")) {
         MapRect = map->Owner();
         MapDrag = map->Owner()->GetComponent<engine::MapDragArea>();
-        // Markers in child order: the i-th marker shows the i-th city.
-        for (engine::GameObject* child : map->Owner()->Children())
-            if (auto* marker = child->GetComponent<CityScript>()) cityScripts.push_back(marker);
+        cityScripts = CollectCityMarkers(map->Owner());
     }
     if (!MapDrag.Get()) engine::LogWarning("GamePanel: the map has no MapDragArea");
 
@@ -111,30 +108,10 @@ CityScript* GamePanel::MarkerOf(int cityId) const {
 }
 
 void GamePanel::SetMap() {
-    std::vector<City> cities = dataService->GetCity();
-    std::map<int, std::string> initials;  // kingdom -> first character of its ruler's name
     engine::Ref<GamePanel> self(this);
-    for (size_t i = 0; i < cities.size() && i < cityScripts.size(); ++i) {
-        const City& city = cities[i];
-        CityScript* marker = cityScripts[i];
-        marker->CityId = city.id;
-        marker->SetName(city.name.value_or(""));
-        marker->SetType(city.country);
-        marker->CityOnClick([self](int id) {
-            if (GamePanel* p = self.Get()) p->CitySelect(id);
-        });
-        auto it = initials.find(city.country);
-        if (it == initials.end()) {
-            std::string initial = "空";
-            if (city.country != 0)
-                if (auto ruler = dataService->GetCountryKing(city.country))
-                    if (std::string first = FirstCharacter(ruler->name.value_or(""));
-                        !first.empty())
-                        initial = first;
-            it = initials.emplace(city.country, initial).first;
-        }
-        marker->SetCountry(it->second);
-    }
+    LabelCityMarkers(*dataService, cityScripts, [self](int id) {
+        if (GamePanel* p = self.Get()) p->CitySelect(id);
+    });
 }
 
 void GamePanel::SetKing() {
@@ -249,18 +226,11 @@ void GamePanel::OpenMenu(int actionType) {
 void GamePanel::ZoomOnClick(bool on) {
     MusicMgr::GetInstance().PlaySound("click");
     if (engine::Image* icon = ZoomImage.Get()) icon->SetSprite(on ? SmallSpr : BigerSpr);
-    if (engine::GameObject* map = MapRect.Get()) {
-        float s = on ? kMapZoom : 1.0f;
-        map->Rect().localScale = {s, s};
-        if (!on) map->Rect().anchoredPosition = MapPos;
-    }
-    setCityZoom(on);
-    if (engine::MapDragArea* drag = MapDrag.Get()) drag->enable = on;
+    ZoomCityMap(MapRect.Get(), cityScripts, MapDrag.Get(), on, MapPos);
 }
 
 void GamePanel::setCityZoom(bool biger) {
-    float s = biger ? kMarkerZoom : 1.0f;
-    for (CityScript* marker : cityScripts) marker->Owner()->Rect().localScale = {s, s};
+    ScaleCityMarkers(cityScripts, biger);
 }
 
 void GamePanel::SaveHistoryOnClick() {

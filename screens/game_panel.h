@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/city_map.h"
 #include "data/records.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -24,8 +25,8 @@ class Text;
 
 class GamePanel : public BasePanel {
   public:
-    static constexpr float kMapZoom = 1.8f;      // the map when zoomed in
-    static constexpr float kMarkerZoom = 0.65f;  // the markers on the zoomed map
+    static constexpr float kMapZoom = ::kMapZoom;        // the map when zoomed in
+    static constexpr float kMarkerZoom = ::kMarkerZoom;  // the markers on the zoomed map
 
     std::string MenuDialog = "Panels/MenuDialog";  // template of the command menu
     engine::Ref<engine::Text> KingNameText, YearText;

@@ -1,10 +1,10 @@
 #include "screens/screen_components.h"
 
+#include "commands/transfer_components.h"
 #include "engine/core/component_factory.h"
 #include "framework/ui/panel_catalogue.h"
 #include "framework/ui/ui_components.h"
 #include "screens/city_info_dialog.h"
-#include "screens/city_script.h"
 #include "screens/game_panel.h"
 #include "screens/message_dialog.h"
 #include "screens/music_dialog.h"
@@ -13,10 +13,8 @@
 
 void RegisterScreenComponents() {
     RegisterUiComponents();
+    RegisterTransferComponents();
     auto& f = engine::ComponentFactory::Instance();
-    f.Register<CityScript>("CityScript")
-        .Method("StartAnim", &CityScript::StartAnim)
-        .Method("StopAnim", &CityScript::StopAnim);
     f.Register<GamePanel>("GamePanel")
         .Extends<BasePanel>()
         .Method("SaveHistoryOnClick", &GamePanel::SaveHistoryOnClick)

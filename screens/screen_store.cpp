@@ -1,18 +1,11 @@
 #include "screens/screen_store.h"
 
-#include <atomic>
-
-#include "data/data_service.h"
-
-namespace {
-std::atomic<DataService*> chosen{nullptr};
-}
+#include "commands/command_store.h"
 
 DataService& ScreenStore() {
-    if (DataService* s = chosen.load()) return *s;
-    return DataService::GetInstance();
+    return CommandStore();
 }
 
 void SetScreenStore(DataService* store) {
-    chosen.store(store);
+    SetCommandStore(store);
 }

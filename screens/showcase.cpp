@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "commands/city_script.h"
 #include "data/data_folder.h"
 #include "data/data_service.h"
 #include "engine/core/application.h"
@@ -16,7 +17,6 @@
 #include "framework/ui/ui_manager.h"
 #include "framework/ui_root.h"
 #include "screens/city_info_dialog.h"
-#include "screens/city_script.h"
 #include "screens/game_panel.h"
 #include "screens/screen_components.h"
 #include "screens/screen_store.h"

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "commands/city_script.h"
 #include "data/data_service.h"
 #include "db/table.h"
 #include "engine/anim/animator.h"
 #include "framework/localization_manager.h"
 #include "panels/panel_fixture.h"
-#include "screens/city_script.h"
 #include "screens/game_panel.h"
 
 namespace screens_test {

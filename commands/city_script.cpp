@@ -1,4 +1,4 @@
-#include "screens/city_script.h"
+#include "commands/city_script.h"
 
 #include "engine/anim/animator.h"
 #include "engine/core/fields.h"

@@ -1,0 +1,65 @@
+#include "commands/city_map.h"
+
+#include <map>
+#include <string>
+
+#include "commands/city_script.h"
+#include "data/data_service.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/map_drag_area.h"
+
+std::string FirstCharacter(const std::string& text) {
+    if (text.empty()) return {};
+    auto lead = static_cast<unsigned char>(text[0]);
+    size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    return text.substr(0, n);
+}
+
+std::vector<CityScript*> CollectCityMarkers(engine::GameObject* map) {
+    std::vector<CityScript*> markers;
+    if (!map) return markers;
+    for (engine::GameObject* child : map->Children())
+        if (auto* marker = child->GetComponent<CityScript>()) markers.push_back(marker);
+    return markers;
+}
+
+void LabelCityMarkers(DataService& store, const std::vector<CityScript*>& markers,
+                      const std::function<void(int)>& onSelect) {
+    std::vector<City> cities = store.GetCity();
+    std::map<int, std::string> initials;  // kingdom -> first character of its ruler's name
+    for (size_t i = 0; i < cities.size() && i < markers.size(); ++i) {
+        const City& city = cities[i];
+        CityScript* marker = markers[i];
+        marker->CityId = city.id;
+        marker->SetName(city.name.value_or(""));
+        marker->SetType(city.country);
+        marker->CityOnClick(onSelect);
+        auto it = initials.find(city.country);
+        if (it == initials.end()) {
+            std::string initial = "空";
+            if (city.country != 0)
+                if (auto ruler = store.GetCountryKing(city.country))
+                    if (std::string first = FirstCharacter(ruler->name.value_or(""));
+                        !first.empty())
+                        initial = first;
+            it = initials.emplace(city.country, initial).first;
+        }
+        marker->SetCountry(it->second);
+    }
+}
+
+void ScaleCityMarkers(const std::vector<CityScript*>& markers, bool biger) {
+    float m = biger ? kMarkerZoom : 1.0f;
+    for (CityScript* marker : markers) marker->Owner()->Rect().localScale = {m, m};
+}
+
+void ZoomCityMap(engine::GameObject* map, const std::vector<CityScript*>& markers,
+                 engine::MapDragArea* drag, bool on, engine::Vec2 restPosition) {
+    if (map) {
+        float s = on ? kMapZoom : 1.0f;
+        map->Rect().localScale = {s, s};
+        if (!on) map->Rect().anchoredPosition = restPosition;
+    }
+    ScaleCityMarkers(markers, on);
+    if (drag) drag->enable = on;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The campaign map as both the map screen and the map selection dialog show it: the markers in
+// the kingdoms' colours with their rulers' initials, and the zoom that enlarges the map, shrinks
+// the markers and lets the map be dragged within its bounds.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+class CityScript;
+class DataService;
+namespace engine {
+class GameObject;
+class MapDragArea;
+}  // namespace engine
+
+constexpr float kMapZoom = 1.8f;      // the map when zoomed in
+constexpr float kMarkerZoom = 0.65f;  // the markers on the zoomed map
+
+// The markers below the map picture, in child order (the i-th shows the i-th city).
+std::vector<CityScript*> CollectCityMarkers(engine::GameObject* map);
+
+// Marker i shows the city at list position i (cities beyond the markers have none): its id and
+// name, its flag in the kingdom's colour and the first character of the kingdom's ruler's name
+// ("空" for a kingdom without one). A click on it calls `onSelect` with the city's id.
+void LabelCityMarkers(DataService& store, const std::vector<CityScript*>& markers,
+                      const std::function<void(int)>& onSelect);
+
+// The markers at their size on the zoomed map (biger) or at rest.
+void ScaleCityMarkers(const std::vector<CityScript*>& markers, bool biger);
+
+// Zooms the map in (on) or back (off, to `restPosition`), scales the markers with it and
+// switches the dragging.
+void ZoomCityMap(engine::GameObject* map, const std::vector<CityScript*>& markers,
+                 engine::MapDragArea* drag, bool on, engine::Vec2 restPosition);
+
+// The first character (code point) of a UTF-8 text; empty for an empty text.
+std::string FirstCharacter(const std::string& text);

@@ -1,0 +1,174 @@
+#include "commands/map_dialog.h"
+
+#include "commands/city_map.h"
+#include "commands/city_script.h"
+#include "commands/command_store.h"
+#include "commands/show_command_result.h"
+#include "commands/transfer_dialogs.h"
+#include "commands/transfer_rules.h"
+#include "data/data_service.h"
+#include "engine/audio/audio_source.h"  // music_mgr.h needs the complete type
+#include "engine/core/fields.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/image.h"
+#include "engine/ui/map_drag_area.h"
+#include "framework/event_center.h"
+#include "framework/localization_manager.h"
+#include "framework/music_mgr.h"
+#include "framework/ui/panel_params.h"
+#include "framework/ui/ui_manager.h"
+
+namespace {
+
+std::string T(const std::string& key) {
+    return LocalizationManager::GetInstance().Text(key);
+}
+
+// The title of a purpose whose opener gave none.
+std::string PurposeTitle(int purpose) {
+    switch (purpose) {
+        case commands::kMapMove:
+            return T("yidong");
+        case commands::kMapMarch:
+            return T("str124");
+        case commands::kMapEnemyHeroes:
+            return T("wujingxinxi");
+        case commands::kMapEnemyCity:
+            return T("chengchixinxi");
+        case commands::kMapTransport:
+            return "请选择运输的城池～";
+        default:
+            return "";
+    }
+}
+
+}  // namespace
+
+void MapDialogScript::Load(const engine::Fields& f) {
+    DialogScript::Load(f);
+    f.Read("SmallSpr", SmallSpr);
+    f.Read("BigerSpr", BigerSpr);
+}
+
+void MapDialogScript::SetTitle(const std::string& title) {
+    titled_ = true;
+    SetText("TitleText", title);
+}
+
+void MapDialogScript::SetHeroId(int heroId) {
+    hero = CommandStore().GetHero(heroId);
+}
+
+void MapDialogScript::Created() {
+    dataService = &CommandStore();
+    ZoomImage = GetControl<engine::Image>("ZoomImage");
+    if (auto* map = GetControl<engine::Image>("MapRect")) {
+        MapRect = map->Owner();
+        MapDrag = map->Owner()->GetComponent<engine::MapDragArea>();
+        MapPos = map->Owner()->Rect().anchoredPosition;
+    }
+    if (engine::MapDragArea* drag = MapDrag.Get()) drag->enable = false;
+}
+
+void MapDialogScript::Start() {
+    Open();
+    // The markers are labelled at once, so they do not open blank.
+    SetUpMap();
+}
+
+void MapDialogScript::OnAnimComplete() {
+    SetUpMap();
+}
+
+void MapDialogScript::SetUpMap() {
+    if (mapSet_) return;
+    mapSet_ = true;
+    if (!titled_) SetTitle(PurposeTitle(ActionType));
+    cityScripts.clear();
+    for (int i = 0; i < kMarkers; ++i) {
+        engine::Button* b = GetControl<engine::Button>(std::to_string(i));
+        if (CityScript* marker = b ? b->Owner()->GetComponent<CityScript>() : nullptr)
+            cityScripts.push_back(marker);
+    }
+    if (cityId >= 1 && cityId <= static_cast<int>(cityScripts.size()))
+        cityScripts[static_cast<size_t>(cityId - 1)]->StartAnim();
+    if (engine::GameObject* map = MapRect.Get()) MapPos = map->Rect().anchoredPosition;
+    king = dataService->GetKing();
+    engine::Ref<MapDialogScript> self(this);
+    LabelCityMarkers(*dataService, cityScripts, [self](int id) {
+        if (MapDialogScript* d = self.Get()) d->CitySelect(id);
+    });
+}
+
+void MapDialogScript::CitySelect(int chosen) {
+    MusicMgr::GetInstance().PlaySound("click");
+    commands::MapRequest request;
+    request.purpose = ActionType;
+    request.cityId = cityId;
+    request.heroId = hero ? hero->id : 0;
+    request.transport = transport;
+    request.battle = &TaskMgr::GetInstance().battleData;
+    commands::MapChoice choice = commands::ChooseMapCity(*dataService, request, chosen);
+
+    UIManager& ui = UIManager::GetInstance();
+    EventCenter& events = EventCenter::GetInstance();
+    const int city = cityId;
+    std::optional<Hero> acting = hero ? dataService->GetHero(hero->id) : std::nullopt;
+    switch (choice.next) {
+        case commands::MapNext::Stay:
+            commands::ShowCommandResult(choice.result);
+            return;
+        case commands::MapNext::OpenMoveList:
+            // The heroes who may move there; the map stays open for another move.
+            ui.ShowPanel<DialogScript>("ActionDialog", E_UI_Layer::Top,
+                                       [city, chosen](DialogScript* d) {
+                                           SetPanelParam(*d, "ActionType", 14);
+                                           SetPanelParam(*d, "MoveCityId", chosen);
+                                           d->initData(city);
+                                       });
+            return;
+        case commands::MapNext::MarchStored:
+            ui.HidePanel("ActionDialog");
+            ui.HidePanel("ChangeDialog");
+            Close();
+            commands::ShowCommandResult(choice.result);
+            return;
+        case commands::MapNext::OpenEnemyHeroes:
+        case commands::MapNext::OpenEnemyCity:
+            if (acting) events.EventTrigger("ActionDialogRemoveHero", *acting);
+            if (choice.next == commands::MapNext::OpenEnemyHeroes)
+                ui.ShowPanel<DialogScript>("EnemyActionDialog", "ActionDialog", E_UI_Layer::Top,
+                                           [chosen](DialogScript* d) {
+                                               SetPanelParam(*d, "ActionType", 24);
+                                               d->initData(chosen);
+                                           });
+            else
+                ui.ShowPanel<DialogScript>("CityInfoDialog", E_UI_Layer::Top,
+                                           [chosen](DialogScript* d) { d->initData(chosen); });
+            ui.HidePanel("MapDialog");
+            return;
+        case commands::MapNext::TransportStored:
+            if (acting) events.EventTrigger("ActionDialogRemoveHero", *acting);
+            Close();
+            commands::ShowCommandResult(choice.result);
+            return;
+    }
+}
+
+void MapDialogScript::ZoomOnClick(bool on) {
+    MusicMgr::GetInstance().PlaySound("click");
+    if (engine::Image* icon = ZoomImage.Get()) icon->SetSprite(on ? SmallSpr : BigerSpr);
+    ZoomCityMap(MapRect.Get(), cityScripts, MapDrag.Get(), on, MapPos);
+}
+
+void MapDialogScript::OnClick(const std::string& btnName) {
+    if (btnName == "CancelButton") {
+        MusicMgr::GetInstance().PlaySound("click");
+        Close();
+    }
+}
+
+void MapDialogScript::OnValueChanged(const std::string& toggleName, bool value) {
+    if (toggleName == "ZoomToggle") ZoomOnClick(value);
+}
