@@ -1,5 +1,6 @@
 #include "screens/screen_components.h"
 
+#include "commands/enemy_dialog.h"
 #include "commands/transfer_components.h"
 #include "engine/core/component_factory.h"
 #include "framework/ui/panel_catalogue.h"
@@ -14,6 +15,7 @@
 void RegisterScreenComponents() {
     RegisterUiComponents();
     RegisterTransferComponents();
+    RegisterEnemyDialogComponents();
     auto& f = engine::ComponentFactory::Instance();
     f.Register<GamePanel>("GamePanel")
         .Extends<BasePanel>()

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "commands/city_script.h"
+#include "commands/enemy_dialog.h"
 #include "data/data_folder.h"
 #include "data/data_service.h"
 #include "engine/core/application.h"
@@ -82,6 +83,18 @@ class ShowcaseScript : public engine::Component {
                 ui.ShowPanel<CityInfoDialogScript>(
                     "CityInfoDialog", E_UI_Layer::Top,
                     [enemy](CityInfoDialogScript* d) { d->initData(enemy); });
+        } else if (scene == "enemy") {
+            // The targets of a solicitation by the first hero of the capital who can still act.
+            auto heroes = store.GetCityActionHero(home);
+            if (heroes.empty()) heroes = store.GetCityHero(home);
+            std::optional<Hero> actor;
+            if (!heroes.empty()) actor = heroes.front();
+            ui.ShowPanel<EnemyDialogScript>("EnemyDialog", E_UI_Layer::Top,
+                                            [actor, home](EnemyDialogScript* d) {
+                                                d->hero = actor;
+                                                d->ActionType = commands::kSolicit;
+                                                d->initData(home);
+                                            });
         } else if (scene == "tip") {
             std::optional<Hero> speaker;
             for (const Hero& h : store.GetCityHero(home))
@@ -99,9 +112,9 @@ class ShowcaseScript : public engine::Component {
 }  // namespace
 
 const std::vector<std::string>& ShowcaseScenes() {
-    static const std::vector<std::string> scenes = {"map",       "map-zoomed", "chronicle",
-                                                    "city-info", "confirm",    "tip",
-                                                    "toast",     "strategy",   "settings"};
+    static const std::vector<std::string> scenes = {
+        "map", "map-zoomed", "chronicle", "city-info", "confirm",
+        "tip", "toast",      "strategy",  "settings",  "enemy"};
     return scenes;
 }
 

@@ -6,6 +6,7 @@
 //   confirm      the leave confirmation  tip         a hero's tip with his portrait
 //   toast        the toast of touching an enemy city
 //   strategy     the strategy guide      settings    the sound settings
+//   enemy        the enemy heroes a hero of the capital may solicit
 // A campaign whose row names no ruler of the player (as `tavrosk sim` leaves it) gets the first
 // ruler who holds a city, as the ruler choice would write him.
 

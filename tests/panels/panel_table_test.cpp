@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/enemy_dialog.h"
 #include "engine/anim/animator.h"
 #include "engine/core/component_factory.h"
 #include "engine/core/log.h"
@@ -92,6 +93,10 @@ void Fill(const std::string& name, BasePanel* panel, const Hero& hero) {
         c->initData(3);
     } else if (auto* n = dynamic_cast<NextDayScript*>(panel)) {
         n->SetDay(28);
+    } else if (auto* e = dynamic_cast<EnemyDialogScript*>(panel)) {
+        e->hero = hero;
+        e->ActionType = 2;
+        e->initData(hero.city);
     }
     (void)name;
 }
