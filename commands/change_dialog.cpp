@@ -7,6 +7,7 @@
 #include "commands/transfer_dialogs.h"
 #include "data/data_service.h"
 #include "engine/audio/audio_source.h"  // music_mgr.h needs the complete type
+#include "engine/core/game_object.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/text.h"
 #include "framework/event_center.h"
@@ -62,8 +63,9 @@ void ChangeDialogScript::InitCity() {
     value1 = setup_.value1;
     value2 = setup_.value2;
     value3 = setup_.value3;
-    SetControlActive("V2", setup_.showV2);
-    SetControlActive("V3", setup_.showV3);
+    // The amount rows are plain groups, not controls.
+    for (auto [row, shown] : {std::pair{"V2", setup_.showV2}, std::pair{"V3", setup_.showV3}})
+        if (engine::GameObject* o = Owner()->FindDeep(row)) o->SetActive(shown);
     SetText("OKText", T(setup_.okKey));
     for (const auto& l : setup_.labels) SetText(l.label, T(l.key) + l.number);
     SetText("ChangeText", commands::ChangeSliderText(type, 0));

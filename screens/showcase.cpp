@@ -1,9 +1,13 @@
 #include "screens/showcase.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "campaign/task_mgr.h"
 #include "commands/city_script.h"
 #include "commands/enemy_dialog.h"
+#include "commands/transfer_dialogs.h"
+#include "commands/transfer_rules.h"
 #include "data/data_folder.h"
 #include "data/data_service.h"
 #include "engine/core/application.h"
@@ -95,6 +99,41 @@ class ShowcaseScript : public engine::Component {
                                                 d->ActionType = commands::kSolicit;
                                                 d->initData(home);
                                             });
+        } else if (scene == "transfer" || scene == "transport" || scene == "equip") {
+            std::vector<Hero> able = store.GetCityActionHero(home);
+            if (able.empty()) able = store.GetCityHero(home);
+            Hero hero = able.empty() ? Hero{} : able.front();
+            if (scene == "transfer") {
+                commands::OpenChangeDialog(commands::kConscription, hero, home);
+            } else if (scene == "transport") {
+                commands::OpenTransportDialog(hero, home);
+            } else if (!store.GetCityEquips(home).empty()) {
+                commands::OpenEquipDialog(commands::kFitEquip, hero, home);
+            } else {
+                // No stock (as at the start): what a hero of the city wears, to take off.
+                for (const Hero& h : store.GetCityHero(home))
+                    if (h.equip1 != 0 || h.equip2 != 0) {
+                        hero = h;
+                        break;
+                    }
+                commands::OpenEquipDialog(commands::kRemoveEquip, hero, home);
+            }
+            // Amounts part of the way along, as a player setting them would leave them.
+            co_await engine::Seconds(0.5);
+            for (const char* name : {"ChangeDialog", "TransportDialog"})
+                if (BasePanel* d = ui.GetPanel<BasePanel>(name))
+                    for (const char* slider :
+                         {"ChangeSlider", "MoneySlider", "FoodSlider", "ArmySlider"})
+                        if (auto* sl = d->FindControl<engine::Slider>(slider))
+                            sl->SetValue(std::floor(sl->MaxValue() / 3));
+        } else if (scene == "map-select") {
+            // The last step of a march: its attackers and food are chosen.
+            BattleData& battle = TaskMgr::GetInstance().battleData;
+            battle = BattleData{};
+            for (const Hero& h : store.GetCityActionHero(home))
+                if (battle.attHeroId.size() < 3) battle.attHeroId.push_back(h.id);
+            if (auto city = store.GetCityDetial(home)) battle.attFood = city->food / 2;
+            commands::OpenMapDialog(commands::kMapMarch, home, nullptr);
         } else if (scene == "tip") {
             std::optional<Hero> speaker;
             for (const Hero& h : store.GetCityHero(home))
@@ -113,8 +152,8 @@ class ShowcaseScript : public engine::Component {
 
 const std::vector<std::string>& ShowcaseScenes() {
     static const std::vector<std::string> scenes = {
-        "map", "map-zoomed", "chronicle", "city-info", "confirm",
-        "tip", "toast",      "strategy",  "settings",  "enemy"};
+        "map",      "map-zoomed", "chronicle", "city-info", "confirm",   "tip",        "toast",
+        "strategy", "settings",   "enemy",     "transfer",  "transport", "map-select", "equip"};
     return scenes;
 }
 

@@ -7,6 +7,9 @@
 //   toast        the toast of touching an enemy city
 //   strategy     the strategy guide      settings    the sound settings
 //   enemy        the enemy heroes a hero of the capital may solicit
+//   transfer     conscription in the player's capital (the amount dialog)
+//   transport    the transport dialog    map-select  the map dialog choosing a march target
+//   equip        fitting equipment from the capital's stock (taking it off when it has none)
 // A campaign whose row names no ruler of the player (as `tavrosk sim` leaves it) gets the first
 // ruler who holds a city, as the ruler choice would write him.
 

@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "commands/change_dialog.h"
 #include "commands/enemy_dialog.h"
+#include "commands/equip_dialog.h"
+#include "commands/map_dialog.h"
+#include "commands/transport_dialog.h"
 #include "engine/anim/animator.h"
 #include "engine/core/component_factory.h"
 #include "engine/core/log.h"
@@ -97,6 +101,20 @@ void Fill(const std::string& name, BasePanel* panel, const Hero& hero) {
         e->hero = hero;
         e->ActionType = 2;
         e->initData(hero.city);
+    } else if (auto* a = dynamic_cast<ChangeDialogScript*>(panel)) {
+        a->hero = hero;
+        a->SetType(102);
+        a->initData(1);
+    } else if (auto* t = dynamic_cast<TransportDialogScript*>(panel)) {
+        t->hero = hero;
+        t->initData(1);
+    } else if (auto* m = dynamic_cast<MapDialogScript*>(panel)) {
+        m->SetActionType(2);
+        m->initData(1);
+    } else if (auto* q = dynamic_cast<EquipDialogScript*>(panel)) {
+        q->hero = hero;
+        q->SetActionType(2);
+        q->initData(1);
     }
     (void)name;
 }

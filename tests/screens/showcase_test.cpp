@@ -14,7 +14,10 @@ TEST_F(ShowcaseTest, EachSceneOpensItsPanelOverTheMap) {
     const std::map<std::string, std::string> panels = {
         {"chronicle", "MessageDialog"}, {"city-info", "CityInfoDialog"},
         {"confirm", "CheckingDialog"},  {"tip", "ActionDetialDialog"},
-        {"strategy", "StrategyDialog"}, {"settings", "MusicDialog"}};
+        {"strategy", "StrategyDialog"}, {"settings", "MusicDialog"},
+        {"transfer", "ChangeDialog"},   {"transport", "TransportDialog"},
+        {"map-select", "MapDialog"},    {"equip", "EquipDialog"},
+        {"enemy", "EnemyDialog"}};
     for (const std::string& scene : ShowcaseScenes()) {
         SCOPED_TRACE(scene);
         std::string error;
