@@ -297,7 +297,3 @@ void GamePanel::BackOnClick() {
             });
         });
 }
-
-void GamePanel::FinishOnClick() {}
-
-void GamePanel::RefreshFight() {}

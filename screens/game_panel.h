@@ -61,10 +61,16 @@ class GamePanel : public BasePanel {
     void BackOnClick();
     void ChiefOnClick();
     void BarracksOnClick();
-    // The month end and what is pending (the "RefreshFight" event, and once when the screen is
-    // created). The month-end chain fills these in.
+    // The month's end and what is pending (the "RefreshFight" event, and once when the screen is
+    // created): screens/month_end/month_end_chain.cpp. ChangeLeader and DoFight return true when
+    // they opened nothing and the chain goes on.
     void FinishOnClick();
     void RefreshFight();
+    bool ChangeLeader();
+    bool DoFight();
+    void ShowMessageTask();
+    void DeffFight();
+    void CheckGameOver();
 
     void Created() override;
     void OnEnable() override;

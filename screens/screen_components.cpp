@@ -8,6 +8,7 @@
 #include "screens/city_info_dialog.h"
 #include "screens/game_panel.h"
 #include "screens/message_dialog.h"
+#include "screens/month_end/loading_dialog.h"
 #include "screens/music_dialog.h"
 #include "screens/next_day.h"
 #include "screens/strategy_dialog.h"
@@ -35,6 +36,7 @@ void RegisterScreenComponents() {
         .Extends<DialogScript>()
         .Method("ShowAddCustomHeroDialog", &MessageDialogScript::ShowAddCustomHeroDialog)
         .Method("RefreshHero", &MessageDialogScript::RefreshHero);
+    f.Register<LoadingDialogScript>("LoadingDialogScript").Extends<DialogScript>();
     f.Register<CityInfoDialogScript>("CityInfoDialogScript").Extends<DialogScript>();
     f.Register<NextDayScript>("NextDayScript")
         .Extends<BasePanel>()
@@ -87,6 +89,8 @@ void RegisterScreenComponents() {
                              "CityMoney", "CityFood", "CityPopulation", "CitySoldiers"})
         info.push_back({name, K::Text});
     PanelCatalogue::Add({"CityInfoDialog", "Panels/CityInfoDialog", "CityInfoDialogScript", info});
+    PanelCatalogue::Add(
+        {"LoadingDialog", "Panels/LoadingDialog", "LoadingDialogScript", {{"TitleText", K::Text}}});
     PanelCatalogue::Add({"NextDay",
                          "Panels/NextDay",
                          "NextDayScript",

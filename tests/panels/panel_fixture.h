@@ -13,6 +13,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/thread/worker.h"
 #include "framework/event_center.h"
 #include "framework/ui/base_panel.h"
 #include "framework/ui/ui_manager.h"
@@ -44,6 +45,7 @@ class PanelFixture : public ::testing::Test {
         BasePanel::TakeMissingControls();
     }
     ~PanelFixture() override {
+        engine::Workers::WaitIdle();  // a panel's worker (the monthly turn) may use the store
         SetScreenStore(nullptr);
         engine::SetWarningsQuiet(false);
     }

@@ -1,0 +1,165 @@
+#include "screens/month_end/month_end_rules.h"
+
+#include <algorithm>
+
+#include "campaign/task_mgr.h"
+#include "db/database.h"
+#include "framework/localization_manager.h"
+
+namespace month_end {
+
+namespace {
+
+std::string T(const std::string& key) {
+    return LocalizationManager::GetInstance().Text(key);
+}
+
+std::string NameOf(const std::optional<City>& c) {
+    return c ? c->name.value_or("") : "";
+}
+
+// An attack whose target changed hands on the way: the food it carried goes back to its source.
+void DropAttack(DataService& store, const ActionTask& task, const BattleData& battle) {
+    db::Transaction tx(store.Db());
+    if (auto source = store.GetCityDetial(battle.attCityId)) {
+        source->food = battle.attFood;
+        store.UpdateCity(*source);
+    }
+    store.DeleteActionTask(task);
+    tx.Commit();
+}
+
+}  // namespace
+
+std::optional<RulerLoss> PendingRulerLoss(DataService& store) {
+    std::optional<ActionTask> task = store.GetActionTask(TaskType::kRulerLost);
+    if (!task) return std::nullopt;
+    RulerLoss loss{*task, TaskMgr::HeroFromText(task->data.value_or("{}")), false, ""};
+    loss.successorsLeft = !store.GetCountryHero(loss.ruler.country).empty();
+    loss.tip = loss.successorsLeft ? loss.ruler.name.value_or("") + T("str158") : T("str157");
+    return loss;
+}
+
+std::vector<Hero> RulerChoiceList(DataService& store, int country) {
+    return store.GetCountryHero(country);
+}
+
+void ChooseNewRuler(DataService& store, const ActionTask& task, const Hero& chosen) {
+    db::Transaction tx(store.Db());
+    Hero hero = store.GetHero(chosen.id).value_or(chosen);
+    hero.leader = 1;
+    store.UpdateHero(hero);
+    if (std::optional<King> king = store.GetKing()) {
+        king->kingid = hero.id;
+        king->kingname = hero.name;
+        king->imgid = hero.imgid;
+        store.UpdateKing(*king);
+    }
+    store.DeleteActionTask(task);
+    tx.Commit();
+}
+
+std::optional<March> NextMarch(DataService& store) {
+    std::optional<King> king = store.GetKing();
+    if (!king) return std::nullopt;
+    for (const ActionTask& task : store.GetActionTasks(TaskType::kAttack)) {
+        BattleData battle = BattleDataFromText(task.data.value_or("{}"));
+        std::optional<City> target = store.GetCityDetial(battle.deffCityId);
+        std::optional<City> source = store.GetCityDetial(battle.attCityId);
+        if (!target || !source || target->country == king->country) {
+            DropAttack(store, task, battle);
+            continue;
+        }
+        db::Transaction tx(store.Db());
+        std::vector<Hero> defenders = store.GetCityActionHero(target->id);
+        std::stable_sort(defenders.begin(), defenders.end(), Hero::MoreSoldiersFirst);
+        if (defenders.size() > static_cast<size_t>(kMaxDefenders)) defenders.resize(kMaxDefenders);
+        battle.deffHeroId.clear();
+        for (const Hero& h : defenders) battle.deffHeroId.push_back(h.id);
+        battle.deffFood = target->food;
+        target->food = 0;
+
+        March march;
+        march.task = task;
+        march.sourceCity = source->id;
+        if (target->country != 0 && !defenders.empty()) {
+            // The defenders and their food travel in the task, so a battle left before its first
+            // day is saved resumes with them.
+            store.UpdateCity(*target);
+            march.task.data = ToJsonText(battle);
+            store.UpdateActionTask(march.task);
+            march.kind = March::Battle;
+            march.tip = T("str156") + target->name.value_or("");
+        } else {
+            // Taken without a battle: the attackers move in and the city keeps its own food.
+            target->country = source->country;
+            target->food = battle.deffFood + battle.attFood;
+            store.UpdateCity(*target);
+            for (int id : battle.attHeroId)
+                if (auto h = store.GetHero(id)) {
+                    h->city = target->id;
+                    store.UpdateHero(*h);
+                }
+            store.DeleteActionTask(task);
+            march.kind = March::TakenWithoutBattle;
+            march.tip = T("str155") + target->name.value_or("") + "～";
+        }
+        tx.Commit();
+        march.battle = battle;
+        return march;
+    }
+    return std::nullopt;
+}
+
+std::optional<Defence> NextDefence(DataService& store) {
+    std::optional<King> king = store.GetKing();
+    if (!king) return std::nullopt;
+    for (const ActionTask& task : store.GetActionTasks(TaskType::kDefence)) {
+        BattleData battle = BattleDataFromText(task.data.value_or("{}"));
+        std::optional<City> target = store.GetCityDetial(battle.deffCityId);
+        if (!target || target->country != king->country) {
+            DropAttack(store, task, battle);
+            continue;
+        }
+        Defence d{task, battle, ""};
+        d.tip = T("str159") + "“" + NameOf(target) + "”遭到“" +
+                NameOf(store.GetCityDetial(battle.attCityId)) + "”" + T("str160");
+        return d;
+    }
+    return std::nullopt;
+}
+
+std::vector<Hero> DefenderChoiceList(DataService& store, int cityId) {
+    return store.GetCityHero(cityId);
+}
+
+void ChooseDefenders(DataService& store, Defence& defence, const std::vector<int>& heroIds) {
+    db::Transaction tx(store.Db());
+    defence.battle.deffHeroId.assign(
+        heroIds.begin(), heroIds.begin() + std::min<size_t>(heroIds.size(), kMaxDefenders));
+    if (auto city = store.GetCityDetial(defence.battle.deffCityId)) {
+        defence.battle.deffFood = city->food;
+        city->food = 0;
+        store.UpdateCity(*city);
+    }
+    defence.task.data = ToJsonText(defence.battle);
+    store.UpdateActionTask(defence.task);
+    tx.Commit();
+}
+
+bool UnificationDue(DataService& store) {
+    std::optional<King> king = store.GetKing();
+    if (!king || king->over == 1) return false;
+    std::vector<City> cities = store.GetCity();
+    if (cities.empty()) return false;
+    return std::all_of(cities.begin(), cities.end(),
+                       [&](const City& c) { return c.country == king->country; });
+}
+
+std::vector<std::string> RulerNames(DataService& store) {
+    std::vector<std::string> names;
+    for (const Hero& h : store.GetLeader()) names.push_back(h.name.value_or(""));
+    return names;
+}
+
+}  // namespace month_end

@@ -1,0 +1,68 @@
+#pragma once
+// The rules of the month's end, apart from the screens that show them: what is pending and in
+// which order (the loss of the player's ruler, his own marches, the pending messages, the computer
+// kingdoms' attacks, unification), and what each step writes. Every function re-reads the store.
+// The map screen's chain (GamePanel) and `tavrosk sim --player` both run on these.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/battle_data.h"
+#include "data/data_service.h"
+#include "data/records.h"
+
+namespace month_end {
+
+constexpr int kMaxDefenders = 10;
+
+// The player's ruler was captured (the first task of type 115).
+struct RulerLoss {
+    ActionTask task;
+    Hero ruler;           // as the task carries him
+    bool successorsLeft;  // his kingdom still has heroes who are not captive
+    std::string tip;      // the ruler's name + "str158", or "str157" when the campaign is lost
+};
+std::optional<RulerLoss> PendingRulerLoss(DataService& store);
+// Whom the player may choose as the new ruler, in the order the choice lists them.
+std::vector<Hero> RulerChoiceList(DataService& store, int country);
+// The chosen hero becomes ruler and the campaign's record names him; the task goes.
+void ChooseNewRuler(DataService& store, const ActionTask& task, const Hero& hero);
+
+// One of the player's marches (tasks of type 3), after the ones dropped on the way.
+struct March {
+    enum Kind { Battle, TakenWithoutBattle } kind = Battle;
+    ActionTask task;  // for a battle: its data carries the defenders and their food
+    BattleData battle;
+    std::string tip;     // "str156" + target, or "str155" + target + "～"
+    int sourceCity = 0;  // the city the map shows after a city fell without a battle
+};
+// Drops marches on cities the player already holds (their food goes back to the source), then
+// prepares the next one: its defenders (the target's available heroes, best-manned first, at
+// most 10) and their food go into the task; a city with no owner or no defender is taken at once.
+// Nothing when no march is pending.
+std::optional<March> NextMarch(DataService& store);
+
+// One computer attack on the player (tasks of type 114).
+struct Defence {
+    ActionTask task;
+    BattleData battle;
+    std::string tip;  // "str159" + "“city”遭到“source”" + "str160"
+    bool NeedsDefenders() const { return battle.deffHeroId.empty(); }
+};
+// Drops attacks on cities the player no longer holds (their food goes back to the source) and
+// returns the next one, or nothing.
+std::optional<Defence> NextDefence(DataService& store);
+// Whom the defence choice lists: every hero in the city who serves a kingdom and is free.
+std::vector<Hero> DefenderChoiceList(DataService& store, int cityId);
+// The chosen defenders (at most 10) go into the record, the city's whole food becomes the
+// defence's, and the task is rewritten; the battle can start from `defence.task`.
+void ChooseDefenders(DataService& store, Defence& defence, const std::vector<int>& heroIds);
+
+// The unification ending is due: the player owns every city and has not chosen to play on.
+bool UnificationDue(DataService& store);
+
+// The ruler's names the loading dialog shows while the month runs.
+std::vector<std::string> RulerNames(DataService& store);
+
+}  // namespace month_end

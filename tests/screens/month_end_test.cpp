@@ -1,0 +1,347 @@
+// The month's end on the map screen, through real taps: the confirmation, the player's marches,
+// the loading dialog running the month, the pending messages, the computer's attacks, the loss of
+// the ruler and unification. Battles are fought automatically (no battle screen is registered).
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+
+#include "campaign/ai_manager.h"
+#include "campaign/task_mgr.h"
+#include "db/database.h"
+#include "engine/thread/worker.h"
+#include "engine/ui/text.h"
+#include "framework/random.h"
+#include "framework/ui/action_detial_dialog.h"
+#include "screens/map_fixture.h"
+#include "screens/month_end/loading_dialog.h"
+#include "screens/month_end/month_end_rules.h"
+#include "screens/start/start_components.h"
+#include "support/test_db.h"
+
+namespace {
+
+using screens_test::MapFixture;
+
+class MonthEndTest : public MapFixture {
+  protected:
+    MonthEndTest() {
+        RegisterStartFlowComponents();  // the unification ending
+        Rng::SetMasterSeed(7);
+    }
+    ~MonthEndTest() override {
+        engine::Workers::WaitIdle();
+        LoadingDialogScript::SetMonthRunner(nullptr);
+    }
+
+    void Finish() {
+        ui.Click("Mid/GamePanel/BottomBar/FinishButton");
+        ui.RunSeconds(0.4);
+        ASSERT_TRUE(ui.IsShown("Top/CheckingDialog"));
+        EXPECT_EQ(ui.TextOf("Top/CheckingDialog/Frame/ContentText"), Text("str142"));
+        ui.Click("Top/CheckingDialog/Frame/OKButton");
+        ui.RunFrames(2);
+    }
+    // The text of the tip in front (by its panel name), or "" when none is shown.
+    std::string Tip(const std::string& name = "ActionDetialDialog") {
+        if (!UI().IsRegistered(name) || !ui.IsShown("Top/" + name)) return "";
+        auto* tip = Panel<ActionDetialDialogScript>(name);
+        engine::GameObject* wide = tip->ControlObject("Content2");
+        return ui.TextOf("Top/" + name +
+                         (wide && wide->ActiveSelf() ? "/Frame/Content2" : "/Frame/Content"));
+    }
+    void TapTip(const std::string& name = "ActionDetialDialog") {
+        ui.Click("Top/" + name);
+        ui.RunSeconds(0.8);  // the fade and whatever follows
+    }
+    // Runs until the loading dialog has gone and the month is `month`.
+    bool WaitMonth(int month) {
+        return ui.RunUntil(
+            [&] {
+                return !UI().IsRegistered("LoadingDialog") && store->GetKing() &&
+                       store->GetKing()->month == month;
+            },
+            2000);
+    }
+    ActionTask March(int from, int to, std::vector<int> heroes, int food) {
+        BattleData b;
+        b.attCityId = from;
+        b.deffCityId = to;
+        b.attHeroId = std::move(heroes);
+        b.attFood = food;
+        ActionTask t;
+        t.type = TaskType::kAttack;
+        t.data = ToJsonText(b);
+        store->AddTask(t);
+        return t;
+    }
+    ActionTask Attack(int from, int to, std::vector<int> heroes, int food) {
+        BattleData b;
+        b.deffBattle = true;
+        b.attCityId = from;
+        b.deffCityId = to;
+        b.attHeroId = std::move(heroes);
+        b.attFood = food;
+        ActionTask t;
+        t.type = TaskType::kDefence;
+        t.data = ToJsonText(b);
+        store->AddTask(t);
+        return t;
+    }
+    void Pending(const std::string& text, int heroId = 0) {
+        MessageTask m;
+        m.heroid = heroId;
+        m.data = text;
+        store->AddMessageTask(m);
+    }
+    void Own(int cityId, int country) {
+        City c = *store->GetCityDetial(cityId);
+        c.country = country;
+        store->UpdateCity(c);
+    }
+    size_t Tasks(int type) { return store->GetActionTasks(type).size(); }
+};
+
+TEST_F(MonthEndTest, CancelChangesNothingAndOkRunsTheMonthBehindTheLoadingDialog) {
+    OpenMap();
+    ui.Click("Mid/GamePanel/BottomBar/FinishButton");
+    ui.RunSeconds(0.4);
+    ui.Click("Top/CheckingDialog/Frame/CancelButton");
+    ui.RunSeconds(0.6);
+    EXPECT_FALSE(UI().IsRegistered("CheckingDialog"));
+    EXPECT_EQ(store->GetKing()->month, 3);
+    EXPECT_FALSE(UI().IsRegistered("LoadingDialog"));
+
+    Finish();
+    ASSERT_TRUE(UI().IsRegistered("LoadingDialog"));
+    EXPECT_EQ(store->GetKing()->action, 0) << "set, written and cleared before the month";
+    // The names of the rulers (刘备, 曹操) are shown in turn, then the end.
+    std::vector<std::string> titles;
+    auto title = [&] { return ui.TextOf("Top/LoadingDialog/Frame/TitleText"); };
+    int frames = 0;
+    while (UI().IsRegistered("LoadingDialog") && frames++ < 600) {
+        if (titles.empty() || titles.back() != title()) titles.push_back(title());
+        ui.RunFrames(1);
+    }
+    ASSERT_GE(titles.size(), 3u);
+    EXPECT_EQ(titles[1], "刘备策略中...");
+    EXPECT_EQ(titles[2], "曹操策略中...");
+    EXPECT_EQ(titles.back(), "策略结束");
+    EXPECT_EQ(store->GetKing()->month, 4);
+    EXPECT_EQ(ui.TextOf("Mid/GamePanel/TopBar/YearText"), "180年4月");
+}
+
+TEST_F(MonthEndTest, TheDialogWaitsForWhicheverCompletionComesSecond) {
+    // Two rulers: at least (2 + 1) x 0.1 s even when the month is quick.
+    struct Case {
+        double monthSeconds;
+        double atLeast;
+    };
+    for (Case c : {Case{0.0, 0.3}, Case{0.8, 0.8}}) {
+        SCOPED_TRACE(c.monthSeconds);
+        std::atomic<bool> release{c.monthSeconds == 0};
+        LoadingDialogScript::SetMonthRunner([&](DataService& s) {
+            while (!release) std::this_thread::yield();
+            AIManager(s, Rng::ThisThread()).DoRun();
+        });
+        if (!Panel<GamePanel>("GamePanel")) OpenMap();
+        Finish();
+        ASSERT_TRUE(UI().IsRegistered("LoadingDialog"));
+        double waited = 0;
+        while (UI().IsRegistered("LoadingDialog") && waited < 5) {
+            if (!release && waited >= c.monthSeconds) release = true;
+            ui.RunSeconds(0.05);
+            waited += 0.05;
+        }
+        EXPECT_GE(waited + 1e-9, c.atLeast);
+        EXPECT_LT(waited, c.atLeast + 0.7) << "closes soon after the second completion";
+        ui.RunSeconds(0.5);
+    }
+    EXPECT_EQ(store->GetKing()->month, 5);
+}
+
+TEST_F(MonthEndTest, AFailedMonthLeavesTheCampaignAsItWasAndCanBeTriedAgain) {
+    OpenMap();
+    const char* digest = "select sum(food * 7 + money * 13 + population) from City";
+    auto before = store->Db().ScalarInt(digest);
+    LoadingDialogScript::SetMonthRunner([](DataService& s) {
+        db::Transaction tx(s.Db());
+        AIManager month(s, Rng::ThisThread());
+        month.UpdateDate();
+        month.AddMoney();
+        throw std::runtime_error("database or disk is full");
+    });
+    Finish();
+    ASSERT_TRUE(WaitMonth(3)) << "the dialog never stays up after a failure";
+    ui.RunSeconds(0.5);
+    EXPECT_EQ(store->GetKing()->month, 3);
+    EXPECT_EQ(store->Db().ScalarInt(digest), before);
+    auto toasts = UI().GetLayerFather(E_UI_Layer::Top)->Children();
+    bool said = false;
+    for (auto* t : toasts)
+        if (auto* label = t->GetComponentInChildren<engine::Text>(true))
+            said = said || label->GetText() == Text("monthfailed");
+    EXPECT_TRUE(said);
+    EXPECT_NE(Text("monthfailed"), "monthfailed");
+
+    LoadingDialogScript::SetMonthRunner(nullptr);
+    Finish();
+    ASSERT_TRUE(WaitMonth(4));
+}
+
+TEST_F(MonthEndTest, TwoMarchesAreFoughtOneAfterTheOtherBeforeTheMonth) {
+    Own(4, 1);
+    Own(5, 3);
+    Hero zhang = HeroNamed("张飞");  // in 北平 (2), next to 蓟 (3)
+    Hero guan = HeroNamed("关羽");
+    guan.city = 4;
+    store->UpdateHero(guan);
+    Hero yan = HeroNamed("颜良");
+    yan.action = 1;
+    store->UpdateHero(yan);
+    OpenMap();
+    March(2, 3, {zhang.id}, 300);
+    March(4, 5, {guan.id}, 200);
+    Finish();
+
+    EXPECT_EQ(Tip(), Text("str156") + "蓟");
+    EXPECT_FALSE(UI().IsRegistered("LoadingDialog"));
+    TapTip();
+    ui.RunUntil([&] { return UI().IsRegistered("GameOverTip"); }, 200);
+    std::string first = Tip("GameOverTip");
+    EXPECT_TRUE(first.rfind("我军占领", 0) == 0 || first.rfind("我军战败", 0) == 0) << first;
+    EXPECT_EQ(Tasks(TaskType::kAttack), 1u);
+    EXPECT_FALSE(UI().IsRegistered("LoadingDialog"));
+    TapTip("GameOverTip");
+    ui.RunUntil([&] { return Tip() == Text("str156") + "巨鹿"; }, 200);
+    EXPECT_EQ(Tip(), Text("str156") + "巨鹿");
+    EXPECT_FALSE(UI().IsRegistered("LoadingDialog"));
+    TapTip();
+    ui.RunUntil([&] { return UI().IsRegistered("GameOverTip"); }, 200);
+    EXPECT_EQ(Tasks(TaskType::kAttack), 0u);
+    TapTip("GameOverTip");
+    EXPECT_TRUE(WaitMonth(4)) << "the month follows the second battle";
+}
+
+TEST_F(MonthEndTest, AMarchOnAnUnownedOrUndefendedCityTakesItWithoutABattle) {
+    struct Case {
+        int target;
+        int owner;
+        const char* name;
+    };
+    // 南皮 has no owner; 巨鹿's only hero has acted, so nobody can defend it.
+    for (Case c : {Case{4, 0, "南皮"}, Case{5, 3, "巨鹿"}}) {
+        SCOPED_TRACE(c.name);
+        Hero zhang = HeroNamed("张飞");
+        zhang.city = c.target == 4 ? 2 : 4;
+        store->UpdateHero(zhang);
+        if (c.target == 5) {
+            Own(4, 1);
+            Hero yan = HeroNamed("颜良");
+            yan.action = 0;
+            store->UpdateHero(yan);
+        }
+        City target = *store->GetCityDetial(c.target);
+        int food = target.food;
+        if (!Panel<GamePanel>("GamePanel")) OpenMap();
+        March(c.target == 4 ? 2 : 4, c.target, {zhang.id}, 250);
+        Finish();
+        EXPECT_EQ(Tip(), Text("str155") + c.name + "～");
+        EXPECT_EQ(store->GetCityDetial(c.target)->country, 1);
+        EXPECT_EQ(store->GetCityDetial(c.target)->food, food + 250);
+        EXPECT_EQ(store->GetHero(zhang.id)->city, c.target);
+        EXPECT_EQ(Tasks(TaskType::kAttack), 0u);
+        int month = store->GetKing()->month;
+        TapTip();
+        EXPECT_TRUE(WaitMonth(month + 1));
+        ui.RunSeconds(0.3);
+        while (!Tip().empty()) TapTip();  // the month's messages
+    }
+}
+
+TEST_F(MonthEndTest, MessagesComeFirstThenEachAttackOneAtATime) {
+    Hero cao = HeroNamed("曹操");
+    Hero zhang = HeroNamed("张辽");
+    Pending("第一条");
+    Pending("第二条", HeroNamed("关羽").id);
+    Attack(3, 2, {zhang.id}, 400);
+    Attack(3, 1, {cao.id}, 400);
+    // Arriving at the map with all this pending (a loaded campaign) runs the chain at once.
+    OpenMap();
+    EXPECT_EQ(Tip(), "第一条");
+    TapTip();
+    EXPECT_EQ(Tip(), "第二条");
+    EXPECT_EQ(store->GetMessages().size(), 2u) << "each shown message is in the chronicle";
+    TapTip();
+    std::string first = Text("str159") + "“北平”遭到“蓟”" + Text("str160");
+    EXPECT_EQ(Tip(), first);
+    TapTip();  // no defence choice in this build: the city's heroes defend
+    ui.RunUntil([&] { return UI().IsRegistered("GameOverTip"); }, 200);
+    EXPECT_EQ(Tasks(TaskType::kDefence), 1u);
+    EXPECT_EQ(Tip(), "") << "the second attack waits for the first battle's end";
+    TapTip("GameOverTip");
+    std::string second = Text("str159") + "“襄平”遭到“蓟”" + Text("str160");
+    ui.RunUntil([&] { return Tip() == second; }, 200);
+    EXPECT_EQ(Tip(), second);
+}
+
+TEST_F(MonthEndTest, ARulerLostWithNobodyLeftEndsTheCampaign) {
+    Hero liu = HeroNamed("刘备");
+    for (const Hero& h : store->GetCountryHero(1)) {
+        Hero c = h;
+        c.capture = 1;
+        store->UpdateHero(c);
+    }
+    liu = *store->GetHero(liu.id);
+    liu.leader = 0;
+    ActionTask t;
+    t.type = TaskType::kRulerLost;
+    t.data = TaskMgr::ToJsonText(liu);
+    store->AddTask(t);
+    OpenMap();
+    EXPECT_EQ(Tip(), Text("str157"));
+    TapTip();
+    ui.RunSeconds(0.5);
+    EXPECT_FALSE(UI().IsRegistered("GamePanel"));
+    EXPECT_FALSE(store->GetKing().has_value());
+}
+
+TEST_F(MonthEndTest, ALostRulerIsSucceededByAHeroOfHisKingdom) {
+    Hero liu = HeroNamed("刘备");
+    liu.capture = 1;
+    liu.leader = 0;
+    liu.city = 3;
+    store->UpdateHero(liu);
+    ActionTask t;
+    t.type = TaskType::kRulerLost;
+    t.data = TaskMgr::ToJsonText(liu);
+    store->AddTask(t);
+    OpenMap();
+    EXPECT_EQ(Tip(), "刘备" + Text("str158"));
+    auto heirs = month_end::RulerChoiceList(*store, 1);
+    ASSERT_FALSE(heirs.empty());
+    TapTip();
+    EXPECT_EQ(store->GetKing()->kingid, heirs.front().id);
+    EXPECT_EQ(store->GetHero(heirs.front().id)->leader, 1);
+    EXPECT_EQ(Tasks(TaskType::kRulerLost), 0u);
+}
+
+TEST_F(MonthEndTest, TheUnificationEndingIsNotShownAgainAfterPlayingOn) {
+    for (int id = 3; id <= 5; ++id) Own(id, 1);
+    OpenMap();
+    ui.RunSeconds(0.5);
+    ASSERT_TRUE(UI().IsRegistered("GameOverPanel"));
+    ui.Click("ContinueBtn");
+    ui.RunSeconds(1.0);
+    EXPECT_FALSE(UI().IsRegistered("GameOverPanel"));
+    EXPECT_EQ(store->GetKing()->over, 1);
+    Finish();
+    ASSERT_TRUE(WaitMonth(4));
+    ui.RunSeconds(0.5);
+    while (!Tip().empty()) TapTip();
+    EXPECT_FALSE(UI().IsRegistered("GameOverPanel"));
+}
+
+}  // namespace
