@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "battle/headless_battle.h"
 #include "campaign/ai_manager.h"
 #include "campaign/chronicle.h"
 #include "data/data_folder.h"
 #include "data/data_service.h"
 #include "framework/localization_manager.h"
 #include "framework/random.h"
+#include "screens/month_end/month_end_rules.h"
 
 namespace {
 
@@ -32,6 +34,19 @@ struct Options {
     bool keep = false;  // --continue
     std::optional<std::string> json;
     bool check = false;
+    std::optional<int> player;  // --player K
+};
+
+// What the player's kingdom went through (with --player).
+struct PlayerStats {
+    int battles = 0;
+    int won = 0;
+    int lost = 0;
+    int citiesLost = 0;
+    int rulersLost = 0;
+    int unifiedMonth = 0;             // months run when every city was the player's (0: never)
+    std::string fallen;               // the date the realm fell, or empty
+    std::vector<std::string> faults;  // battles that could not be fought
 };
 
 void Usage(std::FILE* out) {
@@ -39,6 +54,7 @@ void Usage(std::FILE* out) {
         out,
         "Usage: tavrosk sim [--data-dir DIR] [--level 1..3] [--seed N] [--months N]\n"
         "                   [--lang zh|hk|jp] [--continue] [--json FILE] [--check]\n"
+        "                   [--player K]\n"
         "Runs monthly turns with every kingdom played by the computer.\n"
         "  --data-dir DIR  data folder (default $XDG_DATA_HOME/tavrosk)\n"
         "  --level N       level of a new campaign, 1 to 3 (default 2)\n"
@@ -47,7 +63,10 @@ void Usage(std::FILE* out) {
         "  --lang L        scenario and texts: zh, hk or jp (default zh)\n"
         "  --continue      keep the campaign in the data folder instead of starting anew\n"
         "  --json FILE     also write the run as JSON\n"
-        "  --check         check the store's consistency after every month\n");
+        "  --check         check the store's consistency after every month\n"
+        "  --player K      kingdom K is the player's: it gives no orders, and every attack on\n"
+        "                  it is fought as a battle with both sides played automatically,\n"
+        "                  then resolved as the month's end on the map resolves it\n");
 }
 
 bool ParseInt(const char* text, long long lo, long long hi, long long& out) {
@@ -93,6 +112,10 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
             if (!v || (std::string(v) != "zh" && std::string(v) != "hk" && std::string(v) != "jp"))
                 return "--lang must be zh, hk or jp";
             o.lang = v;
+        } else if (arg == "--player") {
+            const char* v = value();
+            if (!v || !ParseInt(v, 1, 1000000, n)) return "--player needs a kingdom number";
+            o.player = static_cast<int>(n);
         } else if (arg == "--json") {
             const char* v = value();
             if (!v || !*v) return "--json needs a file";
@@ -161,6 +184,57 @@ std::vector<std::string> Check(DataService& store) {
     return faults;
 }
 
+// The month's end as the map screen runs it for a player who gives no orders: a captured ruler
+// is succeeded by the first hero the choice lists, each attack is defended by the first ten the
+// choice lists and fought automatically. `beforeMonth` is the part before the monthly turn.
+// False when the campaign is over.
+bool PlayerChain(DataService& store, Rng& rng, PlayerStats& stats, bool beforeMonth,
+                 const std::string& date) {
+    for (;;) {
+        if (auto loss = month_end::PendingRulerLoss(store)) {
+            ++stats.rulersLost;
+            if (!loss->successorsLeft || !month_end::ChooseFirstSuccessor(store, loss->task)) {
+                stats.fallen = date;
+                EndLostCampaign(store);
+                return false;
+            }
+            continue;
+        }
+        if (beforeMonth) return true;  // no marches: the player gives no orders
+        std::optional<month_end::Defence> defence = month_end::NextDefence(store);
+        if (!defence) break;
+        if (defence->NeedsDefenders()) month_end::ChooseFirstDefenders(store, *defence);
+        HeadlessBattle fought;
+        try {
+            fought = FightHeadless(store, rng, defence->task);
+        } catch (const std::exception& e) {
+            // Nothing was written; drop the attack so the run goes on, and report it.
+            stats.faults.push_back(date + ": " + e.what());
+            store.DeleteActionTask(defence->task);
+            continue;
+        }
+        ++stats.battles;
+        if (fought.outcome.kind == OutcomeKind::DeffGameWin) {
+            ++stats.won;
+        } else {
+            ++stats.lost;
+            ++stats.citiesLost;
+        }
+        if (fought.outcome.realmFallen) {
+            stats.fallen = date;
+            EndLostCampaign(store);
+            return false;
+        }
+    }
+    if (month_end::UnificationDue(store)) {
+        King k = *store.GetKing();
+        k.over = 1;  // the player plays on
+        store.UpdateKing(k);
+        return true;
+    }
+    return true;
+}
+
 }  // namespace
 
 int RunSimCommand(int argc, char** argv) {
@@ -196,6 +270,18 @@ int RunSimCommand(int argc, char** argv) {
             king.year = 180;
             king.month = 1;
             king.model = o.level;
+            if (o.player) {
+                std::optional<Hero> ruler = store.GetCountryKing(*o.player);
+                if (!ruler) {
+                    std::fprintf(stderr, "tavrosk sim: kingdom %d has no ruler in the scenario\n",
+                                 *o.player);
+                    return 2;
+                }
+                king.country = *o.player;
+                king.kingid = ruler->id;
+                king.kingname = ruler->name;
+                king.imgid = ruler->imgid;
+            }
             store.CreateKingDB(king);
         } else if (!store.GetKing()) {
             std::fprintf(stderr, "tavrosk sim: there is no campaign to continue in %s\n",
@@ -213,30 +299,52 @@ int RunSimCommand(int argc, char** argv) {
         long long messageCount = 0;
         int faultMonths = 0;
 
+        PlayerStats player;
+        bool playing = o.player.has_value() || (o.keep && start.country > 0);
+        int monthsRun = 0;
         for (int m = 0; m < o.months; ++m) {
             auto t0 = std::chrono::steady_clock::now();
+            if (playing && !PlayerChain(store, rng, player, true, Date(*store.GetKing()))) break;
             AIManager(store, rng).DoRun();
-            double ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                    .count();
-            totalMs += ms;
-            worstMs = std::max(worstMs, ms);
+            ++monthsRun;
+
+            double ms = 0;
 
             db::Json texts = db::Json::array();
             while (auto message = MovePendingMessageToChronicle(store)) {
                 ++messageCount;
                 if (o.json) texts.push_back(message->data.value_or(""));
             }
+            // Then the attacks on the player, one battle after the other.
+            int battlesBefore = player.battles;
+            if (playing) {
+                std::string date = Date(*store.GetKing());
+                if (!PlayerChain(store, rng, player, false, date)) {
+                    std::printf("%s  the player's realm has fallen\n", date.c_str());
+                    if (o.json)
+                        monthsJson.push_back(
+                            {{"date", date}, {"messages", texts}, {"fallen", true}});
+                    break;
+                }
+                if (player.unifiedMonth == 0 && store.GetKing()->over == 1)
+                    player.unifiedMonth = monthsRun;
+            }
+            ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                     .count();
             King king = *store.GetKing();
             auto standings = Standings(store);
             int unowned = 0;
             for (const auto& c : store.GetCity()) unowned += c.country == 0;
 
+            totalMs += ms;
+            worstMs = std::max(worstMs, ms);
             std::string line = Date(king);
             for (const auto& s : standings)
                 line += "  " + (s.ruler.empty() ? std::string("-") : s.ruler) + "(" +
                         std::to_string(s.country) + "):" + std::to_string(s.cities);
             line += "  empty:" + std::to_string(unowned);
+            if (playing && player.battles > battlesBefore)
+                line += "  battles:" + std::to_string(player.battles - battlesBefore);
             std::printf("%s\n", line.c_str());
 
             if (o.check) {
@@ -245,28 +353,54 @@ int RunSimCommand(int argc, char** argv) {
                     std::fprintf(stderr, "fault after %s: %s\n", Date(king).c_str(), f.c_str());
                 faultMonths += faults.empty() ? 0 : 1;
             }
-            if (o.json)
-                monthsJson.push_back({{"date", Date(king)},
-                                      {"kingdoms", StandingsJson(standings)},
-                                      {"unowned", unowned},
-                                      {"messages", texts}});
+            if (o.json) {
+                db::Json month = {{"date", Date(king)},
+                                  {"kingdoms", StandingsJson(standings)},
+                                  {"unowned", unowned},
+                                  {"messages", texts}};
+                if (playing) month["battles"] = player.battles - battlesBefore;
+                monthsJson.push_back(month);
+            }
         }
         std::fflush(stdout);
 
-        King end = *store.GetKing();
+        std::optional<King> endKing = store.GetKing();
+        std::string endDate = endKing ? Date(*endKing) : player.fallen;
         auto standings = Standings(store);
-        std::printf("after %d months (%s): %zu kingdoms", o.months, Date(end).c_str(),
+        std::printf("after %d months (%s): %zu kingdoms", monthsRun, endDate.c_str(),
                     standings.size());
         if (!standings.empty())
             std::printf("; largest %s(%d) with %d cities", standings.front().ruler.c_str(),
                         standings.front().country, standings.front().cities);
         std::printf("; %lld messages; month %.2f ms mean, %.2f ms worst\n", messageCount,
                     totalMs / std::max(1, o.months), worstMs);
+        if (playing) {
+            std::printf(
+                "player %d: %d battles fought, %d won, %d lost; %d cities lost; %d rulers "
+                "lost",
+                start.country, player.battles, player.won, player.lost, player.citiesLost,
+                player.rulersLost);
+            if (!player.fallen.empty()) std::printf("; realm fallen %s", player.fallen.c_str());
+            if (player.unifiedMonth) std::printf("; unified after %d months", player.unifiedMonth);
+            std::printf("\n");
+            for (const auto& f : player.faults)
+                std::fprintf(stderr, "battle fault: %s\n", f.c_str());
+            faultMonths += static_cast<int>(player.faults.size());
+        }
         if (o.check) std::printf("consistency: %s\n", faultMonths == 0 ? "ok" : "FAULTS");
 
         if (o.json) {
             run["months"] = monthsJson;
-            run["end"] = {{"date", Date(end)}, {"kingdoms", StandingsJson(standings)}};
+            run["end"] = {{"date", endDate}, {"kingdoms", StandingsJson(standings)}};
+            if (playing)
+                run["player"] = {{"country", start.country},
+                                 {"battles", player.battles},
+                                 {"won", player.won},
+                                 {"lost", player.lost},
+                                 {"citiesLost", player.citiesLost},
+                                 {"rulersLost", player.rulersLost},
+                                 {"fallen", player.fallen},
+                                 {"unifiedAfterMonths", player.unifiedMonth}};
             std::ofstream out(*o.json, std::ios::binary);
             out << run.dump(1) << "\n";
             if (!out) {

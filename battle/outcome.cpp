@@ -225,3 +225,20 @@ BattleOutcome ApplyBattleOutcome(DataService& store, Rng& rng, const ActionTask&
 void EndLostCampaign(DataService& store) {
     if (std::optional<King> king = store.GetKing()) store.DeleteKing(*king);
 }
+
+BattleEndState EndStateOf(const BattleEndResult& result) {
+    BattleEndState end;
+    end.playerWon = result.playerWon;
+    end.myFood = result.myFood;
+    end.oppFood = result.oppFood;
+    end.myType = result.myType;
+    end.myLiving = result.myPieceList;
+    end.oppLiving = result.oppPieceList;
+    end.dead = result.diePieceList;
+    return end;
+}
+
+BattleOutcome ApplyBattleOutcome(DataService& store, Rng& rng, const BattleEndResult& result) {
+    ActionTask task = result.actionTask.value_or(ActionTask{});
+    return ApplyBattleOutcome(store, rng, task, result.battleData, EndStateOf(result));
+}

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_flow.h"
 #include "data/battle_data.h"
 #include "data/data_service.h"
 #include "data/records.h"
@@ -51,6 +52,11 @@ std::string CapturedPart(const std::vector<std::string>& names);
 // deletes the battle's task. `battle` is the hand-off record the battle was fought from.
 BattleOutcome ApplyBattleOutcome(DataService& store, Rng& rng, const ActionTask& task,
                                  const BattleData& battle, const BattleEndState& end);
+
+// The same from what the battle flow hands over at the end of a battle (the record's task, or
+// the record alone when the battle was not stored in one).
+BattleEndState EndStateOf(const BattleEndResult& result);
+BattleOutcome ApplyBattleOutcome(DataService& store, Rng& rng, const BattleEndResult& result);
 
 // After the realm-fallen outcome has been shown: the campaign record goes.
 void EndLostCampaign(DataService& store);

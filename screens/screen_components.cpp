@@ -1,5 +1,6 @@
 #include "screens/screen_components.h"
 
+#include "battle/battle_flow.h"
 #include "commands/enemy_dialog.h"
 #include "commands/transfer_components.h"
 #include "engine/core/component_factory.h"
@@ -8,6 +9,7 @@
 #include "screens/city_info_dialog.h"
 #include "screens/game_panel.h"
 #include "screens/message_dialog.h"
+#include "screens/month_end/battle_start.h"
 #include "screens/month_end/loading_dialog.h"
 #include "screens/music_dialog.h"
 #include "screens/next_day.h"
@@ -17,6 +19,8 @@ void RegisterScreenComponents() {
     RegisterUiComponents();
     RegisterTransferComponents();
     RegisterEnemyDialogComponents();
+    // Every decided battle comes back to the month's end through its outcome.
+    SetBattleEndHandler([](const BattleEndResult& result) { month_end::FinishBattle(result); });
     auto& f = engine::ComponentFactory::Instance();
     f.Register<GamePanel>("GamePanel")
         .Extends<BasePanel>()

@@ -104,9 +104,20 @@ void StartBattle(const ActionTask& task, const BattleData& battle, bool hideDeta
     });
 }
 
-void FinishBattle(const ActionTask& task, const BattleData& battle, const BattleEndState& end) {
+void FinishBattle(const BattleEndResult& result) {
     CallNative::ShowInterstitial();
-    BattleOutcome outcome = ApplyBattleOutcome(ScreenStore(), Rng::ThisThread(), task, battle, end);
+    BattleOutcome outcome;
+    try {
+        outcome = ApplyBattleOutcome(ScreenStore(), Rng::ThisThread(), result);
+    } catch (const std::exception& e) {
+        // Nothing was written; the battle's task stays as last saved and the map goes on.
+        std::cerr << "tavrosk: the battle's outcome could not be written: " << e.what() << "\n";
+        ToastMgr::GetInstance().ShowToast(e.what());
+        outcome.refreshCityId = 0;
+        UIManager::GetInstance().DismissPanel("PlayingPanel");
+        EventCenter::GetInstance().EventTrigger("GAME_REFRESH", 0);
+        return;
+    }
     ShowOutcome(outcome);
 }
 

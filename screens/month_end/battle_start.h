@@ -31,8 +31,8 @@ bool HasBattleOpener();
 // `hideDetail`: also hide the tip "ActionDetialDialog" when the battle opens.
 void StartBattle(const ActionTask& task, const BattleData& battle, bool hideDetail);
 
-// The battle is decided: apply its outcome and show it.
-void FinishBattle(const ActionTask& task, const BattleData& battle, const BattleEndState& end);
+// The battle is decided (the battle screen's end of battle): apply its outcome and show it.
+void FinishBattle(const BattleEndResult& result);
 // Shows an outcome already applied (the tip and the way back).
 void ShowOutcome(const BattleOutcome& outcome);
 

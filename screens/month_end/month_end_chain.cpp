@@ -121,10 +121,9 @@ bool GamePanel::ChangeLeader() {
             UIManager::GetInstance().HidePanel("ActionDetialDialog");
             GamePanel* p = self.Get();
             if (!p) return;
-            std::vector<Hero> heirs = month_end::RulerChoiceList(*p->dataService, country);
-            if (heirs.empty()) return p->RefreshFight();
-            month_end::ChooseNewRuler(*p->dataService, task, heirs.front());
-            ToastMgr::GetInstance().ShowTip(heirs.front(), T("str66"), [self] {
+            std::optional<Hero> heir = month_end::ChooseFirstSuccessor(*p->dataService, task);
+            if (!heir) return p->RefreshFight();
+            ToastMgr::GetInstance().ShowTip(heir, T("str66"), [self] {
                 UIManager::GetInstance().HidePanel("ActionDetialDialog");
                 if (auto* q = self.Get()) {
                     q->RefreshData(0);
@@ -203,11 +202,8 @@ void GamePanel::DeffFight() {
             // Without the hero action dialog the first ten it would list defend.
             GamePanel* p = self.Get();
             if (!p) return;
-            std::vector<int> ids;
-            for (const Hero& h :
-                 month_end::DefenderChoiceList(*p->dataService, d.battle.deffCityId))
-                ids.push_back(h.id);
-            month_end::ChooseDefenders(*p->dataService, d, ids);
+            // A city with nobody to defend it falls in a battle without defenders.
+            month_end::ChooseFirstDefenders(*p->dataService, d);
             month_end::StartBattle(d.task, d.battle, false);
         } else {
             month_end::StartBattle(d.task, d.battle, false);

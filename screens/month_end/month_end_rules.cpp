@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "campaign/task_mgr.h"
+#include "commands/military.h"
+#include "commands/personnel.h"
 #include "db/database.h"
 #include "framework/localization_manager.h"
 
@@ -38,25 +40,6 @@ std::optional<RulerLoss> PendingRulerLoss(DataService& store) {
     loss.successorsLeft = !store.GetCountryHero(loss.ruler.country).empty();
     loss.tip = loss.successorsLeft ? loss.ruler.name.value_or("") + T("str158") : T("str157");
     return loss;
-}
-
-std::vector<Hero> RulerChoiceList(DataService& store, int country) {
-    return store.GetCountryHero(country);
-}
-
-void ChooseNewRuler(DataService& store, const ActionTask& task, const Hero& chosen) {
-    db::Transaction tx(store.Db());
-    Hero hero = store.GetHero(chosen.id).value_or(chosen);
-    hero.leader = 1;
-    store.UpdateHero(hero);
-    if (std::optional<King> king = store.GetKing()) {
-        king->kingid = hero.id;
-        king->kingname = hero.name;
-        king->imgid = hero.imgid;
-        store.UpdateKing(*king);
-    }
-    store.DeleteActionTask(task);
-    tx.Commit();
 }
 
 std::optional<March> NextMarch(DataService& store) {
@@ -133,18 +116,18 @@ std::vector<Hero> DefenderChoiceList(DataService& store, int cityId) {
     return store.GetCityHero(cityId);
 }
 
-void ChooseDefenders(DataService& store, Defence& defence, const std::vector<int>& heroIds) {
-    db::Transaction tx(store.Db());
-    defence.battle.deffHeroId.assign(
-        heroIds.begin(), heroIds.begin() + std::min<size_t>(heroIds.size(), kMaxDefenders));
-    if (auto city = store.GetCityDetial(defence.battle.deffCityId)) {
-        defence.battle.deffFood = city->food;
-        city->food = 0;
-        store.UpdateCity(*city);
-    }
-    defence.task.data = ToJsonText(defence.battle);
-    store.UpdateActionTask(defence.task);
-    tx.Commit();
+bool ChooseFirstDefenders(DataService& store, Defence& defence) {
+    std::vector<int> ids;
+    for (const Hero& h : DefenderChoiceList(store, defence.battle.deffCityId))
+        if (ids.size() < static_cast<size_t>(kMaxDefenders)) ids.push_back(h.id);
+    return commands::StartDefence(store, defence.task, defence.battle, ids).done();
+}
+
+std::optional<Hero> ChooseFirstSuccessor(DataService& store, const ActionTask& task) {
+    std::vector<Hero> heirs = commands::SuccessorCandidates(store, task);
+    if (heirs.empty()) return std::nullopt;
+    commands::ChangeLeader(store, heirs.front().id, task);
+    return store.GetHero(heirs.front().id);
 }
 
 bool UnificationDue(DataService& store) {

@@ -24,10 +24,6 @@ struct RulerLoss {
     std::string tip;      // the ruler's name + "str158", or "str157" when the campaign is lost
 };
 std::optional<RulerLoss> PendingRulerLoss(DataService& store);
-// Whom the player may choose as the new ruler, in the order the choice lists them.
-std::vector<Hero> RulerChoiceList(DataService& store, int country);
-// The chosen hero becomes ruler and the campaign's record names him; the task goes.
-void ChooseNewRuler(DataService& store, const ActionTask& task, const Hero& hero);
 
 // One of the player's marches (tasks of type 3), after the ones dropped on the way.
 struct March {
@@ -55,9 +51,11 @@ struct Defence {
 std::optional<Defence> NextDefence(DataService& store);
 // Whom the defence choice lists: every hero in the city who serves a kingdom and is free.
 std::vector<Hero> DefenderChoiceList(DataService& store, int cityId);
-// The chosen defenders (at most 10) go into the record, the city's whole food becomes the
-// defence's, and the task is rewritten; the battle can start from `defence.task`.
-void ChooseDefenders(DataService& store, Defence& defence, const std::vector<int>& heroIds);
+// The player who gives no orders (a build without the hero action dialog, `tavrosk sim`): the
+// first ten heroes the defence choice lists defend; false when the city has nobody.
+bool ChooseFirstDefenders(DataService& store, Defence& defence);
+// And the first hero the ruler choice lists succeeds a captured ruler; false when none is left.
+std::optional<Hero> ChooseFirstSuccessor(DataService& store, const ActionTask& task);
 
 // The unification ending is due: the player owns every city and has not chosen to play on.
 bool UnificationDue(DataService& store);

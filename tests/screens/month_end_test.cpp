@@ -142,16 +142,24 @@ TEST_F(MonthEndTest, TheDialogWaitsForWhicheverCompletionComesSecond) {
     for (Case c : {Case{0.0, 0.3}, Case{0.8, 0.8}}) {
         SCOPED_TRACE(c.monthSeconds);
         std::atomic<bool> release{c.monthSeconds == 0};
+        std::atomic<bool> monthDone{false};
         LoadingDialogScript::SetMonthRunner([&](DataService& s) {
             while (!release) std::this_thread::yield();
             AIManager(s, Rng::ThisThread()).DoRun();
+            monthDone = true;
         });
         if (!Panel<GamePanel>("GamePanel")) OpenMap();
         Finish();
         ASSERT_TRUE(UI().IsRegistered("LoadingDialog"));
+        // Game time stands still while the worker, released, is still at it: the month takes
+        // as long as the case says, however fast the machine.
         double waited = 0;
         while (UI().IsRegistered("LoadingDialog") && waited < 5) {
             if (!release && waited >= c.monthSeconds) release = true;
+            if (release && !monthDone) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
             ui.RunSeconds(0.05);
             waited += 0.05;
         }
@@ -320,7 +328,7 @@ TEST_F(MonthEndTest, ALostRulerIsSucceededByAHeroOfHisKingdom) {
     store->AddTask(t);
     OpenMap();
     EXPECT_EQ(Tip(), "刘备" + Text("str158"));
-    auto heirs = month_end::RulerChoiceList(*store, 1);
+    auto heirs = store->GetCountryHero(1);
     ASSERT_FALSE(heirs.empty());
     TapTip();
     EXPECT_EQ(store->GetKing()->kingid, heirs.front().id);
