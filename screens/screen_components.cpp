@@ -1,6 +1,7 @@
 #include "screens/screen_components.h"
 
 #include "battle/battle_flow.h"
+#include "commands/battle_start.h"
 #include "commands/enemy_dialog.h"
 #include "commands/transfer_components.h"
 #include "engine/core/component_factory.h"
@@ -21,6 +22,10 @@ void RegisterScreenComponents() {
     RegisterEnemyDialogComponents();
     // Every decided battle comes back to the month's end through its outcome.
     SetBattleEndHandler([](const BattleEndResult& result) { month_end::FinishBattle(result); });
+    // The defence chosen in the hero action dialog opens its battle the month end's way.
+    commands::SetBattleStarter([](const ActionTask& task, const BattleData& battle) {
+        month_end::StartBattle(task, battle, false);
+    });
     auto& f = engine::ComponentFactory::Instance();
     f.Register<GamePanel>("GamePanel")
         .Extends<BasePanel>()
