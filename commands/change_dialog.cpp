@@ -84,6 +84,7 @@ void ChangeDialogScript::OnValueChange(float v) {
 }
 
 void ChangeDialogScript::OKOnClick() {
+    if (IsClosing()) return;
     commands::ChangeValues values{realValue1, realValue2, realValue3};
     int heroId = hero ? hero->id : 0;
     commands::ChangeOutcome out =

@@ -102,6 +102,8 @@ void MapDialogScript::SetUpMap() {
 }
 
 void MapDialogScript::CitySelect(int chosen) {
+    // A second tap while the dialog closes must not store the order twice.
+    if (IsClosing()) return;
     MusicMgr::GetInstance().PlaySound("click");
     commands::MapRequest request;
     request.purpose = ActionType;

@@ -71,6 +71,7 @@ void TransportDialogScript::ArmyOnValueChange(float v) {
 }
 
 void TransportDialogScript::OKOnClick() {
+    if (IsClosing()) return;
     commands::CommandResult check =
         commands::CheckTransportAmounts(moneyValue, foodValue, armyValue);
     if (check.refused()) return commands::ShowCommandResult(check);

@@ -139,6 +139,7 @@ TEST_F(TransferFlowTest, TransportToANeighbour) {
     EXPECT_TRUE(store->GetActionTasks(TaskType::kTransport).empty());
 
     ClickMarker(1);  // 北平, own and next door
+    ClickMarker(1);  // a second tap while the map closes sends nothing more
     auto tasks = store->GetActionTasks(TaskType::kTransport);
     ASSERT_EQ(tasks.size(), 1u);
     TaskMgr::Transport t = TaskMgr::TransportFromText(tasks[0].data.value_or(""));
