@@ -1,6 +1,8 @@
 #include "screens/screen_components.h"
 
 #include "battle/battle_flow.h"
+#include "battle/screen/battle_screen_components.h"
+#include "battle/screen/playing_panel.h"
 #include "commands/battle_start.h"
 #include "commands/enemy_dialog.h"
 #include "commands/transfer_components.h"
@@ -20,8 +22,19 @@ void RegisterScreenComponents() {
     RegisterUiComponents();
     RegisterTransferComponents();
     RegisterEnemyDialogComponents();
+    RegisterBattleScreenComponents();
     // Every decided battle comes back to the month's end through its outcome.
     SetBattleEndHandler([](const BattleEndResult& result) { month_end::FinishBattle(result); });
+    // The month's end hands its battles to the battle screen.
+    month_end::SetBattleOpener(
+        [](BasePanel& panel, const ActionTask& task, const BattleData& battle) {
+            auto* playing = dynamic_cast<PlayingPanel*>(&panel);
+            if (!playing) return;
+            playing->actionTask = task;
+            playing->battleData = battle;
+            playing->Owner()->SetActive(true);
+            playing->InitData();
+        });
     // The defence chosen in the hero action dialog opens its battle the month end's way.
     commands::SetBattleStarter([](const ActionTask& task, const BattleData& battle) {
         month_end::StartBattle(task, battle, false);

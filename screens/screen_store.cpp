@@ -1,5 +1,6 @@
 #include "screens/screen_store.h"
 
+#include "battle/screen/battle_store.h"
 #include "commands/command_store.h"
 
 DataService& ScreenStore() {
@@ -8,4 +9,5 @@ DataService& ScreenStore() {
 
 void SetScreenStore(DataService* store) {
     SetCommandStore(store);
+    SetBattleStore(store);  // the battle screen uses the same store
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/battle_map.h"
+#include "battle/screen/playing_panel.h"
 #include "campaign/task_mgr.h"
 #include "commands/city_script.h"
 #include "commands/enemy_dialog.h"
@@ -15,6 +17,7 @@
 #include "engine/core/component_factory.h"
 #include "engine/core/game_object.h"
 #include "engine/core/routine.h"
+#include "engine/res/resources.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/map_drag_area.h"
 #include "framework/localization_manager.h"
@@ -35,6 +38,58 @@ class ShowcaseScript : public engine::Component {
     void Start() override { StartCoroutine(Run()); }
 
   private:
+    // A battle against the first neighbouring enemy city that has a battle map: up to ten heroes
+    // a side, the best-manned first, at the player's phase of the first day.
+    engine::Routine BattleScene(DataService& store, int home, int country) {
+        UIManager& ui = UIManager::GetInstance();
+        std::optional<City> city = store.GetCityDetial(home);
+        int enemy = 0;
+        if (city)
+            for (int id : RoundIds(city->round))
+                if (auto other = store.GetCityDetial(id);
+                    other && other->country != country && other->country != 0 &&
+                    engine::Resources::Exists(BattleMapName(home, id))) {
+                    enemy = id;
+                    break;
+                }
+        if (enemy == 0) co_return;
+        auto army = [&store](int countryId, int cityId) {
+            std::vector<Hero> heroes = store.GetCityHero(cityId);
+            for (const Hero& h : store.GetCountryHero(countryId))
+                if (h.city != cityId) heroes.push_back(h);
+            std::stable_sort(heroes.begin(), heroes.end(), Hero::MoreSoldiersFirst);
+            std::vector<int> ids;
+            for (const Hero& h : heroes)
+                if (h.soldiers > 0 && ids.size() < 10) ids.push_back(h.id);
+            return ids;
+        };
+        BattleData data;
+        data.attCityId = home;
+        data.deffCityId = enemy;
+        data.attHeroId = army(country, home);
+        data.deffHeroId = army(store.GetCityDetial(enemy)->country, enemy);
+        data.attFood = city->food > 0 ? city->food : 5000;
+        data.deffFood = store.GetCityDetial(enemy)->food;
+        PlayingPanel::OpenWith(data, std::nullopt);
+        co_await engine::WaitUntil([&ui] {
+            auto* p = ui.GetPanel<PlayingPanel>(PlayingPanel::kName);
+            return p && p->Flow();
+        });
+        co_await engine::Seconds(0.3);
+        PlayingPanel* battle = ui.GetPanel<PlayingPanel>(PlayingPanel::kName);
+        if (scene == "battle" || battle->myPieceList.empty()) co_return;
+        PieceScript* piece = battle->myPieceList.front();
+        battle->PieceOnClick(piece);
+        if (scene == "battle-marks") {
+            battle->ShowCellAttack(piece, std::nullopt);  // both kinds of marks at once
+        } else if (scene == "battle-plan") {
+            battle->SkillOnClick();
+        } else if (scene == "battle-pause") {
+            battle->CancelOnClick();
+            battle->SettingOnClick();
+        }
+    }
+
     engine::Routine Run() {
         UIManager& ui = UIManager::GetInstance();
         co_await engine::WaitUntil(
@@ -134,6 +189,8 @@ class ShowcaseScript : public engine::Component {
                 if (battle.attHeroId.size() < 3) battle.attHeroId.push_back(h.id);
             if (auto city = store.GetCityDetial(home)) battle.attFood = city->food / 2;
             commands::OpenMapDialog(commands::kMapMarch, home, nullptr);
+        } else if (scene.rfind("battle", 0) == 0) {
+            co_await BattleScene(store, home, king ? king->country : 0);
         } else if (scene == "tip") {
             std::optional<Hero> speaker;
             for (const Hero& h : store.GetCityHero(home))
@@ -152,8 +209,9 @@ class ShowcaseScript : public engine::Component {
 
 const std::vector<std::string>& ShowcaseScenes() {
     static const std::vector<std::string> scenes = {
-        "map",      "map-zoomed", "chronicle", "city-info", "confirm",   "tip",        "toast",
-        "strategy", "settings",   "enemy",     "transfer",  "transport", "map-select", "equip"};
+        "map",        "map-zoomed", "chronicle", "city-info",    "confirm",     "tip",
+        "toast",      "strategy",   "settings",  "enemy",        "transfer",    "transport",
+        "map-select", "equip",      "battle",    "battle-marks", "battle-plan", "battle-pause"};
     return scenes;
 }
 

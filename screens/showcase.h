@@ -10,6 +10,9 @@
 //   transfer     conscription in the player's capital (the amount dialog)
 //   transport    the transport dialog    map-select  the map dialog choosing a march target
 //   equip        fitting equipment from the capital's stock (taking it off when it has none)
+//   battle       a battle with a neighbour, ten heroes a side, at the player's phase
+//   battle-marks a piece selected, its move and attack cells marked
+//   battle-plan  its stratagem list       battle-pause the battle's pause dialog
 // A campaign whose row names no ruler of the player (as `tavrosk sim` leaves it) gets the first
 // ruler who holds a city, as the ruler choice would write him.
 

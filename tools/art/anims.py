@@ -4,7 +4,7 @@
 A file holds named states; a state has a duration in seconds, a loop flag, keyframe tracks and
 optional timed events.  A track animates one property of the owner object, or of a named child
 ("target"): "scale" [x, y], "alpha" (0..1, the canvas group), "position" [x, y] (the anchored
-position in canvas units, y up; not an offset), "rotation" (degrees, counter-clockwise) or
+position in canvas units, y down; not an offset), "rotation" (degrees, counter-clockwise) or
 "sprite" (an image path; sprite keys hold until the next key).  Keys are {"t": seconds, "v":
 value, "ease": "linear" | "inQuad" | "outQuad" | "inOutQuad" | ...}; the ease shapes the way from
 the previous key to this one.  When a state that does not loop reaches its duration the owner's
@@ -84,7 +84,7 @@ def pieces():
 def effects():
     attack = state(0.9, False, [
         track("sprite", [key(i * 0.09, f"Images/Effects/attack_{i}") for i in range(6)]),
-        track("position", [key(0, [0, 0]), key(0.9, [0, 90], "outQuad")], target="Text"),
+        track("position", [key(0, [0, 0]), key(0.9, [0, -90], "outQuad")], target="Text"),
         track("alpha", [key(0, 0), key(0.1, 1), key(0.7, 1), key(0.9, 0, "inQuad")], target="Text"),
         track("scale", [key(0, [1.6, 1.6]), key(0.15, [1, 1], "outQuad")], target="Text")])
     bomb = state(0.8, False, [
@@ -102,10 +102,10 @@ def next_day():
 def weather():
     # the overlay textures are 512 units square and tile; one period of the scroll is seamless
     return {"states": {
-        "Rain": state(0.5, True, [track("position", [key(0, [0, 0]), key(0.5, [-128, -512])], target="Texture")]),
+        "Rain": state(0.5, True, [track("position", [key(0, [0, 0]), key(0.5, [-128, 512])], target="Texture")]),
         "Snow": state(8.0, True, [
-            track("position", [key(0, [0, 0]), key(8.0, [0, -512])], target="Texture"),
-            track("position", [key(0, [0, 0]), key(4.0, [24, -256], "inOutQuad"), key(8.0, [0, -512], "inOutQuad")],
+            track("position", [key(0, [0, 0]), key(8.0, [0, 512])], target="Texture"),
+            track("position", [key(0, [0, 0]), key(4.0, [24, 256], "inOutQuad"), key(8.0, [0, 512], "inOutQuad")],
                   target="Texture2")])}}
 
 

@@ -1,0 +1,80 @@
+#include "battle/screen/battle_dialogs.h"
+
+#include <algorithm>
+
+#include "battle/rule.h"
+#include "engine/audio/audio_source.h"  // music_mgr.h needs the complete type
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/res/resources.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/text.h"
+#include "framework/localization_manager.h"
+#include "framework/music_mgr.h"
+
+namespace {
+std::string Txt(const std::string& key) {
+    return LocalizationManager::GetInstance().Text(key);
+}
+}  // namespace
+
+void PlanDialogScript::InitData(const std::vector<Plan>& plans, const Piece& piece,
+                                const Rule& rule, int weather) {
+    plans_ = plans;
+    engine::GameObject* content = Owner()->FindDeep("Content");
+    if (!content) return;
+    for (engine::GameObject* old : content->Children()) engine::Engine::Get().Destroy(old);
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+        const Plan& plan = plans[i];
+        engine::GameObject* item = engine::Resources::Instantiate("Prefabs/PlanItem", content);
+        if (!item) return;
+        item->SetName(plan.name.value_or(""));
+        std::string label = plan.name.value_or("");
+        if (plan.id != 0)
+            label +=
+                " " + std::to_string(std::min(rule.PlanPecent(piece, weather, plan), 100)) + "%";
+        if (auto* t = item->Find("Text"))
+            if (auto* text = t->GetComponent<engine::Text>()) text->SetText(label);
+        if (auto* b = item->GetComponent<engine::Button>()) {
+            engine::Ref<PlanDialogScript> self(this);
+            b->onClick.AddListener([self, i] {
+                if (auto* d = self.Get()) d->Pick(i);
+            });
+        }
+    }
+}
+
+void PlanDialogScript::Pick(std::size_t index) {
+    if (IsClosing() || index >= plans_.size()) return;
+    if (listener) listener(plans_[index]);
+}
+
+void PlanDialogScript::Start() {
+    Open();
+}
+
+void PlanDialogScript::OnClick(const std::string& btnName) {
+    if (btnName != "CloseButton" || IsClosing()) return;
+    MusicMgr::GetInstance().PlaySound("click");
+    Close();
+}
+
+void HeroInfoDialogScript::Start() {
+    SetText("HeroName", Txt("str132") + "-" + HeroName);
+    SetText("HeroLv", Txt("str34") + " " + std::to_string(HeroLv));
+    SetText("HeroStrength", Txt("str22") + " " + std::to_string(HeroStrength));
+    SetText("HeroWit", Txt("str23") + " " + std::to_string(HeroWit));
+    SetText("HeroExp", Txt("str25") + " " + std::to_string(HeroExp));
+    SetText("Skill", Txt("str178") + ": " + std::to_string(Skill));
+    SetText("Attack", Txt("str179") + ": " + std::to_string(Attack));
+    SetText("Defense", Txt("str180") + ": " + std::to_string(Defense));
+    SetText("Solder", Txt("str181") + ": " + std::to_string(Solder));
+    if (HeroArm >= 1 && HeroArm <= 6) SetText("HeroArm", Txt("str" + std::to_string(27 + HeroArm)));
+    Open();
+}
+
+void HeroInfoDialogScript::OnClick(const std::string& btnName) {
+    if (btnName != "CloseButton" || IsClosing()) return;
+    MusicMgr::GetInstance().PlaySound("click");
+    Close();
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The two dialogs of the battle screen: the stratagem picker "PlanDialog" and the hero details
+// "HeroInfoDialog" (both on the Top layer).
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/battle_data.h"
+#include "data/records.h"
+#include "framework/ui/dialog_script.h"
+
+class Rule;
+
+// Lists the stratagems, each item (Prefabs/PlanItem, named after the stratagem) showing its name
+// and success chance today (at most 100 %), the inspection its bare name. A touch on an item calls
+// the listener with that stratagem; the listener decides whether the dialog closes.
+class PlanDialogScript : public DialogScript {
+  public:
+    using Listener = std::function<void(const Plan&)>;
+    void InitData(const std::vector<Plan>& plans, const Piece& piece, const Rule& rule,
+                  int weather);
+    void SetOnClickListener(Listener action) { listener = std::move(action); }
+    // The listed stratagems, in order (tests).
+    const std::vector<Plan>& Plans() const { return plans_; }
+    // Picks the item of the stratagem at `index`, as a touch does.
+    void Pick(std::size_t index);
+    Listener listener;
+
+    void Start() override;
+    void OnClick(const std::string& btnName) override;
+
+  private:
+    std::vector<Plan> plans_;
+};
+
+class HeroInfoDialogScript : public DialogScript {
+  public:
+    std::string HeroName;
+    int HeroLv = 0;
+    int HeroArm = 0;
+    int HeroStrength = 0;
+    int HeroWit = 0;
+    int HeroExp = 0;
+    int Skill = 0;
+    int Attack = 0;
+    int Defense = 0;
+    int Solder = 0;
+
+    void Start() override;
+    void OnClick(const std::string& btnName) override;
+};

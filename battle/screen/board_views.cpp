@@ -1,0 +1,379 @@
+#include "battle/screen/board_views.h"
+
+#include <algorithm>
+
+#include "engine/anim/animator.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/res/resources.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "framework/event_center.h"
+
+engine::Vec2 CellCentre(int x, int y) {
+    return {x * kCellSize + kCellSize / 2, y * kCellSize + kCellSize / 2};
+}
+
+// --- tiles ------------------------------------------------------------------------------------
+
+ImageUtils::ImageUtils() {
+    sprites = engine::Resources::LoadAllSprites("Images/colored");
+}
+
+void ImageUtils::SetSprite(engine::Image& image, std::int64_t ImgId, battle::CellTile& cell) {
+    battle::SetTile(cell, ImgId);
+    if (cell.tile >= 0 && cell.tile < static_cast<std::int64_t>(sprites.size()))
+        image.SetSprite(sprites[static_cast<std::size_t>(cell.tile)]);
+    if (engine::GameObject* o = image.Owner()) o->Rect().rotation = static_cast<float>(cell.roate);
+}
+
+// --- cells ------------------------------------------------------------------------------------
+
+void CellScript::Awake() {
+    engine::GameObject* o = Owner();
+    image_ = o->GetComponent<engine::Image>();
+    button_ = o->GetComponent<engine::Button>();
+    moveMark_ = o->Find("MoveMark");
+    attackMark_ = o->Find("AttackMark");
+    if (engine::Button* b = button_.Get()) {
+        engine::Ref<CellScript> self(this);
+        b->onClick.AddListener([self] {
+            if (auto* c = self.Get()) c->CellOnClick();
+        });
+    }
+    SetButton(false);
+}
+
+void CellScript::SetPos(int cx, int cy) {
+    x = cx;
+    y = cy;
+    engine::RectTransform& r = Owner()->Rect();
+    r.anchorMin = r.anchorMax = {0, 0};
+    r.pivot = {0.5f, 0.5f};
+    r.anchoredPosition = CellCentre(cx, cy);
+    r.sizeDelta = {kCellSize, kCellSize};
+}
+
+void CellScript::SetImage(std::int64_t id) {
+    ImgId = id;
+    if (engine::Image* img = image_.Get()) ImageUtils::GetInstance().SetSprite(*img, id, tile_);
+    roate = tile_.roate;
+}
+
+void CellScript::SetButton(bool on) {
+    if (engine::Button* b = button_.Get()) b->SetInteractable(on);
+}
+
+void CellScript::SetMoveAble() {
+    clickType = 1;
+    SetButton(true);
+    if (auto* m = moveMark_.Get()) m->SetActive(true);
+}
+
+void CellScript::SetMoveDisable() {
+    clickType = 0;
+    SetButton(false);
+    if (auto* m = moveMark_.Get()) m->SetActive(false);
+}
+
+void CellScript::SetAttackAble() {
+    clickType = 2;
+    SetButton(true);
+    if (auto* m = attackMark_.Get()) m->SetActive(true);
+}
+
+void CellScript::SetPlanAble() {
+    clickType = 3;
+    SetButton(true);
+    if (auto* m = attackMark_.Get()) m->SetActive(true);
+}
+
+void CellScript::SetAttackDisable() {
+    clickType = 0;
+    SetButton(false);
+    if (auto* m = attackMark_.Get()) m->SetActive(false);
+}
+
+bool CellScript::MoveMarked() const {
+    auto* m = moveMark_.Get();
+    return m && m->ActiveSelf();
+}
+
+bool CellScript::AttackMarked() const {
+    auto* m = attackMark_.Get();
+    return m && m->ActiveSelf();
+}
+
+void CellScript::CellOnClick() {
+    EventCenter::GetInstance().EventTrigger<CellScript*>("CellOnClick", this);
+}
+
+// --- pieces -----------------------------------------------------------------------------------
+
+void PieceScript::Awake() {
+    engine::GameObject* o = Owner();
+    animator_ = o->GetComponent<engine::Animator>();
+    button_ = o->GetComponent<engine::Button>();
+    group_ = o->GetComponent<engine::CanvasGroup>();
+    if (auto* idle = o->Find("Idle")) idle_ = idle->GetComponent<engine::Image>();
+    if (auto* fill = o->Find("Bar/Fill")) fill_ = fill->GetComponent<engine::Image>();
+    if (engine::Button* b = button_.Get()) {
+        engine::Ref<PieceScript> self(this);
+        b->onClick.AddListener([self] {
+            if (auto* p = self.Get()) p->PieceOnClick();
+        });
+    }
+}
+
+void PieceScript::SetPos(int px, int py) {
+    x = px;
+    y = py;
+    engine::RectTransform& r = Owner()->Rect();
+    r.anchorMin = r.anchorMax = {0, 0};
+    r.pivot = {0.5f, 0.5f};
+    r.anchoredPosition = CellCentre(px, py);
+}
+
+void PieceScript::SetPrXY() {
+    prX = x;
+    prY = y;
+}
+
+void PieceScript::ResectBack() {
+    if (prX < 0 || prY < 0) return;
+    SetPos(prX, prY);
+    prX = prY = -1;
+}
+
+void PieceScript::SetSliderValue(int va) {
+    soldiers = va;
+    if (engine::Image* f = fill_.Get())
+        f->fillAmount =
+            maxSolders > 0 ? std::clamp(static_cast<float>(va) / maxSolders, 0.0f, 1.0f) : 0.0f;
+}
+
+void PieceScript::SetSlide() {
+    engine::Image* f = fill_.Get();
+    if (!f) return;
+    if (type == 1) f->color = engine::Color{161 / 255.0f, 34 / 255.0f, 44 / 255.0f, 1};
+    if (type == 2) f->color = engine::Color{34 / 255.0f, 161 / 255.0f, 45 / 255.0f, 1};
+}
+
+void PieceScript::StartAnim(int t, int a) {
+    moveAble = true;
+    if (engine::Animator* an = animator_.Get())
+        an->Play("Piece_" + std::to_string(a) + "_" + std::to_string(t));
+    if (auto* idle = idle_.Get()) idle->Owner()->SetActive(false);
+}
+
+void PieceScript::StartAnim() {
+    moveAble = true;
+    if (auto* idle = idle_.Get()) idle->Owner()->SetActive(false);
+}
+
+void PieceScript::StopAnim() {
+    moveAble = false;
+    prX = prY = -1;
+    SetImage();
+}
+
+void PieceScript::SetImage() {
+    if (type != 1 && type != 2) return;
+    if (auto* idle = idle_.Get()) {
+        idle->SetSprite("Images/Pieces/piece_" + std::to_string(arm) + "_" + std::to_string(type) +
+                        "_idle");
+        idle->Owner()->SetActive(true);
+    }
+}
+
+bool PieceScript::Animated() const {
+    auto* idle = idle_.Get();
+    return !dead_ && (!idle || !idle->Owner()->ActiveSelf());
+}
+
+void PieceScript::SetDie() {
+    StopAnim();
+    dead_ = true;
+    SetButtonOn(false);
+    SetRaycastTarget(false);
+    Owner()->SetActive(false);
+}
+
+Piece PieceScript::GetPiece() const {
+    Piece p;
+    p.x = x;
+    p.y = y;
+    p.heroId = heroId;
+    p.arm = arm;
+    p.type = type;
+    p.soldiers = soldiers;
+    p.maxSoldiers = maxSolders;
+    p.strength = strength;
+    p.lv = lv;
+    p.wit = wit;
+    p.moveAble = moveAble;
+    return p;
+}
+
+void PieceScript::SyncFrom(const Piece& p) {
+    lv = p.lv;
+    if (p.x != x || p.y != y) SetPos(p.x, p.y);
+    SetSliderValue(p.soldiers);
+}
+
+void PieceScript::SetButtonOn(bool on) {
+    if (engine::Button* b = button_.Get()) b->SetInteractable(on && !dead_);
+}
+
+bool PieceScript::ButtonOn() const {
+    engine::Button* b = button_.Get();
+    return b && b->Interactable();
+}
+
+void PieceScript::SetRaycastTarget(bool on) {
+    if (engine::CanvasGroup* g = group_.Get()) g->blocksRaycasts = on;
+}
+
+void PieceScript::PieceOnClick() {
+    EventCenter::GetInstance().EventTrigger<PieceScript*>("PieceOnClick", this);
+}
+
+// --- effects ----------------------------------------------------------------------------------
+
+void AttackAnimScript::SetHurt(int hurt) {
+    SetHurt("", hurt);
+}
+
+void AttackAnimScript::SetHurt(const std::string& title, int hurt) {
+    if (auto* t = Owner()->Find("Title"))
+        if (auto* text = t->GetComponent<engine::Text>()) text->SetText(title);
+    if (auto* t = Owner()->Find("Text"))
+        if (auto* text = t->GetComponent<engine::Text>()) text->SetText(std::to_string(hurt));
+}
+
+void AttackAnimScript::Play() {
+    if (engine::Animator* a = GetComponent<engine::Animator>())
+        a->Play(kState);
+    else
+        OnAnimatorPlayed();
+}
+
+void AttackAnimScript::SetSpeed(float speed) {
+    if (engine::Animator* a = GetComponent<engine::Animator>()) a->speed = speed;
+}
+
+void AttackAnimScript::OnAnimationEnd(const std::string& state) {
+    if (state == kState) OnAnimatorPlayed();
+}
+
+void AttackAnimScript::OnAnimatorPlayed() {
+    if (done_) return;
+    done_ = true;
+    EventCenter::GetInstance().EventTrigger<AttackPiece>("AttackCompleted", attackPiece);
+    engine::Engine::Get().Destroy(Owner());
+}
+
+void BombAnimScript::Play(float speed) {
+    if (engine::Animator* a = GetComponent<engine::Animator>()) {
+        a->speed = speed;
+        a->Play(kState);
+    } else {
+        OnAnimCompleted();
+    }
+}
+
+void BombAnimScript::OnAnimationEnd(const std::string& state) {
+    if (state == kState) OnAnimCompleted();
+}
+
+void BombAnimScript::OnAnimCompleted() {
+    engine::Engine::Get().Destroy(Owner());
+}
+
+// --- the board --------------------------------------------------------------------------------
+
+void PlayingBgScript::Awake() {
+    engine::RectTransform& r = Owner()->Rect();
+    r.anchorMin = r.anchorMax = {0.5f, 0.5f};
+    r.pivot = {0.5f, 0.5f};
+    r.sizeDelta = {kBoardWidth, kBoardHeight};
+}
+
+void PlayingBgScript::Bounds() {
+    engine::Vec2 view = Owner()->ParentSize();
+    width = std::max(0.0f, (kBoardWidth - view.x) / 2);
+    heigth = std::max(0.0f, (kBoardHeight - view.y) / 2);
+}
+
+void PlayingBgScript::Start() {
+    shown_ = true;
+    Bounds();
+    if (haveFirst_)
+        SetBgPosition(firstPos);
+    else
+        SetOffset({0, -heigth});
+}
+
+void PlayingBgScript::SetFirstPos(engine::Vec2 boardPoint) {
+    firstPos = boardPoint;
+    haveFirst_ = true;
+    if (shown_) SetBgPosition(boardPoint);
+}
+
+void PlayingBgScript::SetBgPosition(engine::Vec2 boardPoint) {
+    Bounds();
+    // The board's centre is at the view's centre plus the offset; bring the point there.
+    SetOffset({kBoardWidth / 2 - boardPoint.x, kBoardHeight / 2 - boardPoint.y});
+}
+
+engine::Vec2 PlayingBgScript::Offset() const {
+    return Owner()->Rect().anchoredPosition;
+}
+
+void PlayingBgScript::SetOffset(engine::Vec2 offset) {
+    Owner()->Rect().anchoredPosition = {std::clamp(offset.x, -width, width),
+                                        std::clamp(offset.y, -heigth, heigth)};
+}
+
+void PlayingBgScript::SavePosition() {
+    savePos = Offset();
+}
+
+void PlayingBgScript::ResumePosition() {
+    SetOffset(savePos);
+}
+
+void PlayingBgScript::SetClickAble() {
+    if (auto* o = prBgObj.Get()) o->SetActive(false);
+}
+
+void PlayingBgScript::SetClickEnAble() {
+    if (auto* o = prBgObj.Get()) o->SetActive(true);
+}
+
+bool PlayingBgScript::Swallowing() const {
+    auto* o = prBgObj.Get();
+    return o && o->ActiveSelf();
+}
+
+unsigned PlayingBgScript::HandledPointerEvents() const {
+    return engine::kPointerDragAll | engine::kPointerScroll;
+}
+
+void PlayingBgScript::OnBeginDrag(engine::PointerEventData& e) {
+    Bounds();
+    e.used = true;
+}
+
+void PlayingBgScript::OnDrag(engine::PointerEventData& e) {
+    SetOffset(Offset() + e.delta);
+    e.used = true;
+}
+
+void PlayingBgScript::OnScroll(engine::PointerEventData& e) {
+    Bounds();
+    SetOffset(Offset() + engine::Vec2{0, e.scrollDelta.y * 100});
+    e.used = true;
+}

@@ -1,0 +1,374 @@
+// The battle screen driven as a player drives it: set-up, a move, an attack and a stratagem
+// through real hit testing, the computer's phase played back with the moves the AI decided,
+// skipping ending where watching ends, and every end reaching the outcomes seam exactly once.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "battle/screen/battle_dialogs.h"
+#include "engine/res/preferences.h"
+#include "framework/localization_manager.h"
+#include "tests/battlescreen/battle_screen_fixture.h"
+
+namespace battlescreen_test {
+namespace {
+
+std::string Txt(const std::string& key) {
+    return LocalizationManager::GetInstance().Text(key);
+}
+
+// --- set-up ---------------------------------------------------------------------------------
+
+TEST_F(BattleScreenTest, FreshBattlePlacesEveryPieceOnItsStartCell) {
+    BattleData d = Battle(3, 2);
+    Hero empty = *store->GetHero(d.attHeroId[1]);
+    empty.soldiers = 0;
+    store->UpdateHero(empty);
+    PlayingPanel* p = OpenBattle(d);
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(p->Flow(), nullptr);
+    EXPECT_EQ(p->Flow()->myType, 1);
+    ASSERT_EQ(p->myPieceList.size(), 2u);
+    EXPECT_EQ(p->myPieceList[0]->x, 6);
+    EXPECT_EQ(p->myPieceList[0]->y, 20);
+    EXPECT_EQ(p->myPieceList[1]->x, 8);  // the third start cell: the second hero has no troops
+    ASSERT_EQ(p->oppPieceList.size(), 2u);
+    EXPECT_EQ(p->oppPieceList[1]->y, 22);
+    ASSERT_EQ(p->diePieceList.size(), 1u);
+    EXPECT_FALSE(p->diePieceList[0]->Owner()->ActiveSelf()) << "a piece without troops is hidden";
+    EXPECT_TRUE(p->myPieceList[0]->ButtonOn());
+    EXPECT_FALSE(p->oppPieceList[0]->moveAble);
+    EXPECT_EQ(ui.TextOf("FoodText"), ": 5000");
+    EXPECT_EQ(ui.TextOf("LandText"), ": 190年9月");
+    EXPECT_EQ(ui.TextOf("DayNumText"), "第 1 天");
+    // Every cell view shows its tile and the terrain of the battle.
+    EXPECT_EQ(p->cells.size(), static_cast<std::size_t>(kBoardCells));
+    EXPECT_EQ(p->GetCellScriptByXY(29, 49)->type, terrain::Open);
+}
+
+TEST_F(BattleScreenTest, ResumedDefenceKeepsSavedPlacesAndShowsUnlimitedFood) {
+    BattleData d = Battle(2, 2);
+    std::swap(d.attCityId, d.deffCityId);  // the computer (city 2) attacks the player's city 1
+    std::swap(d.attHeroId, d.deffHeroId);
+    d.deffBattle = true;
+    d.deffFood = 0;
+    d.DayNum = 4;
+    auto piece = [&](int hero, int x, int y, int type) {
+        Piece p;
+        p.heroId = hero;
+        p.x = x;
+        p.y = y;
+        p.type = type;
+        p.maxSoldiers = 1500;
+        return p;
+    };
+    d.myPieces =
+        std::vector<Piece>{piece(d.deffHeroId[0], 3, 30, 1), piece(d.deffHeroId[1], 4, 30, 1)};
+    d.oppPieces = std::vector<Piece>{piece(d.attHeroId[0], 3, 33, 2)};
+    d.diePieces = std::vector<Piece>{piece(d.attHeroId[1], 9, 9, 2)};
+    PlayingPanel* p = OpenBattle(d, StoreTask(d, 114));
+    ASSERT_NE(p->Flow(), nullptr);
+    ASSERT_EQ(p->myPieceList.size(), 2u);
+    EXPECT_EQ(p->myPieceList[1]->x, 4);
+    EXPECT_EQ(p->myPieceList[1]->y, 30);
+    EXPECT_EQ(p->myPieceList[1]->maxSolders, 1500);
+    EXPECT_EQ(p->myPieceList[1]->soldiers, 1000);  // the store's soldiers
+    ASSERT_EQ(p->diePieceList.size(), 1u);
+    EXPECT_EQ(ui.TextOf("FoodText"), ": " + Txt("str161"));
+    EXPECT_EQ(ui.TextOf("DayNumText"), "第 4 天");
+}
+
+// --- the player's commands ---------------------------------------------------------------------
+
+TEST_F(BattleScreenTest, MoveAttackAndStratagemThroughTouches) {
+    BattleData d = Battle(2, 2, 1200);
+    PlayingPanel* p = OpenBattle(d);
+    ASSERT_NE(p->Flow(), nullptr);
+    ui.RunFrames(2);
+    PieceScript* mine = p->myPieceList[0];
+    PieceScript* enemy = p->oppPieceList[0];
+
+    // Select: the move targets are marked, the piece's own cell among them.
+    ui.Tap(CentreOf(mine));
+    ASSERT_EQ(p->SelectPiece, mine);
+    EXPECT_TRUE(p->GetCellScriptByXY(6, 20)->MoveMarked());
+    EXPECT_TRUE(ui.IsShown("UserPanel"));
+    // Move one cell left; the attack targets are marked from there.
+    ui.Tap(CentreOfCell(p, 5, 20));
+    EXPECT_EQ(mine->x, 5);
+    EXPECT_EQ(p->Flow()->myPieceList[0].x, 5);
+    EXPECT_FALSE(p->GetCellScriptByXY(6, 20)->MoveMarked());
+    // Cancel puts it back; it may act again.
+    ui.Click("CancelBtn");
+    EXPECT_EQ(mine->x, 6);
+    EXPECT_EQ(p->Flow()->myPieceList[0].x, 6);
+    EXPECT_TRUE(mine->ButtonOn());
+
+    // Attack without moving: a touch on the enemy reaches the marked cell beneath it.
+    ui.Tap(CentreOf(mine));
+    ui.Click("AttackBtn");
+    ASSERT_TRUE(p->GetCellScriptByXY(enemy->x, enemy->y)->AttackMarked());
+    int expBefore = store->GetHero(mine->heroId)->exp;
+    ui.Tap(CentreOf(enemy));
+    int left = store->GetHero(enemy->heroId)->soldiers;
+    EXPECT_LT(left, 1200);
+    EXPECT_EQ(enemy->soldiers, left);
+    EXPECT_EQ(p->Flow()->oppPieceList[0].soldiers, left);
+    EXPECT_GE(store->GetHero(mine->heroId)->exp, expBefore);
+    EXPECT_FALSE(mine->moveAble) << "the piece has acted";
+    EXPECT_FALSE(mine->ButtonOn());
+    EXPECT_EQ(p->SelectPiece, nullptr);
+    EXPECT_NE(ui.Find("AttackAnim"), nullptr) << "the attack effect plays";
+    ui.RunSeconds(1.5);
+    EXPECT_EQ(ui.Find("AttackAnim"), nullptr);
+
+    // A stratagem: the second piece picks "fire" in the list and touches the enemy.
+    PieceScript* second = p->myPieceList[1];
+    ui.Tap(CentreOf(second));
+    ui.Click("SkillBtn");
+    ui.RunFrames(2);
+    ui.RunSeconds(0.4);
+    auto* dialog = Panel<PlanDialogScript>("PlanDialog");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_GE(dialog->Plans().size(), 2u);
+    EXPECT_EQ(dialog->Plans()[0].id, 0) << "the inspection comes first";
+    EXPECT_EQ(ui.TextOf("Top/PlanDialog/Frame/Scroll/Content/" + Txt("str168")), Txt("str168"));
+    ui.Click("Top/PlanDialog/Frame/Scroll/Content/fire");
+    ui.RunSeconds(0.5);
+    EXPECT_EQ(Panel<PlanDialogScript>("PlanDialog"), nullptr) << "an eligible pick closes it";
+    ASSERT_TRUE(second->plan.has_value());
+    EXPECT_EQ(second->plan->name.value_or(""), "fire");
+    ASSERT_EQ(p->GetCellScriptByXY(enemy->x, enemy->y)->clickType, 3);
+    int before = store->GetHero(enemy->heroId)->soldiers;
+    ui.Tap(CentreOf(enemy));
+    EXPECT_LE(store->GetHero(enemy->heroId)->soldiers, before);
+    EXPECT_FALSE(second->moveAble);
+    ui.RunSeconds(1.5);
+    // Both pieces have acted: the phase ends with the hand-over banner.
+    EXPECT_TRUE(p->Busy() || UI().IsRegistered("NextDay"));
+}
+
+TEST_F(BattleScreenTest, StratagemRefusedForLevelKeepsTheListOpen) {
+    BattleData d = Battle(1, 1);
+    PlayingPanel* p = OpenBattle(d);
+    ui.RunFrames(2);
+    ui.Tap(CentreOf(p->myPieceList[0]));
+    ui.Click("SkillBtn");
+    ui.RunFrames(2);
+    ui.RunSeconds(0.4);
+    // Arm 1 "ambush" needs level 5; the hero is level 3.
+    ui.Click("Top/PlanDialog/Frame/Scroll/Content/ambush");
+    ui.RunFrames(2);
+    EXPECT_NE(Panel<PlanDialogScript>("PlanDialog"), nullptr);
+    EXPECT_FALSE(p->myPieceList[0]->plan.has_value());
+}
+
+// --- the computer's phase -----------------------------------------------------------------------
+
+TEST_F(BattleScreenTest, ComputerPhasePlaysTheMovesTheAIDecided) {
+    BattleData d = Battle(5, 5, 900);
+    PlayingPanel* p = OpenBattle(d);
+    ui.RunFrames(2);
+    p->SetSpeed(4);
+    // The player waits with every piece; the computer's phase follows the banner.
+    for (std::size_t i = 0; i < 5; ++i) {
+        ui.Tap(CentreOf(p->myPieceList[i]));
+        ui.Click("AwaitBtn");
+    }
+    ASSERT_TRUE(ui.RunUntil([&] { return p->lastPhase.has_value() && !p->Busy(); }, 8000));
+    const PhaseOrder& order = *p->lastPhase;
+    EXPECT_FALSE(order.myAI);
+    std::vector<Move> decided = order.Decide();  // the same seed decides the same moves
+    ASSERT_EQ(p->playedMoves.size(), decided.size());
+    int hits = 0;
+    for (std::size_t i = 0; i < decided.size(); ++i) {
+        const auto& played = p->playedMoves[i];
+        EXPECT_EQ(played.move, decided[i]) << i;
+        if (played.attack.result != 0) {
+            ++hits;
+            EXPECT_LE(played.attack.shownHurt, decided[i].attackHurt)
+                << "the AI's damage, not a new roll";
+            EXPECT_TRUE(played.attack.shownHurt == decided[i].attackHurt ||
+                        played.attack.result == 1);
+        }
+    }
+    EXPECT_GT(hits, 0);
+    // Every view stands where its piece stands, one piece a cell.
+    std::set<std::pair<int, int>> cells;
+    for (const auto* list : {&p->myPieceList, &p->oppPieceList})
+        for (const PieceScript* v : *list) {
+            const Piece* m = p->Flow()->FindPiece(v->heroId);
+            ASSERT_NE(m, nullptr);
+            EXPECT_EQ(v->x, m->x);
+            EXPECT_EQ(v->y, m->y);
+            EXPECT_EQ(v->soldiers, m->soldiers);
+            EXPECT_EQ(store->GetHero(v->heroId)->soldiers, m->soldiers);
+            EXPECT_TRUE(cells.insert({v->x, v->y}).second);
+        }
+    // The new day: the second day is saved into nothing (no task) and the player may act.
+    ASSERT_TRUE(RunToPlayerPhase(p));
+    if (ends.empty()) {
+        EXPECT_EQ(p->Flow()->DayNum, 2);
+        EXPECT_EQ(ui.TextOf("DayNumText"), "第 2 天");
+    }
+}
+
+TEST_F(BattleScreenTest, SpeedIsKeptInThePreferences) {
+    PlayingPanel* p = OpenBattle(Battle(1, 1));
+    EXPECT_EQ(ui.TextOf("SpeedText"), "×1");
+    ui.Click("SpeedButton");
+    EXPECT_EQ(p->Speed(), 2);
+    ui.Click("SpeedButton");
+    EXPECT_EQ(ui.TextOf("SpeedText"), "×4");
+    EXPECT_EQ(engine::Preferences::Instance().GetInt(PlayingPanel::kSpeedPref), 4);
+    ui.Click("SpeedButton");
+    EXPECT_EQ(p->Speed(), 1);
+}
+
+// Watching a whole automatic phase and skipping it end alike.
+struct SkipRun : BattleScreenTest {
+    void TestBody() override {}
+    std::string Play(bool skip) {
+        BattleData d = Battle(6, 6, 1100);
+        Rng::SetMasterSeed(4242);
+        PlayingPanel* p = OpenBattle(d);
+        ui.RunFrames(2);
+        p->DoMyAI();  // the player's side played by the AI
+        if (skip) {
+            ui.RunFrames(3);
+            ui.Click("SkipButton");
+        }
+        // Stop when the computer's phase is ordered: compare the board the player's phase left.
+        EXPECT_TRUE(ui.RunUntil([&] { return p->lastPhase && !p->lastPhase->myAI; }, 20000));
+        std::string board = p->Describe();
+        for (const auto* list : {&p->Flow()->myPieceList, &p->Flow()->oppPieceList})
+            for (const Piece& m : *list)
+                board += "|" + std::to_string(m.heroId) + ":" + std::to_string(m.x) + "," +
+                         std::to_string(m.y) + "," + std::to_string(m.soldiers);
+        for (const Piece& m : p->Flow()->diePieceList)
+            board += "|fallen " + std::to_string(m.heroId);
+        return board;
+    }
+};
+
+TEST(BattleScreenSkip, SkippingEndsInTheSameStateAsWatching) {
+    std::string watched, skipped;
+    {
+        SkipRun run;
+        watched = run.Play(false);
+    }
+    {
+        SkipRun run;
+        skipped = run.Play(true);
+    }
+    EXPECT_NE(watched.find("@"), std::string::npos);
+    EXPECT_EQ(watched, skipped);
+}
+
+// --- the end ------------------------------------------------------------------------------------
+
+struct EndCase {
+    const char* name;
+    enum { Destroy, Retreat, Starve, Day30, NoneLeft } how;
+    BattleEndReason reason;
+    bool won;
+};
+
+class BattleScreenEnd : public BattleScreenTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(BattleScreenEnd, ReachesTheOutcomeSeamExactlyOnce) {
+    const EndCase& c = GetParam();
+    BattleData d = Battle(2, 1, 1000);
+    if (c.how == EndCase::Destroy) {
+        Hero weak = *store->GetHero(d.deffHeroId[0]);
+        weak.soldiers = 1;
+        store->UpdateHero(weak);
+    }
+    if (c.how == EndCase::Starve) d.attFood = 30;  // 2000 soldiers eat 40 a day
+    if (c.how == EndCase::Day30) d.DayNum = 30;
+    if (c.how == EndCase::NoneLeft)
+        for (int id : d.attHeroId) {
+            Hero h = *store->GetHero(id);
+            h.soldiers = 0;
+            store->UpdateHero(h);
+        }
+    ActionTask task = StoreTask(d);
+    PlayingPanel* p = OpenBattle(d, task);
+    ui.RunFrames(2);
+    p->SetSpeed(4);
+    switch (c.how) {
+        case EndCase::Destroy: {
+            PieceScript* enemy = p->oppPieceList[0];
+            ui.Tap(CentreOf(p->myPieceList[0]));
+            ui.Click("AttackBtn");
+            ui.Tap(CentreOf(enemy));
+            break;
+        }
+        case EndCase::Retreat:
+            ui.Click("SettingBtn");
+            ui.RunFrames(2);
+            ui.RunSeconds(0.4);
+            ui.Click("Top/BackDialog/Frame/RetreatButton");
+            ui.RunFrames(2);
+            ui.RunSeconds(0.4);
+            ui.Click("Top/CheckingDialog/Frame/OKButton");
+            break;
+        case EndCase::Starve:
+        case EndCase::Day30:
+            p->DoMyAI();
+            break;
+        case EndCase::NoneLeft:
+            break;
+    }
+    // Dismiss the day-limit or food tip when it comes.
+    ui.RunUntil(
+        [&] {
+            if (UI().IsRegistered("GameOverTip") && !Panel<BasePanel>("GameOverTip")->IsLeaving() &&
+                ends.empty()) {
+                ui.RunSeconds(0.4);
+                ui.Click("Top/GameOverTip");
+            }
+            return !ends.empty() && !p->Busy();
+        },
+        12000);
+    ui.RunSeconds(3);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(p->endsHanded, 1);
+    EXPECT_EQ(ends[0].reason, c.reason) << BattleEndReasonName(ends[0].reason);
+    EXPECT_EQ(ends[0].playerWon, c.won);
+    ASSERT_TRUE(ends[0].actionTask.has_value());
+    EXPECT_EQ(ends[0].actionTask->id, task.id);
+    // Nothing on the screen can end it again.
+    EventCenter::GetInstance().EventTrigger("GameOver");
+    EventCenter::GetInstance().EventTrigger("Turn");
+    ui.RunSeconds(1);
+    EXPECT_EQ(ends.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BattleScreenEnd,
+    ::testing::Values(
+        EndCase{"last_enemy_destroyed", EndCase::Destroy, BattleEndReason::ComputerDestroyed, true},
+        EndCase{"retreat", EndCase::Retreat, BattleEndReason::Retreat, false},
+        EndCase{"attacker_starves", EndCase::Starve, BattleEndReason::PlayerStarved, false},
+        EndCase{"day30_attack_fails", EndCase::Day30, BattleEndReason::DayLimit, false},
+        EndCase{"no_piece_at_all", EndCase::NoneLeft, BattleEndReason::PlayerDestroyed, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BattleScreenTest, WithoutAnOutcomeTheScreenClosesAndTheTaskStays) {
+    SetBattleEndHandler(nullptr);
+    BattleData d = Battle(1, 1);
+    ActionTask task = StoreTask(d);
+    PlayingPanel* p = OpenBattle(d, task);
+    p->GameOverEvent();
+    ui.RunFrames(2);
+    EXPECT_FALSE(p->Owner()->ActiveSelf()) << "the screen is dismissed";
+    EXPECT_EQ(p->endsHanded, 1);
+    auto stored = store->GetActionTask(3);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->data, task.data);
+}
+
+}  // namespace
+}  // namespace battlescreen_test
