@@ -7,6 +7,7 @@
 #include "commands/enemy_dialog.h"
 #include "commands/transfer_components.h"
 #include "engine/core/component_factory.h"
+#include "engine/core/game_object.h"
 #include "framework/ui/panel_catalogue.h"
 #include "framework/ui/ui_components.h"
 #include "screens/city_info_dialog.h"
