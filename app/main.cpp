@@ -63,9 +63,11 @@ void AddWindowOptions(OptionParser& p, WindowOptions& w) {
                 w.screenshot = v;
                 return !v.empty();
             });
+    std::string scenes;
+    for (const auto& s : ShowcaseScenes()) scenes += (scenes.empty() ? "" : ", ") + s;
     p.Value("--scene", "NAME",
-            "open the map screen of the campaign in the data folder with a scene on top (map, "
-            "map-zoomed, chronicle, city-info, confirm, tip, toast, strategy, settings)",
+            "open the map screen of the campaign in the data folder with a scene on top (" +
+                scenes + ")",
             [&w](const std::string& v, std::string& error) {
                 if (v.empty()) error = "expected a scene name";
                 w.scene = v;
