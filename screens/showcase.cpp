@@ -1,10 +1,13 @@
 #include "screens/showcase.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "battle/battle_map.h"
 #include "battle/screen/playing_panel.h"
+#include "campaign/ai_manager.h"
 #include "campaign/task_mgr.h"
 #include "commands/city_script.h"
 #include "commands/enemy_dialog.h"
@@ -26,8 +29,10 @@
 #include "framework/ui_root.h"
 #include "screens/city_info_dialog.h"
 #include "screens/game_panel.h"
+#include "screens/month_end/loading_dialog.h"
 #include "screens/screen_components.h"
 #include "screens/screen_store.h"
+#include "screens/start/start_components.h"
 
 namespace {
 
@@ -191,6 +196,40 @@ class ShowcaseScript : public engine::Component {
             commands::OpenMapDialog(commands::kMapMarch, home, nullptr);
         } else if (scene.rfind("battle", 0) == 0) {
             co_await BattleScene(store, home, king ? king->country : 0);
+        } else if (scene == "month-end") {
+            map->FinishOnClick();
+        } else if (scene == "loading") {
+            // The month is held back a few seconds so the names can be seen.
+            LoadingDialogScript::SetMonthRunner([](DataService& s) {
+                std::this_thread::sleep_for(std::chrono::seconds(4));
+                AIManager(s, Rng::ThisThread()).DoRun();
+            });
+            ui.ShowPanel<BasePanel>("LoadingDialog", E_UI_Layer::Top);
+        } else if (scene == "message") {
+            std::optional<Hero> speaker;
+            for (const Hero& h : store.GetCityHero(home))
+                if (!king || h.id != king->kingid) {
+                    speaker = h;
+                    break;
+                }
+            ToastMgr::GetInstance().ShowTip(
+                speaker, LocalizationManager::GetInstance().Text("str93"), nullptr);
+        } else if (scene == "defence") {
+            std::string source = "?";
+            if (auto city = store.GetCityDetial(home))
+                for (const City& c : store.GetCity())
+                    if (c.country != city->country && c.country != 0) {
+                        source = c.name.value_or("");
+                        break;
+                    }
+            std::string city =
+                store.GetCityDetial(home) ? store.GetCityDetial(home)->name.value_or("") : "";
+            LocalizationManager& l = LocalizationManager::GetInstance();
+            ToastMgr::GetInstance().ShowTip(
+                nullptr, l.Text("str159") + "“" + city + "”遭到“" + source + "”" + l.Text("str160"),
+                nullptr);
+        } else if (scene == "ending") {
+            ui.ShowPanel<BasePanel>("GameOverPanel", E_UI_Layer::Top);
         } else if (scene == "tip") {
             std::optional<Hero> speaker;
             for (const Hero& h : store.GetCityHero(home))
@@ -211,7 +250,8 @@ const std::vector<std::string>& ShowcaseScenes() {
     static const std::vector<std::string> scenes = {
         "map",        "map-zoomed", "chronicle", "city-info",    "confirm",     "tip",
         "toast",      "strategy",   "settings",  "enemy",        "transfer",    "transport",
-        "map-select", "equip",      "battle",    "battle-marks", "battle-plan", "battle-pause"};
+        "map-select", "equip",      "battle",    "battle-marks", "battle-plan", "battle-pause",
+        "month-end",  "loading",    "message",   "defence",      "ending"};
     return scenes;
 }
 
@@ -224,6 +264,7 @@ bool BuildShowcase(const std::string& scene, std::string* error) {
         return false;
     }
     RegisterScreenComponents();
+    RegisterStartFlowComponents();  // the unification ending
     engine::ComponentFactory::Instance().Register<ShowcaseScript>("ShowcaseScript");
     // The store lives in the program's data folder.
     DataFolder::SetPath(engine::Application::DataPath());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "screens/map_fixture.h"
+#include "screens/month_end/loading_dialog.h"
 
 namespace {
 
@@ -12,12 +13,14 @@ class ShowcaseTest : public screens_test::MapFixture {};
 
 TEST_F(ShowcaseTest, EachSceneOpensItsPanelOverTheMap) {
     const std::map<std::string, std::string> panels = {
-        {"chronicle", "MessageDialog"}, {"city-info", "CityInfoDialog"},
-        {"confirm", "CheckingDialog"},  {"tip", "ActionDetialDialog"},
-        {"strategy", "StrategyDialog"}, {"settings", "MusicDialog"},
-        {"transfer", "ChangeDialog"},   {"transport", "TransportDialog"},
-        {"map-select", "MapDialog"},    {"equip", "EquipDialog"},
-        {"enemy", "EnemyDialog"}};
+        {"chronicle", "MessageDialog"},    {"city-info", "CityInfoDialog"},
+        {"confirm", "CheckingDialog"},     {"tip", "ActionDetialDialog"},
+        {"strategy", "StrategyDialog"},    {"settings", "MusicDialog"},
+        {"transfer", "ChangeDialog"},      {"transport", "TransportDialog"},
+        {"map-select", "MapDialog"},       {"equip", "EquipDialog"},
+        {"enemy", "EnemyDialog"},          {"month-end", "CheckingDialog"},
+        {"loading", "LoadingDialog"},      {"message", "ActionDetialDialog"},
+        {"defence", "ActionDetialDialog"}, {"ending", "GameOverPanel"}};
     for (const std::string& scene : ShowcaseScenes()) {
         SCOPED_TRACE(scene);
         std::string error;
@@ -35,6 +38,7 @@ TEST_F(ShowcaseTest, EachSceneOpensItsPanelOverTheMap) {
             EXPECT_FALSE(UI().GetLayerFather(E_UI_Layer::Top)->Children().empty());
         }
         for (const auto& p : panels) UI().HidePanel(p.second);
+        LoadingDialogScript::SetMonthRunner(nullptr);
         UI().HidePanel("GamePanel");
         engine::Engine::Get().Destroy(UI().Canvas());
         ui.RunFrames(1);
