@@ -14,6 +14,7 @@ class MonoController : public engine::Component {
   public:
     std::vector<Listener<>> updateListeners;
     void Update(double dt) override;
+    bool WantsFrames() const override { return !updateListeners.empty(); }
 };
 
 class MonoMgr : public BaseManager<MonoMgr> {

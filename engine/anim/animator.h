@@ -107,6 +107,7 @@ class Animator : public Component {
     void OnEnable() override;
     void OnDisable() override;
     void AnimationStep(double dt) override;
+    bool WantsFrames() const override { return playing_; }
     void Load(const Fields& f) override;
 
   private:

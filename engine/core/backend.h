@@ -33,6 +33,18 @@ class Backend {
     virtual ScreenInfo Screen() const { return {}; }
     // The window was closed.
     virtual bool QuitRequested() { return false; }
+
+    // Idle waiting, for a main loop that draws only when something changes (Engine::Step).
+    // Input has arrived that the next PollInput will deliver.
+    virtual bool InputPending() const { return false; }
+    // Blocks until input arrives, work is posted to the main thread (MainThread::Post) or
+    // `seconds` pass, and returns the seconds of game time that passed (the default waits on
+    // the main-thread queue; a deterministic backend returns `seconds` without waiting). The
+    // next NextFrameDelta then returns a normal step, not the time slept.
+    virtual double WaitForEvents(double seconds);
+    // True when every frame must run even on a still screen (a run of a fixed number of
+    // frames, such as a screenshot).
+    virtual bool RunsEveryFrame() const { return false; }
 };
 
 }  // namespace engine

@@ -89,6 +89,11 @@ class Component : public Object {
     // Engine::AddAnimated().
     virtual void AnimationStep(double /*dt*/) {}
 
+    // True while this component's Update or AnimationStep has work in the coming frames (an
+    // animation playing, a list gliding, text being typed). The main loop sleeps only when no
+    // active component says so (Engine::NeedsFrame).
+    virtual bool WantsFrames() const { return false; }
+
   private:
     friend class GameObject;
     friend class Engine;

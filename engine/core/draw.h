@@ -62,7 +62,12 @@ struct DrawCommand {
 struct DrawList {
     Vec2 canvasSize{1080, 1920};
     std::vector<DrawCommand> commands;
-    void Clear() { commands.clear(); }
+    // HashDrawList of the commands, set by the engine once the list is built (0: not computed).
+    std::uint64_t fingerprint = 0;
+    void Clear() {
+        commands.clear();
+        fingerprint = 0;
+    }
 };
 
 // Text measurement, supplied by the backend (a headless approximation by default).

@@ -1,10 +1,14 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
 #include <unordered_set>
 
 #include "engine/audio/audio_device.h"
 #include "engine/core/application.h"
+#include "engine/core/draw_list_hash.h"
 #include "engine/core/log.h"
 #include "engine/thread/main_thread.h"
 
@@ -67,6 +71,9 @@ void Engine::Frame() {
     routines_.Tick(frame_, time_);
     RunAnimators();
     FlushDestroyed();
+    componentsBusy_ = false;
+    for (auto& root : holder_->children_)
+        if (AnyWantsFrames(root.get())) componentsBusy_ = true;
     Render();
 }
 
@@ -82,7 +89,49 @@ void Engine::RunSeconds(double seconds) {
 }
 
 void Engine::Run() {
-    while (!Application::IsShuttingDown() && !(backend_ && backend_->QuitRequested())) Frame();
+    while (!Application::IsShuttingDown() && !(backend_ && backend_->QuitRequested())) Step();
+}
+
+bool Engine::Step() {
+    if ((backend_ && backend_->RunsEveryFrame()) || NeedsFrame()) {
+        Frame();
+        return true;
+    }
+    double wait = kMaxIdleWait;
+    double next = routines_.NextWake(time_);
+    if (timeScale > 0 && std::isfinite(next))
+        wait = std::clamp((next - time_) / timeScale, 0.0, wait);
+    double waited;
+    if (backend_)
+        waited = backend_->WaitForEvents(wait);
+    else  // no clock of its own: idle time passes at once, as the fixed step does
+        waited = MainThread::PendingCount() > 0 ? 0 : wait;
+    time_ += waited * timeScale;
+    return false;
+}
+
+bool Engine::NeedsFrame() const {
+    if (frame_ < 2 || pictureChanged_ || componentsBusy_) return true;
+    if (!pendingStart_.empty() || !destroyedObjects_.empty() || !destroyedComponents_.empty())
+        return true;
+    if (backend_ && backend_->InputPending()) return true;
+    if (MainThread::PendingCount() > 0) return true;
+    for (const auto& ref : animated_)
+        if (const Component* c = ref.Get(); c && c->IsActiveAndEnabled() && c->WantsFrames())
+            return true;
+    // Due within the coming frame: the frame about to run will resume it.
+    int fps = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
+    double step = backend_ ? 1.0 / fps : fixedStep_;
+    return routines_.NextWake(time_) <= time_ + step * std::max(timeScale, 0.0);
+}
+
+bool Engine::AnyWantsFrames(const GameObject* o) const {
+    if (!o->activeSelf_ || o->destroyed_) return false;
+    for (const auto& c : o->components_)
+        if (c->started_ && c->enabled_ && !c->destroyed_ && c->WantsFrames()) return true;
+    for (const auto& ch : o->children_)
+        if (AnyWantsFrames(ch.get())) return true;
+    return false;
 }
 
 std::vector<GameObject*> Engine::Roots() const {
@@ -324,7 +373,16 @@ void Engine::Render() {
     drawList_.canvasSize = canvasSize_;
     Rect canvas{0, 0, canvasSize_.x, canvasSize_.y};
     for (auto& root : holder_->children_) DrawTree(root.get(), Affine{}, canvas, 1, nullptr);
+    drawList_.fingerprint = HashDrawList(drawList_);
+    pictureChanged_ = drawList_.fingerprint != lastFingerprint_;
+    lastFingerprint_ = drawList_.fingerprint;
     if (backend_) backend_->Render(drawList_);
+}
+
+double Backend::WaitForEvents(double seconds) {
+    auto start = std::chrono::steady_clock::now();
+    MainThread::WaitForPost(seconds);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 const TextMetrics& Backend::Metrics() const {

@@ -11,6 +11,10 @@
 //   7. freeing of destroyed objects,
 //   8. layout and drawing (the tree is walked into a draw list for the backend).
 // Without a backend the engine advances a fixed time step and draws into a list nobody reads.
+//
+// The main loop (Run, one Step at a time) runs a frame only when NeedsFrame() says there is
+// something to do, and otherwise sleeps in the backend until input arrives, work is posted or
+// the next waiting routine is due: a screen that waits for a tap costs next to nothing.
 
 #include <cstdint>
 #include <memory>
@@ -43,8 +47,19 @@ class Engine {
     void RunFrames(int n);
     // Runs frames until at least `seconds` of game time have passed.
     void RunSeconds(double seconds);
-    // Runs frames until the application quits or the window closes.
+    // Runs the main loop (Step) until the application quits or the window closes.
     void Run();
+    // One turn of the main loop: a frame when NeedsFrame() (or when the backend runs every
+    // frame); otherwise waits in the backend, at most until the next routine is due, and
+    // returns false. Game time follows the time waited.
+    bool Step();
+    // True when a frame now would do something: input or posted work is waiting, components
+    // wait for their first-show set-up or to be freed, a routine is due within a frame, an
+    // animation plays, an active component wants frames (Component::WantsFrames), or the last
+    // frame's picture differed from the one before (layout may still be settling).
+    bool NeedsFrame() const;
+    // Longest single wait of an idle loop, in seconds (the loop checks again after it).
+    static constexpr double kMaxIdleWait = 1.0;
 
     // Game time at the start of this frame, the step of this frame, frames begun so far.
     double Time() const { return time_; }
@@ -112,6 +127,7 @@ class Engine {
     void DrawTree(GameObject* o, const Affine& parentXf, const Rect& parentRect, float alpha,
                   const Rect* clip);
     void FreeObject(GameObject* obj);
+    bool AnyWantsFrames(const GameObject* o) const;
     void DisableAndDestroy(GameObject* obj);
 
     std::unique_ptr<Backend> backend_;
@@ -132,6 +148,11 @@ class Engine {
     double fixedStep_ = 1.0 / 60.0;
     std::uint64_t frame_ = 0;
     int building_ = 0;
+    // For NeedsFrame: the last frame's picture fingerprint and whether it changed, and whether
+    // an active component wanted frames when the last frame ended.
+    std::uint64_t lastFingerprint_ = 0;
+    bool pictureChanged_ = true;
+    bool componentsBusy_ = false;
 };
 
 }  // namespace engine

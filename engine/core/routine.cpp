@@ -1,6 +1,7 @@
 #include "engine/core/routine.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/engine.h"
 
@@ -131,6 +132,19 @@ void RoutineScheduler::Tick(std::uint64_t frame, double time) {
     --resumeDepth_;
     Compact();
     if (first) std::rethrow_exception(first);
+}
+
+double RoutineScheduler::NextWake(double time) const {
+    double next = std::numeric_limits<double>::infinity();
+    for (const Entry& e : entries_) {
+        if (e.cancelled || OwnerGone(e)) continue;
+        Routine::Handle inner = e.root;
+        while (inner.promise().child) inner = inner.promise().child;
+        const Routine::Wait& w = inner.promise().wait;
+        if (w.kind != Routine::Wait::Time) return time;
+        next = std::min(next, w.time);
+    }
+    return next;
 }
 
 void RoutineScheduler::Stop(RoutineHandle h) {

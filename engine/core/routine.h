@@ -134,6 +134,10 @@ class RoutineScheduler {
     // next one. Rethrows the first exception a routine threw.
     void Tick(std::uint64_t frame, double time);
     size_t Count() const { return entries_.size(); }
+    // When the next routine wants to be resumed, in game time: `time` (or earlier) when one
+    // waits for a frame or a condition (conditions are checked every frame), infinity when
+    // there are none.
+    double NextWake(double time) const;
     // Destroys every routine without resuming it.
     void Clear();
 

@@ -21,6 +21,10 @@ class HeadlessBackend : public Backend {
     void Render(const DrawList& list) override;
     AudioDevice* Audio() override { return &audio_; }
     ScreenInfo Screen() const override { return screen_; }
+    bool InputPending() const override { return !queue_.empty(); }
+    // Waits in game time only: returns at once, having "slept" `seconds` unless input or posted
+    // work is waiting.
+    double WaitForEvents(double seconds) override;
 
     void SetStep(double step) { step_ = step; }
     double Step() const { return step_; }
@@ -32,6 +36,8 @@ class HeadlessBackend : public Backend {
     NullAudio& SilentAudio() { return audio_; }
     std::uint64_t FramesRendered() const { return frames_; }
     size_t LastCommandCount() const { return lastCommands_; }
+    // Seconds spent waiting for events so far.
+    double IdleSeconds() const { return idle_; }
 
   private:
     double step_;
@@ -40,6 +46,7 @@ class HeadlessBackend : public Backend {
     NullAudio audio_;
     std::uint64_t frames_ = 0;
     size_t lastCommands_ = 0;
+    double idle_ = 0;
 };
 
 }  // namespace engine

@@ -9,10 +9,11 @@
 #include <thread>
 
 #include "engine/core/application.h"
+#include "engine/core/draw_list_hash.h"
 #include "engine/core/log.h"
 #include "engine/res/preferences.h"
-#include "engine/sdl/draw_list_hash.h"
 #include "engine/sdl/picture.h"
+#include "engine/thread/main_thread.h"
 
 namespace engine::sdl {
 
@@ -192,10 +193,23 @@ bool SdlBackend::Start(const SdlOptions& options, StartFailure* failure, std::st
         if (!audio_.Open(&why)) LogWarning("no sound: " + why);
     }
     SDL_StartTextInput();
+    // Work posted from another thread wakes the idle wait (SDL_PushEvent is thread safe). One
+    // wake-up event at a time is enough.
+    wakeEvent_ = SDL_RegisterEvents(1);
+    if (wakeEvent_ != static_cast<std::uint32_t>(-1)) {
+        std::uint32_t type = wakeEvent_;
+        MainThread::SetWakeHook([type] {
+            if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, type, type) > 0) return;
+            SDL_Event e{};
+            e.type = type;
+            SDL_PushEvent(&e);
+        });
+    }
     return true;
 }
 
 SdlBackend::~SdlBackend() {
+    MainThread::SetWakeHook(nullptr);
     if (window_ && options_.rememberWindow) SaveWindow();
     audio_.Close();
     renderer_.reset();
@@ -386,12 +400,29 @@ void SdlBackend::PollInput(std::vector<InputEvent>& out) {
     }
 }
 
+bool SdlBackend::InputPending() const {
+    SDL_PumpEvents();
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+}
+
+double SdlBackend::WaitForEvents(double seconds) {
+    double start = Now();
+    if (MainThread::PendingCount() == 0 && seconds > 0) {
+        int ms = static_cast<int>(std::ceil(std::min(seconds, 3600.0) * 1000));
+        SDL_WaitEventTimeout(nullptr, ms);  // leaves the event in the queue for PollInput
+    }
+    resumed_ = true;
+    return Now() - start;
+}
+
 double SdlBackend::NextFrameDelta() {
     int fps = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
     double period = 1.0 / fps;
     if (options_.fixedStep) return period;
     double now = Now();
-    if (lastFrameStart_ < 0) {
+    if (lastFrameStart_ < 0 || resumed_) {
+        // The first frame, or the first after sleeping (the time slept is already game time).
+        resumed_ = false;
         lastFrameStart_ = now;
         nextDeadline_ = now + period;
         return period;
@@ -419,7 +450,7 @@ void SdlBackend::Render(const DrawList& list) {
     bool shoot =
         last && !options_.screenshot.empty() && !screenshotDone_ && screenshotError_.empty();
     double start = Now();
-    std::uint64_t hash = HashDrawList(list);
+    std::uint64_t hash = list.fingerprint != 0 ? list.fingerprint : HashDrawList(list);
     if (!forceRedraw_ && !shoot && hash == lastHash_) {
         // What is on the screen is already this frame.
         lastDraw_ = Now() - start;

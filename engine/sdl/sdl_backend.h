@@ -59,6 +59,10 @@ class SdlBackend : public Backend {
     AudioDevice* Audio() override { return audio_.IsOpen() ? &audio_ : nullptr; }
     ScreenInfo Screen() const override;
     bool QuitRequested() override { return quit_; }
+    bool InputPending() const override;
+    // SDL's event wait; MainThread::Post wakes it with an event of its own.
+    double WaitForEvents(double seconds) override;
+    bool RunsEveryFrame() const override { return options_.frames > 0; }
 
     void RequestQuit() { quit_ = true; }
     void ToggleFullscreen();
@@ -108,8 +112,10 @@ class SdlBackend : public Backend {
     bool videoStarted_ = false;
     bool quit_ = false;
     bool vsyncActive_ = false;
-    bool limitFrames_ = true;     // sleep to the target rate (vsync does not already)
-    double lastFrameStart_ = -1;  // seconds
+    bool limitFrames_ = true;      // sleep to the target rate (vsync does not already)
+    double lastFrameStart_ = -1;   // seconds
+    bool resumed_ = false;         // the loop slept: the next frame starts a new schedule
+    std::uint32_t wakeEvent_ = 0;  // SDL event type of MainThread::Post's wake-up
     double nextDeadline_ = 0;
     int framesRendered_ = 0;
     int outW_ = 0, outH_ = 0;

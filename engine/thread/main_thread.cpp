@@ -1,6 +1,8 @@
 #include "engine/thread/main_thread.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -11,13 +13,34 @@ namespace engine {
 namespace {
 std::mutex queueMutex;
 std::deque<std::function<void()>> queue;
+std::condition_variable posted;
+std::mutex hookMutex;
+std::function<void()> wakeHook;
 std::atomic<std::thread::id> mainId{std::this_thread::get_id()};
 }  // namespace
 
 void MainThread::Post(std::function<void()> fn) {
     if (!fn) return;
-    std::lock_guard lock(queueMutex);
-    queue.push_back(std::move(fn));
+    {
+        std::lock_guard lock(queueMutex);
+        queue.push_back(std::move(fn));
+    }
+    posted.notify_all();
+    std::lock_guard lock(hookMutex);
+    if (wakeHook) wakeHook();
+}
+
+bool MainThread::WaitForPost(double seconds) {
+    std::unique_lock lock(queueMutex);
+    if (seconds > 0)
+        posted.wait_for(lock, std::chrono::duration<double>(seconds),
+                        [] { return !queue.empty(); });
+    return !queue.empty();
+}
+
+void MainThread::SetWakeHook(std::function<void()> hook) {
+    std::lock_guard lock(hookMutex);
+    wakeHook = std::move(hook);
 }
 
 int MainThread::RunPending() {

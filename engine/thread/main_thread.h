@@ -1,7 +1,7 @@
 #pragma once
 // The main-thread dispatcher: any thread may post work; the frame loop runs it on the main
 // thread, in posting order, once per frame. Work posted while the queue runs waits for the next
-// frame.
+// frame. Posting wakes a main loop that sleeps because nothing is moving.
 
 #include <functional>
 #include <thread>
@@ -17,6 +17,13 @@ class MainThread {
     // Drops everything queued (for a fresh start in tests).
     static void Clear();
     static size_t PendingCount();
+
+    // Blocks the calling thread until something is posted or `seconds` pass; true when work is
+    // waiting. For a loop without a window system to wait on.
+    static bool WaitForPost(double seconds);
+    // Called after every Post, from the posting thread (a window backend wakes its event wait).
+    // Must be safe from any thread; null removes it.
+    static void SetWakeHook(std::function<void()> hook);
 
     // The calling thread becomes the main thread.
     static void Adopt();

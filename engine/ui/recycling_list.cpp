@@ -154,6 +154,12 @@ void RecyclingList::Update(double) {
         Refresh(INT_MAX);
 }
 
+bool RecyclingList::WantsFrames() const {
+    ScrollView* s = Scroll();
+    return s && Content() &&
+           (s->ScrollOffset().y != lastOffset_ || s->ViewportSize().y != lastViewport_);
+}
+
 GameObject* RecyclingList::RowAt(int index) const {
     auto it = rows_.find(index);
     return it == rows_.end() ? nullptr : Ref<GameObject>(it->second).Get();

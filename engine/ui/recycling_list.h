@@ -57,6 +57,7 @@ class RecyclingList : public Component {
 
     void Awake() override;
     void Update(double dt) override;
+    bool WantsFrames() const override;  // the list moved and its rows are not placed yet
     void Load(const Fields& f) override;
 
   private:

@@ -147,6 +147,11 @@ void ScrollView::Update(double dt) {
     velocity_ = velocity_ * static_cast<float>(std::pow(decelerationRate, dt));
 }
 
+bool ScrollView::WantsFrames() const {
+    return !dragging_ && inertia && content &&
+           (std::abs(velocity_.x) >= 1 || std::abs(velocity_.y) >= 1);
+}
+
 void ScrollView::Layout(Vec2) {
     if (!content || dragging_) return;
     Vec2 fix = ClampDelta();

@@ -43,6 +43,7 @@ class ScrollView : public Component {
     void OnScroll(PointerEventData&) override;
     void Awake() override;
     void Update(double dt) override;
+    bool WantsFrames() const override;  // gliding after a fling
     void Layout(Vec2 ownSize) override;
     void Load(const Fields& f) override;
 

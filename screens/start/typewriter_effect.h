@@ -25,6 +25,7 @@ class TypewriterEffect : public engine::Component {
     void OnFinish();
 
     void Update(double dt) override;
+    bool WantsFrames() const override { return isActive; }
 
   private:
     size_t length_ = 0;  // characters of `words`

@@ -72,17 +72,12 @@ TEST(ArtAssets, NamedAnimationStatesExist) {
         const char* state;
         bool loop;
     };
-    std::vector<Case> cases = {{"Dialog", "DialogOpen", false},
-                               {"Dialog", "DialogClose", false},
-                               {"FadOut", "Fadout", false},
-                               {"Toast", "Toast", false},
-                               {"City", "City", true},
-                               {"City", "Nomal", false},
-                               {"Point", "Point", true},
-                               {"Point", "Nomal", false},
-                               {"AttackAnim", "AttackAnim", false},
-                               {"BombAnim", "BombAnim", false},
-                               {"NextDay", "NextDay", false}};
+    std::vector<Case> cases = {{"Dialog", "DialogOpen", false}, {"Dialog", "DialogClose", false},
+                               {"FadOut", "Fadout", false},     {"Toast", "Toast", false},
+                               {"City", "City", false},  // pulses, then holds the highlight
+                               {"City", "Nomal", false},        {"Point", "Point", false},
+                               {"Point", "Nomal", false},       {"AttackAnim", "AttackAnim", false},
+                               {"BombAnim", "BombAnim", false}, {"NextDay", "NextDay", false}};
     std::vector<std::string> pieces;
     for (int arm = 1; arm <= 6; ++arm)
         for (int side = 1; side <= 2; ++side)

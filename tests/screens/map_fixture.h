@@ -78,7 +78,8 @@ class MapFixture : public panels_test::PanelFixture {
     }
     bool Selected(int cityId) {
         engine::Animator* a = Marker(cityId)->animator.Get();
-        return a && a->IsPlaying("City");
+        // The pulse plays a few times and then holds its highlighted pose.
+        return a && a->CurrentState() == "City";
     }
     std::string Text(const std::string& key) {
         return LocalizationManager::GetInstance().Text(key);

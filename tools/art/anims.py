@@ -59,12 +59,18 @@ def toast():
         track("position", [key(0, [0, -20]), key(0.26, [0, 0], "outQuad"), key(2.0, [0, 60], "inQuad")])])}}
 
 
-def markers(highlight):
-    pulse = state(1.0, True, [
-        track("scale", [key(0, [1, 1]), key(0.5, [1.14, 1.14], "inOutQuad"), key(1.0, [1, 1], "inOutQuad")]),
-        track("alpha", [key(0, 0.5), key(0.5, 1, "inOutQuad"), key(1.0, 0.5, "inOutQuad")], target="SelectRing"),
-        track("rotation", [key(0, 0), key(0.25, 6, "inOutQuad"), key(0.75, -6, "inOutQuad"), key(1.0, 0, "inOutQuad")],
-              target="IvFlag")])
+def markers(highlight, pulses=3):
+    # A few pulses, then the marker holds its highlighted pose (ring shown): a screen that
+    # waits for a tap then stands still and costs nothing to show.
+    scale, ring, flag = [key(0, [1, 1])], [key(0, 0.5)], [key(0, 0)]
+    for i in range(pulses):
+        scale += [key(i + 0.5, [1.14, 1.14], "inOutQuad"), key(i + 1.0, [1, 1], "inOutQuad")]
+        ring += [key(i + 0.5, 1, "inOutQuad")] + ([key(i + 1.0, 0.5, "inOutQuad")] if i < pulses - 1 else [])
+        flag += [key(i + 0.25, 6, "inOutQuad"), key(i + 0.75, -6, "inOutQuad"), key(i + 1.0, 0, "inOutQuad")]
+    pulse = state(float(pulses), False, [
+        track("scale", scale),
+        track("alpha", ring, target="SelectRing"),
+        track("rotation", flag, target="IvFlag")])
     rest = state(0.0, False, [
         track("scale", [key(0, [1, 1])]),
         track("alpha", [key(0, 0)], target="SelectRing"),

@@ -1,9 +1,9 @@
-#include "engine/sdl/draw_list_hash.h"
+#include "engine/core/draw_list_hash.h"
 
 #include <cstring>
 #include <string_view>
 
-namespace engine::sdl {
+namespace engine {
 
 namespace {
 
@@ -86,4 +86,4 @@ std::uint64_t HashDrawList(const DrawList& list) {
     return h.h;
 }
 
-}  // namespace engine::sdl
+}  // namespace engine
