@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs (only those missing), then configures and
-# builds one preset. Usage: scripts/setup.sh [preset]   (default: debug)
+# builds each preset named. Usage: scripts/setup.sh [preset...]   (default: debug;
+# --install-only installs and builds nothing)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-preset="${1:-debug}"
+if (($# == 0)); then set -- debug; fi
 
 mapfile -t wanted < <(grep -vE '^\s*(#|$)' "$root/deps/debian-packages.txt")
 missing=()
@@ -20,5 +21,8 @@ if ((${#missing[@]})); then
 fi
 
 cd "$root"
-cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j "$(nproc)"
+for preset in "$@"; do
+  [ "$preset" = "--install-only" ] && continue
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$(nproc)"
+done

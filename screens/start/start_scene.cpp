@@ -13,10 +13,6 @@
 #include "screens/start/click_sound.h"
 #include "screens/start/start_panel.h"
 #include "screens/start/start_rules.h"
-#if __has_include("battle/image_utils.h")
-#include "battle/image_utils.h"
-#define TAVROSK_HAS_BATTLE_IMAGES 1
-#endif
 
 void StartScene::Awake() {
     engine::Engine& e = engine::Engine::Get();
@@ -28,9 +24,6 @@ void StartScene::Awake() {
     UIManager::GetInstance().Init(Owner());
     RegisterBattleScreen();
 
-#ifdef TAVROSK_HAS_BATTLE_IMAGES
-    ImageUtils::GetInstance();
-#endif
     ScreenStore();
     LocalizationManager::GetInstance();
 }

@@ -256,7 +256,8 @@ TEST(ContentChecker, NamesTheFaultsOfABrokenPackagedDatabase) {
         {"update \"Plan\" set celltype = 2 where id = 1", "Plan 1"},
         {"delete from \"Plan\" where id = 3", "table Plan"},
     };
-    for (const auto& [sql, expected] : cases) {
+    for (const auto& c : cases) {
+        const std::string sql = c.first, expected = c.second;
         packaged_db::Build(plans, path);
         db::Database database(path);
         ASSERT_TRUE(content::CheckPackagedDb(database, "copy.db", plans).empty());

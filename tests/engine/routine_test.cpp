@@ -19,7 +19,7 @@ struct Waiter : Component {
         resumedAt.push_back(Engine::Get().FrameCount());
         co_await engine::NextFrame();
         resumedAt.push_back(Engine::Get().FrameCount());
-        co_await engine::Frames(3);
+        co_await engine::Frames{3};
         resumedAt.push_back(Engine::Get().FrameCount());
     }
     engine::Routine WaitSeconds(double s) {

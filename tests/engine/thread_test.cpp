@@ -49,17 +49,23 @@ TEST(Threads, TaskFailureIsKeptInItsHandle) {
 }
 
 TEST(Threads, ShutdownDropsTasksNotYetStarted) {
+    // Two tasks hold the pool's two threads until released; the third is still queued when
+    // the pool shuts down, so it is dropped and never runs.
     std::atomic<bool> release{false};
-    std::atomic<int> ran{0};
-    auto a = Workers::Run([&] {
+    std::atomic<int> started{0}, ran{0};
+    std::atomic<bool> thirdRan{false};
+    auto hold = [&] {
+        ++started;
         while (!release) std::this_thread::yield();
         ++ran;
-    });
-    auto b = Workers::Run([&] {
-        while (!release) std::this_thread::yield();
+    };
+    auto a = Workers::Run(hold);
+    auto b = Workers::Run(hold);
+    while (started < 2) std::this_thread::yield();
+    auto c = Workers::Run([&] {
+        thirdRan = true;
         ++ran;
     });
-    auto c = Workers::Run([&] { ++ran; });
     std::thread releaser([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         release = true;
@@ -69,7 +75,9 @@ TEST(Threads, ShutdownDropsTasksNotYetStarted) {
     releaser.join();
     EXPECT_TRUE(engine::Application::IsShuttingDown());
     EXPECT_TRUE(a.Done() && b.Done() && c.Done());
-    EXPECT_LE(ran.load(), 3);
+    EXPECT_FALSE(c.Failed());
+    EXPECT_FALSE(thirdRan) << "a task not yet started ran after the shut-down";
+    EXPECT_EQ(ran.load(), 2) << "the running tasks finish";
     engine::Application::ResetState();
 }
 

@@ -7,7 +7,7 @@
 
 #include "data/data_service.h"
 #include "data/save_slots.h"
-#include "fuzz_check.h"
+#include "tests/fuzz/fuzz_check.h"
 
 namespace {
 
