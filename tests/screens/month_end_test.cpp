@@ -274,8 +274,15 @@ TEST_F(MonthEndTest, MessagesComeFirstThenEachAttackOneAtATime) {
     Hero zhang = HeroNamed("张辽");
     Pending("第一条");
     Pending("第二条", HeroNamed("关羽").id);
-    Attack(3, 2, {zhang.id}, 400);
-    Attack(3, 1, {cao.id}, 400);
+    // Defenders already chosen (a defence resumed): the battles start without the choice.
+    ActionTask a = Attack(3, 2, {zhang.id}, 400);
+    ActionTask b = Attack(3, 1, {cao.id}, 400);
+    for (ActionTask* t : {&a, &b}) {
+        BattleData d = BattleDataFromText(t->data.value_or(""));
+        d.deffHeroId = {d.deffCityId == 2 ? HeroNamed("张飞").id : HeroNamed("关羽").id};
+        t->data = ToJsonText(d);
+        store->UpdateActionTask(*t);
+    }
     // Arriving at the map with all this pending (a loaded campaign) runs the chain at once.
     OpenMap();
     EXPECT_EQ(Tip(), "第一条");
@@ -285,7 +292,7 @@ TEST_F(MonthEndTest, MessagesComeFirstThenEachAttackOneAtATime) {
     TapTip();
     std::string first = Text("str159") + "“北平”遭到“蓟”" + Text("str160");
     EXPECT_EQ(Tip(), first);
-    TapTip();  // no defence choice in this build: the city's heroes defend
+    TapTip();
     ui.RunUntil([&] { return UI().IsRegistered("GameOverTip"); }, 200);
     EXPECT_EQ(Tasks(TaskType::kDefence), 1u);
     EXPECT_EQ(Tip(), "") << "the second attack waits for the first battle's end";
@@ -328,12 +335,35 @@ TEST_F(MonthEndTest, ALostRulerIsSucceededByAHeroOfHisKingdom) {
     store->AddTask(t);
     OpenMap();
     EXPECT_EQ(Tip(), "刘备" + Text("str158"));
+    EXPECT_EQ(Tasks(TaskType::kRulerLost), 1u) << "the choice of a successor deletes it";
+
+    // The player who gives no orders takes the first hero the choice lists.
     auto heirs = store->GetCountryHero(1);
     ASSERT_FALSE(heirs.empty());
-    TapTip();
+    auto heir = month_end::ChooseFirstSuccessor(*store, t);
+    ASSERT_TRUE(heir.has_value());
+    EXPECT_EQ(heir->id, heirs.front().id);
     EXPECT_EQ(store->GetKing()->kingid, heirs.front().id);
     EXPECT_EQ(store->GetHero(heirs.front().id)->leader, 1);
     EXPECT_EQ(Tasks(TaskType::kRulerLost), 0u);
+}
+
+TEST_F(MonthEndTest, ThePlayerWhoGivesNoOrdersDefendsWithTheFirstTenListed) {
+    for (int i = 0; i < 11; ++i) AddHero("兵" + std::to_string(i), 1, 2, 0);
+    Attack(3, 2, {HeroNamed("张辽").id}, 400);
+    City before = *store->GetCityDetial(2);
+    auto d = month_end::NextDefence(*store);
+    ASSERT_TRUE(d.has_value());
+    EXPECT_TRUE(d->NeedsDefenders());
+    ASSERT_TRUE(month_end::ChooseFirstDefenders(*store, *d));
+    auto listed = month_end::DefenderChoiceList(*store, 2);
+    BattleData stored =
+        BattleDataFromText(store->GetActionTasks(TaskType::kDefence)[0].data.value_or(""));
+    ASSERT_EQ(stored.deffHeroId.size(), 10u);
+    for (size_t i = 0; i < 10; ++i) EXPECT_EQ(stored.deffHeroId[i], listed[i].id);
+    EXPECT_EQ(stored.deffFood, before.food);
+    EXPECT_EQ(store->GetCityDetial(2)->food, 0);
+    EXPECT_FALSE(stored.myPieces.has_value());
 }
 
 TEST_F(MonthEndTest, TheUnificationEndingIsNotShownAgainAfterPlayingOn) {

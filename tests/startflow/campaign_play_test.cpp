@@ -1,0 +1,208 @@
+// A campaign played as a player would, by object names through real hit testing, from the start
+// panel: a new campaign, a ruler with two cities, a march on a neighbour (stored by the march
+// rule: the hero action dialog that collects attackers is not in this build), the month ended,
+// the battle opened in front of the map and given up from its pause dialog, the outcome read, the
+// month run behind the loading dialog, its messages read, an attack on the player defended (the
+// first ten listed heroes; given up too), a save into slot 3, the slot loaded back and the store
+// compared.
+#include <algorithm>
+#include <filesystem>
+
+#include "battle/battle_map.h"
+#include "campaign/task_mgr.h"
+#include "campaign_digest.h"
+#include "commands/military.h"
+#include "engine/core/game_object.h"
+#include "engine/res/resources.h"
+#include "framework/localization_manager.h"
+#include "framework/ui/action_detial_dialog.h"
+#include "ui_fixture.h"
+
+namespace {
+
+class CampaignFlow : public StartFlowUi {
+  public:
+    void Tap(const std::string& path) {
+        ASSERT_TRUE(ui->IsShown(path)) << path;
+        ui->Click(path);
+    }
+    void Opened(const std::string& name) {
+        ASSERT_TRUE(WaitFor(name)) << name;
+        ui->RunSeconds(0.4);
+    }
+    std::string Text(const std::string& key) {
+        return LocalizationManager::GetInstance().Text(key);
+    }
+    // The text of a shown tip, "" when there is none.
+    std::string Tip(const std::string& name) {
+        if (!Registered(name) || !ui->IsShown("Top/" + name)) return "";
+        auto* tip = UIManager::GetInstance().GetPanel<ActionDetialDialogScript>(name);
+        engine::GameObject* wide = tip->ControlObject("Content2");
+        return ui->TextOf("Top/" + name +
+                          (wide && wide->ActiveSelf() ? "/Frame/Content2" : "/Frame/Content"));
+    }
+    // Gives the battle in front up: its pause dialog, then the confirmation.
+    void GiveUpTheBattle() {
+        ASSERT_TRUE(
+            Until([&] { return ui->IsShown("Mid/PlayingPanel") && !Registered("FadOut"); }));
+        engine::GameObject* mid = ui->Layer(1);
+        EXPECT_EQ(mid->Children().back()->Name(), "PlayingPanel") << "in front of the map";
+        ui->RunSeconds(0.5);
+        ui->Click("SettingBtn");
+        Opened("BackDialog");
+        Tap("Top/BackDialog/Frame/RetreatButton");
+        Opened("CheckingDialog");
+        EXPECT_EQ(ui->TextOf("Top/CheckingDialog/Frame/ContentText"), Text("str102"));
+        Tap("Top/CheckingDialog/Frame/OKButton");
+        ASSERT_TRUE(Until([&] { return !Tip("GameOverTip").empty(); }));
+        ui->RunSeconds(0.4);
+    }
+    // Back on the map after a tip: the fade has played and the battle screen is away.
+    void BackOnTheMap() {
+        ASSERT_TRUE(Until([&] {
+            return !Registered("FadOut") && !ui->IsShown("Mid/PlayingPanel") &&
+                   ui->IsShown("Mid/GamePanel");
+        }));
+    }
+};
+
+TEST_F(CampaignFlow, NewCampaignMarchMonthDefenceSaveAndLoad) {
+    BuildScene();
+    Tap("Bot/StartPanel/StartBtn");
+    Opened("LvSelectDialog");
+    Tap("Top/LvSelectDialog/Frame/Lv2Btn");
+    ASSERT_TRUE(WaitFor("IntroducePanel"));
+    for (int page = 0; page < 2; ++page) {
+        ASSERT_TRUE(Until([&] { return ui->IsShown("Mid/IntroducePanel/ContinueBtn"); }));
+        Tap("Mid/IntroducePanel/ContinueBtn");
+    }
+    ASSERT_TRUE(WaitFor("SelectKingPanel"));
+    ASSERT_TRUE(WaitGone("IntroducePanel"));
+    ui->RunFrames(3);
+
+    // A ruler among the first shown with two cities, one of them next to another kingdom's
+    // city that has a battle map.
+    auto leaders = store->GetLeader();
+    int pick = -1, source = 0, target = 0;
+    for (int i = 0; i < std::min<int>(6, static_cast<int>(leaders.size())) && pick < 0; ++i) {
+        auto cities = store->GetCity(leaders[i].country);
+        if (cities.size() < 2) continue;
+        for (const City& c : cities)
+            for (const City& n : store->GetCity())
+                if (pick < 0 && n.country != 0 && n.country != c.country &&
+                    RoundContains(c.round, n.id) &&
+                    engine::Resources::Exists(BattleMapName(c.id, n.id)) &&
+                    !store->GetCityActionHero(c.id).empty() &&
+                    !store->GetCityActionHero(n.id).empty()) {
+                    pick = i;
+                    source = c.id;
+                    target = n.id;
+                }
+    }
+    ASSERT_GE(pick, 0) << "no ruler to play";
+    const Hero ruler = leaders[static_cast<size_t>(pick)];
+    Tap("Mid/SelectKingPanel/KingScroll/Content/KingButton" + std::to_string(pick));
+    Tap("Mid/SelectKingPanel/StartBtn");
+    ASSERT_TRUE(Until([&] { return ui->IsShown("Mid/GamePanel") && !Registered("FadOut"); }));
+    ASSERT_EQ(store->GetKing()->kingid, ruler.id);
+
+    // The march: three attackers and half the food of the source city.
+    BattleData march;
+    for (const Hero& h : store->GetCityActionHero(source))
+        if (march.attHeroId.size() < 3) march.attHeroId.push_back(h.id);
+    march.attFood = store->GetCityDetial(source)->food / 2;
+    ASSERT_TRUE(commands::LeaveMarch(*store, march, source, target).done());
+    // And an attack of the neighbour on the player, to be met after the month.
+    {
+        BattleData attack;
+        attack.deffBattle = true;
+        attack.attCityId = target;
+        attack.deffCityId = source;
+        for (const Hero& h : store->GetCityHero(target))
+            if (attack.attHeroId.size() < 2) attack.attHeroId.push_back(h.id);
+        attack.attFood = 500;
+        ActionTask t;
+        t.type = TaskType::kDefence;
+        t.data = ToJsonText(attack);
+        store->AddTask(t);
+    }
+
+    // End the month: the march is fought first.
+    Tap("Mid/GamePanel/BottomBar/FinishButton");
+    Opened("CheckingDialog");
+    EXPECT_EQ(ui->TextOf("Top/CheckingDialog/Frame/ContentText"), Text("str142"));
+    Tap("Top/CheckingDialog/Frame/OKButton");
+    std::string targetName = store->GetCityDetial(target)->name.value_or("");
+    ASSERT_TRUE(Until([&] { return Tip("ActionDetialDialog") == Text("str156") + targetName; }));
+    EXPECT_FALSE(Registered("LoadingDialog"));
+    ui->RunSeconds(0.4);
+    Tap("Top/ActionDetialDialog");
+    GiveUpTheBattle();
+    EXPECT_EQ(Tip("GameOverTip").rfind("我军战败", 0), 0u) << Tip("GameOverTip");
+    EXPECT_TRUE(store->GetActionTasks(TaskType::kAttack).empty());
+    Tap("Top/GameOverTip");
+    BackOnTheMap();
+
+    // The month behind the loading dialog, then its messages, then the attack.
+    ASSERT_TRUE(Until([&] { return store->GetKing() && store->GetKing()->month == 2; }));
+    ASSERT_TRUE(WaitGone("LoadingDialog"));
+    std::string sourceName = store->GetCityDetial(source)->name.value_or("");
+    const std::string attackTip =
+        Text("str159") + "“" + sourceName + "”遭到“" + targetName + "”" + Text("str160");
+    int messages = 0;
+    for (;;) {
+        ASSERT_TRUE(Until([&] { return !Tip("ActionDetialDialog").empty(); }));
+        ui->RunSeconds(0.4);
+        if (Tip("ActionDetialDialog") == attackTip) break;
+        ++messages;
+        ASSERT_LT(messages, 200);
+        Tap("Top/ActionDetialDialog");
+        ui->RunFrames(2);
+    }
+    EXPECT_FALSE(store->GetMessageTask().has_value()) << "every message before the attack";
+    Tap("Top/ActionDetialDialog");
+    GiveUpTheBattle();
+    EXPECT_EQ(Tip("GameOverTip").rfind(sourceName + "失守，我军败走", 0), 0u) << Tip("GameOverTip");
+    Tap("Top/GameOverTip");
+    BackOnTheMap();
+    EXPECT_NE(store->GetCityDetial(source)->country, ruler.country);
+    // Whatever else the month brought (other attacks are fought the same way).
+    for (int more = 0; more < 20 && Until([&] { return !Tip("ActionDetialDialog").empty(); }, 1);
+         ++more) {
+        ui->RunSeconds(0.4);
+        Tap("Top/ActionDetialDialog");
+        if (Until([&] { return ui->IsShown("Mid/PlayingPanel"); }, 2)) {
+            GiveUpTheBattle();
+            Tap("Top/GameOverTip");
+            BackOnTheMap();
+        }
+    }
+    ASSERT_TRUE(store->GetKing().has_value());
+
+    // Save into slot 3 and load it back after the campaign has moved on.
+    Tap("Mid/GamePanel/TopBar/HeadBg");
+    Opened("HistoryDialog");
+    Tap("Top/HistoryDialog/Frame/Slot3");
+    ASSERT_TRUE(store->GetKing(3));
+    const std::string saved = CampaignDigest(store->Db());
+    Tap("Top/HistoryDialog/Frame/CloseButton");
+    ASSERT_TRUE(WaitGone("HistoryDialog"));
+    Tap("Mid/GamePanel/TopBar/BackButton");
+    Opened("CheckingDialog");
+    Tap("Top/CheckingDialog/Frame/OKButton");
+    ASSERT_TRUE(WaitGone("GamePanel"));
+    City changed = store->GetCity().front();
+    changed.money += 777;
+    store->UpdateCity(changed);
+    ASSERT_NE(CampaignDigest(store->Db()), saved);
+    Tap("Bot/StartPanel/RestartBtn");
+    ui->RunSeconds(0.4);
+    Tap("Top/HistoryDialog/Frame/Slot3");
+    Opened("CheckingDialog");
+    Tap("Top/CheckingDialog/Frame/OKButton");
+    ASSERT_TRUE(Until([&] { return ui->IsShown("Mid/GamePanel") && !Registered("FadOut"); }));
+    EXPECT_EQ(CampaignDigest(store->Db()), saved);
+    EXPECT_EQ(store->GetKing()->kingid, ruler.id);
+}
+
+}  // namespace
