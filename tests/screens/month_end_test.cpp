@@ -383,3 +383,44 @@ TEST_F(MonthEndTest, TheUnificationEndingIsNotShownAgainAfterPlayingOn) {
 }
 
 }  // namespace
+
+namespace {
+
+using screens_test::MapFixture;
+
+class RealmFallTest : public MapFixture {};
+
+TEST_F(RealmFallTest, LosingTheLastCityInADefenceEndsTheCampaign) {
+    City two = *store->GetCityDetial(2);
+    two.country = 2;
+    store->UpdateCity(two);
+    Hero liu = HeroNamed("刘备");
+    liu.soldiers = 0;  // falls before the first blow: the defence is lost at once
+    store->UpdateHero(liu);
+    BattleData b;
+    b.deffBattle = true;
+    b.attCityId = 2;
+    b.deffCityId = 1;
+    b.attHeroId = {HeroNamed("张飞").id};
+    b.deffHeroId = {liu.id};
+    b.attFood = 300;
+    ActionTask t;
+    t.type = TaskType::kDefence;
+    t.data = ToJsonText(b);
+    store->AddTask(t);
+    UI().ShowPanel<GamePanel>("GamePanel", E_UI_Layer::Mid);
+    ui.RunSeconds(0.5);
+    ui.Click("Top/ActionDetialDialog");  // the attack: defenders already chosen
+    ASSERT_TRUE(ui.RunUntil([&] { return UI().IsRegistered("GameOverTip"); }, 200));
+    ui.RunSeconds(0.4);
+    EXPECT_EQ(ui.TextOf("Top/GameOverTip/Frame/Content2"), "襄平失守，我方势力灭亡，请重新来过～");
+    EXPECT_TRUE(store->GetKing().has_value());
+    ui.Click("Top/GameOverTip");
+    ui.RunSeconds(1.0);
+    EXPECT_FALSE(UI().IsRegistered("GamePanel"));
+    EXPECT_FALSE(UI().IsRegistered("GameOverTip"));
+    EXPECT_FALSE(store->GetKing().has_value()) << "no campaign to continue";
+    EXPECT_TRUE(store->GetActionTasks(TaskType::kDefence).empty());
+}
+
+}  // namespace
