@@ -17,6 +17,7 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/map_drag_area.h"
 #include "engine/ui/text.h"
+#include "framework/event_center.h"
 #include "framework/ui/dialog_script.h"
 #include "framework/ui/panel_params.h"
 #include "framework/ui/toast_mgr.h"
@@ -253,6 +254,29 @@ TEST_F(TransferFlowTest, TheMapShowsEveryCityAndZoomsAndDragsWithinItsBounds) {
     ui.Click("Top/MapDialog/Frame/CancelButton");
     ui.RunSeconds(0.5);
     EXPECT_EQ(Panel<MapDialogScript>("MapDialog"), nullptr);
+}
+
+TEST_F(TransferFlowTest, EnemyCityInformationUsesTheHeroUpAndShowsTheCity) {
+    OpenMap();
+    Hero guan = HeroNamed("关羽");
+    std::vector<int> removed;
+    auto onRemove =
+        Listener<Hero>::Make(this, "removed", [&removed](Hero h) { removed.push_back(h.id); });
+    EventCenter::GetInstance().AddEventListener("ActionDialogRemoveHero", onRemove);
+    OpenByName("MapDialog", {{"ActionType", 4}, {"heroId", guan.id}}, 1);
+    EXPECT_EQ(ui.TextOf("Top/MapDialog/Frame/TitleBg/TitleText"), Text("chengchixinxi"));
+    ClickMarker(1);  // 北平 is ours
+    EXPECT_EQ(LastToast(), Text("str189"));
+    EXPECT_EQ(store->GetHero(guan.id)->action, 1);
+
+    ClickMarker(2);  // 蓟
+    Settle();
+    EventCenter::GetInstance().RemoveEventListener("ActionDialogRemoveHero", onRemove);
+    EXPECT_EQ(Panel<MapDialogScript>("MapDialog"), nullptr);
+    EXPECT_TRUE(UI().IsRegistered("CityInfoDialog"));
+    EXPECT_EQ(ui.TextOf("Top/CityInfoDialog/Frame/TitleBg/TitleText"), "蓟");
+    EXPECT_EQ(store->GetHero(guan.id)->action, 0);
+    EXPECT_EQ(removed, std::vector<int>{guan.id});
 }
 
 // The dialog's markers stand where the map screen's do.
