@@ -1,6 +1,7 @@
 // A campaign played as a player would, by object names through real hit testing, from the start
-// panel: a new campaign, a ruler with two cities, a march on a neighbour (stored by the march
-// rule: the hero action dialog that collects attackers is not in this build), the month ended,
+// panel: a new campaign, a ruler with two cities, a march on a neighbour (its food and target
+// chosen on their dialogs; the attackers set as the hero action dialog, not in this build, would
+// collect them), the month ended,
 // the battle opened in front of the map and given up from its pause dialog, the outcome read, the
 // month run behind the loading dialog, its messages read, an attack on the player defended (the
 // first ten listed heroes; given up too), a save into slot 3, the slot loaded back and the store
@@ -11,11 +12,12 @@
 #include "battle/battle_map.h"
 #include "campaign/task_mgr.h"
 #include "campaign_digest.h"
-#include "commands/military.h"
 #include "engine/core/game_object.h"
 #include "engine/res/resources.h"
 #include "framework/localization_manager.h"
 #include "framework/ui/action_detial_dialog.h"
+#include "framework/ui/dialog_script.h"
+#include "framework/ui/panel_params.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -106,12 +108,41 @@ TEST_F(CampaignFlow, NewCampaignMarchMonthDefenceSaveAndLoad) {
     ASSERT_TRUE(Until([&] { return ui->IsShown("Mid/GamePanel") && !Registered("FadOut"); }));
     ASSERT_EQ(store->GetKing()->kingid, ruler.id);
 
-    // The march: three attackers and half the food of the source city.
-    BattleData march;
+    // The march: three attackers (as the hero action dialog collects them), then the food on
+    // the amount dialog and the target on the map dialog, by taps.
+    BattleData& march = TaskMgr::GetInstance().battleData;
+    march = BattleData{};
     for (const Hero& h : store->GetCityActionHero(source))
         if (march.attHeroId.size() < 3) march.attHeroId.push_back(h.id);
-    march.attFood = store->GetCityDetial(source)->food / 2;
-    ASSERT_TRUE(commands::LeaveMarch(*store, march, source, target).done());
+    const std::vector<int> attackers = march.attHeroId;
+    int firstAttacker = attackers.front();
+    UIManager::GetInstance().ShowPanel<DialogScript>("ChangeDialog", E_UI_Layer::Top,
+                                                     [firstAttacker, source](DialogScript* d) {
+                                                         SetPanelParam(*d, "heroId", firstAttacker);
+                                                         SetPanelParam(*d, "type", 104);
+                                                         d->initData(source);
+                                                     });
+    Opened("ChangeDialog");
+    {
+        ui->Engine().UpdateLayout();
+        const std::string slider = "Top/ChangeDialog/Frame/ChangeSlider";
+        engine::Rect track = ui->Get(slider).CanvasRect();
+        engine::Vec2 knob = ui->Get(slider + "/Handle").CanvasCenter();
+        ui->Drag(knob, {track.x + track.w * 0.5f, knob.y});
+    }
+    Tap("Top/ChangeDialog/Frame/OKButton");
+    Opened("MapDialog");
+    Tap("Top/MapDialog/Frame/MapView/MapRect/" + std::to_string(target - 1));
+    ui->RunFrames(2);
+    auto marches = store->GetActionTasks(TaskType::kAttack);
+    ASSERT_EQ(marches.size(), 1u);
+    BattleData stored = BattleDataFromText(marches[0].data.value_or(""));
+    EXPECT_EQ(stored.attCityId, source);
+    EXPECT_EQ(stored.deffCityId, target);
+    EXPECT_EQ(stored.attHeroId, attackers);
+    EXPECT_GT(stored.attFood, 0);
+    ASSERT_TRUE(WaitGone("MapDialog"));
+    ASSERT_TRUE(WaitGone("ChangeDialog"));
     // And an attack of the neighbour on the player, to be met after the month.
     {
         BattleData attack;
