@@ -1,5 +1,6 @@
 // tavrosk: the game's entry point.
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -17,9 +18,11 @@
 #include "engine/res/resources.h"
 #include "engine/sdl/sdl_backend.h"
 #include "framework/call_native.h"
+#include "framework/localization_manager.h"
 #include "framework/random.h"
 #include "framework/ui/checking_dialog.h"
 #include "framework/ui/dialog_keys.h"
+#include "framework/ui/fault_dialog.h"
 #include "framework/ui/ui_manager.h"
 #include "host/command_line.h"
 #include "host/desktop_host.h"
@@ -69,9 +72,15 @@ void AddWindowOptions(OptionParser& p, WindowOptions& w) {
             "open the map screen of the campaign in the data folder with a scene on top (" +
                 scenes + ")",
             [&w](const std::string& v, std::string& error) {
-                if (v.empty()) error = "expected a scene name";
+                const auto& names = ShowcaseScenes();
+                if (std::find(names.begin(), names.end(), v) == names.end()) {
+                    error = "unknown scene '" + v + "' (one of:";
+                    for (const auto& n : names) error += " " + n;
+                    error += ")";
+                    return false;
+                }
                 w.scene = v;
-                return !v.empty();
+                return true;
             });
     p.Value("--frames", "N", "run N frames, then exit (with --screenshot: 60 unless given)",
             [&w](const std::string& v, std::string& error) {
@@ -160,7 +169,8 @@ int main(int argc, char** argv) {
         auto dir = std::filesystem::absolute(*options.dataDir, ec);
         engine::Application::SetDataPath(ec ? *options.dataDir : dir.string());
     }
-    if (!engine::Application::EnsureDataPath(&error)) return CannotStart("no data folder", error);
+    // The folder is made only once the window is known to open; its preferences (the window's
+    // place) are read already.
     engine::Preferences::Reload();
     CallNative::SetHost(
         std::make_shared<DesktopHost>(DesktopHost::Settings{options.language, options.noRewards}));
@@ -188,6 +198,8 @@ int main(int argc, char** argv) {
                                             (roots.empty() ? std::string("no folder") : roots) +
                                             "; set TAVROSK_ASSETS to the game's assets folder");
     }
+    if (auto fault = LocalizationManager::ResourceFault(CallNative::GetLanguage()))
+        return CannotStart("no texts", *fault);
     if (auto icon = engine::Resources::ResolveFile("Images/icon_64"))
         sdlOptions.iconFile = icon->string();
 
@@ -199,31 +211,43 @@ int main(int argc, char** argv) {
                                                                            : "no window";
         return CannotStart(what, error);
     }
+    if (!engine::Application::EnsureDataPath(&error)) return CannotStart("no data folder", error);
     engine::sdl::SdlBackend* sdl = backend.get();
     engine::Engine::Reset(std::move(backend));
     engine::Engine& eng = engine::Engine::Get();
 
-    if (!window.scene.empty()) {
-        if (!BuildShowcase(window.scene, &error)) {
-            engine::Engine::Reset();
-            return CannotStart("no scene", error);
+    // Building the first screen opens the campaign database and reads the language's texts: a
+    // file that cannot be used ends the program here with one line naming it and the cause.
+    try {
+        if (!window.scene.empty()) {
+            if (!BuildShowcase(window.scene, &error)) {
+                engine::Engine::Reset();
+                return CannotStart("no scene", error);
+            }
+        } else {
+            // The start scene sets the screen up itself (frame rate, drag threshold, canvas) and
+            // creates the store in the data folder.
+            DataFolder::SetPath(engine::Application::DataPath());
+            RegisterScreenComponents();
+            RegisterStartFlowComponents();
+            if (auto* desktop = dynamic_cast<DesktopHost*>(CallNative::Host()))
+                desktop->SetDocumentViewer(ShowDocument);
+            BuildStartScene();
+            if (!UIManager::GetInstance().IsRegistered("StartPanel")) {
+                engine::Engine::Reset();
+                return CannotStart("no assets", "Panels/StartPanel is missing");
+            }
         }
-    } else {
-        // The start scene sets the screen up itself (frame rate, drag threshold, canvas) and
-        // creates the store in the data folder.
-        DataFolder::SetPath(engine::Application::DataPath());
-        RegisterScreenComponents();
-        RegisterStartFlowComponents();
-        if (auto* desktop = dynamic_cast<DesktopHost*>(CallNative::Host()))
-            desktop->SetDocumentViewer(ShowDocument);
-        BuildStartScene();
-        if (!UIManager::GetInstance().IsRegistered("StartPanel")) {
-            engine::Engine::Reset();
-            return CannotStart("no assets", "Panels/StartPanel is missing");
-        }
+    } catch (const std::exception& e) {
+        engine::Engine::Reset();
+        std::fprintf(stderr, "tavrosk: cannot start: %s\n", e.what());
+        return kExitCannotStart;
     }
 
     dialog_keys::Install(eng.Events());
+    // From here a failure (a database that cannot be read or written, a full disk) is shown to
+    // the player and the game goes on from the screen below.
+    eng.SetFaultHandler(fault_dialog::Show);
     eng.Run();
 
     bool shotFailed = !sdlOptions.screenshot.empty() && !sdl->ScreenshotDone();

@@ -82,7 +82,12 @@ bool ParseInt(const char* text, long long lo, long long hi, long long& out) {
 std::optional<std::string> Parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        // The next word, unless it is missing or another option ("--json --check" forgot the
+        // file; it names no file called "--check").
+        auto value = [&]() -> const char* {
+            if (i + 1 >= argc || std::string(argv[i + 1]).rfind("--", 0) == 0) return nullptr;
+            return argv[++i];
+        };
         long long n = 0;
         if (arg == "--help" || arg == "-h") {
             Usage(stdout);
@@ -311,9 +316,9 @@ int RunSimCommand(int argc, char** argv) {
             double ms = 0;
 
             db::Json texts = db::Json::array();
-            while (auto message = MovePendingMessageToChronicle(store)) {
+            for (const auto& message : MoveAllPendingMessagesToChronicle(store)) {
                 ++messageCount;
-                if (o.json) texts.push_back(message->data.value_or(""));
+                if (o.json) texts.push_back(message.data.value_or(""));
             }
             // Then the attacks on the player, one battle after the other.
             int battlesBefore = player.battles;

@@ -77,6 +77,7 @@ void AIManager::DoRun() {
         tx.Commit();
     }
     Probe("after-commit");
+    store_.Checkpoint();
 }
 
 void AIManager::UpdateDate() {

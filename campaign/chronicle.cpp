@@ -19,6 +19,14 @@ std::optional<MessageTask> MovePendingMessageToChronicle(DataService& store) {
     return pending;
 }
 
+std::vector<MessageTask> MoveAllPendingMessagesToChronicle(DataService& store) {
+    std::vector<MessageTask> moved;
+    db::Transaction tx(store.Db());
+    while (auto message = MovePendingMessageToChronicle(store)) moved.push_back(*message);
+    tx.Commit();
+    return moved;
+}
+
 std::vector<KingdomStanding> Standings(DataService& store) {
     std::map<int, KingdomStanding> byCountry;
     for (const auto& c : store.GetCity()) {

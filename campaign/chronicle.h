@@ -13,6 +13,10 @@
 // pending. This is what the map screen does with each message it shows.
 std::optional<MessageTask> MovePendingMessageToChronicle(DataService& store);
 
+// Every pending message moved the same way, oldest first, in one transaction (one synced commit
+// for the whole lot instead of one each).
+std::vector<MessageTask> MoveAllPendingMessagesToChronicle(DataService& store);
+
 struct KingdomStanding {
     int country = 0;
     int rulerId = 0;  // 0 when the kingdom has no free ruler

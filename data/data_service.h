@@ -18,6 +18,14 @@ class ScenarioError : public std::runtime_error {
     explicit ScenarioError(const std::string& what) : std::runtime_error(what) {}
 };
 
+// A campaign database that is refused at opening (empty, not a database, damaged, or with a table
+// or column missing that no upgrade step adds). The message names the file and what is wrong;
+// the file has not been touched.
+class StoreError : public std::runtime_error {
+  public:
+    explicit StoreError(const std::string& what) : std::runtime_error(what) {}
+};
+
 class DataService {
   public:
     // Opens the database file (":memory:" for a private in-memory one) and makes sure every
@@ -31,9 +39,16 @@ class DataService {
     // The program's one store: on first call, Open(kDatabaseName).
     static DataService& GetInstance();
     // Opens data folder + "/" + DatabaseName, copying the packaged database there first when the
-    // folder has none; switches it to WAL with a full sync at every commit; runs the upgrade steps
-    // (in one transaction) and then creates any table still missing.
+    // folder has none (without a packaged one, a new database with every table is made). An
+    // existing file is checked before anything is written to it: a folder in its place, an empty
+    // file, one that is not a SQLite database or fails its quick check, and any table or column
+    // missing other than in the old shapes the upgrade steps know throw StoreError (or db::Error)
+    // naming the file. Then switches it to WAL with a full sync at every commit, bounds the log,
+    // and runs the upgrade steps in one transaction.
     static std::unique_ptr<DataService> Open(const std::string& DatabaseName);
+    // What is wrong with the tables of `db` for this game, or nothing when every table is current
+    // or in an old shape an upgrade step brings up to date.
+    static std::optional<std::string> SchemaFault(db::Database& db);
     struct RunUpgrades {};
     DataService(std::shared_ptr<db::Database> connection, RunUpgrades);
 
@@ -58,6 +73,11 @@ class DataService {
     // hundreds of times). They change no result and no table definition; a re-created Hero table
     // needs them again.
     void EnsureIndexes();
+
+    // Moves what the write-ahead log holds into the database and empties the log file (nothing
+    // inside a transaction, or without a log). The monthly turn calls it after each month, so the
+    // log never grows past one month's changes.
+    void Checkpoint();
 
     db::Database& Db() { return *db_; }
     std::shared_ptr<db::Database> Connection() { return db_; }

@@ -1,7 +1,10 @@
 // Opening the campaign database, its upgrade steps, and the scenario copy of a new campaign.
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <mutex>
+#include <set>
 
 #include "data/data_folder.h"
 #include "data/data_service.h"
@@ -42,14 +45,64 @@ size_t ColumnCount(db::Database& db, const std::string& table) {
     return db::TableInfo(db, table).size();
 }
 
-// The old schema a step knows: exactly `count` columns, and not yet the one the step adds (a
-// table of that size that has it already would make the ALTER fail and the program never start).
-bool OldSchema(db::Database& db, const std::string& table, size_t count, const char* added) {
-    auto columns = db::TableInfo(db, table);
-    if (columns.size() != count) return false;
-    for (const auto& c : columns)
-        if (c.name == added) return false;
-    return true;
+// The columns of the record type R that `table` lacks (all of them for a missing table).
+template <class R>
+std::set<std::string> MissingColumns(db::Database& db, const std::string& table) {
+    std::set<std::string> missing;
+    for (const auto& f : R::Fields().fields) missing.insert(f.name);
+    for (const auto& c : db::TableInfo(db, table)) missing.erase(c.name);
+    return missing;
+}
+
+// The old shape a step knows: the table exists and lacks exactly the columns the step adds.
+template <class R>
+bool OldShape(db::Database& db, const std::string& table, const std::set<std::string>& added) {
+    return !db::TableInfo(db, table).empty() && MissingColumns<R>(db, table) == added;
+}
+
+const std::set<std::string> kCityAdds{"chief"};
+const std::set<std::string> kKingAdds{"kingname", "imgid"};
+const std::set<std::string> kHeroAdds{"imgid"};
+const std::set<std::string> kCityEquipAdds{"count"};
+
+// One table as this version expects it: which columns an upgrade step may add, and whether a
+// step creates (or the game ignores) the table when it is missing.
+template <class R>
+std::optional<std::string> TableFault(db::Database& db, const std::string& table,
+                                      const std::set<std::string>& upgradable, bool mayBeMissing) {
+    if (db::TableInfo(db, table).empty()) {
+        if (mayBeMissing) return std::nullopt;
+        return "the table " + table + " is missing";
+    }
+    auto missing = MissingColumns<R>(db, table);
+    if (missing.empty() || (!upgradable.empty() && missing == upgradable)) return std::nullopt;
+    std::string names;
+    for (const auto& m : missing) names += (names.empty() ? "" : ", ") + m;
+    return "the table " + table + " lacks the column" + (missing.size() > 1 ? "s " : " ") + names;
+}
+
+constexpr char kSqliteHeader[] = "SQLite format 3";  // and its terminating zero: 16 bytes
+
+// Refuses, before the file is opened for writing, what cannot be this game's database.
+void CheckDatabaseFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    auto status = fs::status(path, ec);
+    if (ec) throw StoreError(path + ": cannot be examined (" + ec.message() + ")");
+    if (!fs::is_regular_file(status))
+        throw StoreError(path + ": not a file (a folder or something else stands in its place)");
+    auto size = fs::file_size(path, ec);
+    if (ec) throw StoreError(path + ": cannot be examined (" + ec.message() + ")");
+    if (size == 0)
+        throw StoreError(path +
+                         ": the file is empty (0 bytes); move it away and the game starts anew");
+    std::ifstream in(path, std::ios::binary);
+    char header[sizeof kSqliteHeader] = {};
+    if (!in) throw StoreError(path + ": cannot be read (permission denied)");
+    in.read(header, sizeof header);
+    if (in.gcount() != static_cast<std::streamsize>(sizeof header) ||
+        std::memcmp(header, kSqliteHeader, sizeof header) != 0)
+        throw StoreError(path + ": not a game database (not a SQLite file)");
 }
 
 struct ScenarioFiles {
@@ -96,10 +149,39 @@ DataService& DataService::GetInstance() {
     return *instance;
 }
 
+std::optional<std::string> DataService::SchemaFault(db::Database& db) {
+    std::optional<std::string> fault;
+    auto first = [&](std::optional<std::string> f) {
+        if (!fault) fault = std::move(f);
+    };
+    first(TableFault<King>(db, "King", kKingAdds, false));
+    if (fault) return fault;
+    // The scenario copy makes Hero, City and Equip: the packaged database has none of them, and
+    // a database without a running campaign needs none. With a campaign they must be there.
+    bool campaign = false;
+    db.Query("select 1 from \"King\" where \"id\" = 1", {},
+             [&](const db::Row&) { campaign = true; });
+    first(TableFault<City>(db, "City", kCityAdds, !campaign));
+    first(TableFault<Hero>(db, "Hero", kHeroAdds, !campaign));
+    first(TableFault<Equip>(db, "Equip", {}, !campaign));
+    first(TableFault<HeroBAK>(db, "HeroBAK", kHeroAdds, true));
+    first(TableFault<Message>(db, "Message", {}, true));
+    first(TableFault<HeroCustom>(db, "HeroCustom", {}, true));
+    first(TableFault<CityEquip>(db, "CityEquip", kCityEquipAdds, false));
+    first(TableFault<Plan>(db, "Plan", {}, false));
+    first(TableFault<MessageTask>(db, "MessageTask", {}, false));
+    first(TableFault<ActionTask>(db, "ActionTask", {}, false));
+    return fault;
+}
+
 std::unique_ptr<DataService> DataService::Open(const std::string& DatabaseName) {
     std::string path = DataFolder::File(DatabaseName);
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
+    // Made here and now (the package's copy, or a new empty file): it holds nothing of the
+    // player's, and the tables it lacks are made below.
+    bool fresh = false;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+        fresh = true;
         std::clog << "Database not in Persistent path\n";
         if (PackagedAssets::CopyTo(DatabaseName, path)) {
             std::clog << "Database written\n";
@@ -108,11 +190,25 @@ std::unique_ptr<DataService> DataService::Open(const std::string& DatabaseName) 
                       << " was not found; starting with an empty database\n";
         }
     }
+    if (!fresh) CheckDatabaseFile(path);
     auto connection = std::make_shared<db::Database>(path);
+    if (!fresh) {
+        // Read-only checks: a refused file is left exactly as it was (it also holds the
+        // player's save slots).
+        std::string verdict;
+        connection->Query("PRAGMA quick_check(1)", {},
+                          [&](const db::Row& r) { verdict = r.GetText(0).value_or(""); });
+        if (verdict != "ok") throw StoreError(path + ": the file is damaged (" + verdict + ")");
+        if (auto fault = SchemaFault(*connection)) throw StoreError(path + ": " + *fault);
+    }
     // One sync of the log per commit: a finished month survives a power cut, and a reader never
     // sees half of a month.
     connection->Execute("PRAGMA journal_mode=WAL");
     connection->Execute("PRAGMA synchronous=FULL");
+    // A small disk must not fill with log: checkpoint every 100 pages (not 1000) and cut the log
+    // file back to 512 KB after each checkpoint; the month checkpoints it to nothing anyway.
+    connection->Execute("PRAGMA wal_autocheckpoint=100");
+    connection->Execute("PRAGMA journal_size_limit=524288");
     return std::make_unique<DataService>(std::move(connection), RunUpgrades{});
 }
 
@@ -139,12 +235,12 @@ void DataService::EnsureIndexes() {
 }
 
 void DataService::UpdateDb(const std::string& tableName) {
-    if (!OldSchema(*db_, tableName, 16, "chief")) return;
+    if (!OldShape<City>(*db_, tableName, kCityAdds)) return;
     db_->Execute("ALTER TABLE " + db::Quote(tableName) + " ADD COLUMN chief integer DEFAULT 0");
 }
 
 void DataService::UpdateKing(const std::string& tableName) {
-    if (ColumnCount(*db_, tableName) > 10) return;
+    if (!OldShape<King>(*db_, tableName, kKingAdds)) return;
     db::Transaction tx(*db_);
     auto kings = ReadByName<King>(*db_, tableName, "\"id\" > 0");
     for (auto& king : kings) {
@@ -160,7 +256,7 @@ void DataService::UpdateKing(const std::string& tableName) {
 }
 
 void DataService::UpdateHeroDb(const std::string& tableName) {
-    if (!OldSchema(*db_, tableName, 19, "imgid")) return;
+    if (!OldShape<Hero>(*db_, tableName, kHeroAdds)) return;
     db_->Execute("ALTER TABLE " + db::Quote(tableName) + " ADD COLUMN imgid integer DEFAULT 0");
     db_->Execute("UPDATE " + db::Quote(tableName) + " SET imgid=id");
 }
@@ -176,7 +272,7 @@ void DataService::AddCustomHeroTable() {
 }
 
 void DataService::UpdateCityEquipDb() {
-    if (!OldSchema(*db_, "CityEquip", 3, "count")) return;
+    if (!OldShape<CityEquip>(*db_, "CityEquip", kCityEquipAdds)) return;
     db_->Execute("ALTER TABLE \"CityEquip\" ADD COLUMN count integer DEFAULT 1");
 }
 
@@ -245,6 +341,11 @@ void DataService::CopyTable(int level, Rng& rng) {
     db::DeleteAll<Message>(*db_);
     EnsureIndexes();
     tx.Commit();
+}
+
+void DataService::Checkpoint() {
+    if (db_->InTransaction()) return;
+    db_->Execute("PRAGMA wal_checkpoint(TRUNCATE)");
 }
 
 void DataService::InsertAll(const std::string& sql) {

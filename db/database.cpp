@@ -3,8 +3,57 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace db {
+
+std::string PlainCause(int code, int systemErrno, const std::string& sqliteMessage) {
+    if (systemErrno == ENOSPC) return "the disk is full";
+    switch (code & 0xff) {
+        case SQLITE_FULL:
+            return "the disk is full";
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return "the file is damaged or is not a game database";
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return "permission denied (the file or its folder cannot be written)";
+        case SQLITE_CANTOPEN:
+            return "the file cannot be opened (a folder in its place, a missing folder, or "
+                   "permission denied)";
+        case SQLITE_IOERR:
+            if (systemErrno == EACCES || systemErrno == EPERM || systemErrno == EROFS)
+                return "permission denied (the file or its folder cannot be written)";
+            return std::string("the disk could not be read or written") +
+                   (systemErrno != 0 ? std::string(" (") + std::strerror(systemErrno) + ")" : "");
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return "the file is in use by another program";
+        case SQLITE_NOMEM:
+            return "out of memory";
+        default:
+            return sqliteMessage;
+    }
+}
+
+bool Error::IsDiskFull() const {
+    return (code_ & 0xff) == SQLITE_FULL;
+}
+
+namespace {
+Error MakeError(const std::string& path, int code, int systemErrno,
+                const std::string& sqliteMessage, const std::string& statement) {
+    if (const char* debug = std::getenv("TAVROSK_DEBUG"); debug && *debug && *debug != '0')
+        std::fprintf(stderr, "tavrosk: debug: %s: %s [%s]\n", path.c_str(), sqliteMessage.c_str(),
+                     statement.c_str());
+    if (systemErrno == ENOSPC) code = SQLITE_FULL;
+    return Error(path + ": " + PlainCause(code, systemErrno, sqliteMessage), code, statement);
+}
+}  // namespace
 
 int Row::ColumnCount() const {
     return sqlite3_column_count(stmt_);
@@ -32,9 +81,11 @@ Database::Database(const std::string& path) : path_(path) {
     int rc = sqlite3_open_v2(path.c_str(), &handle_, flags, nullptr);
     if (rc != SQLITE_OK) {
         std::string msg = handle_ ? sqlite3_errmsg(handle_) : sqlite3_errstr(rc);
+        int code = handle_ ? sqlite3_extended_errcode(handle_) : rc;
+        int sys = handle_ ? sqlite3_system_errno(handle_) : 0;
         sqlite3_close_v2(handle_);
         handle_ = nullptr;
-        throw Error("cannot open database " + path + ": " + msg);
+        throw MakeError(path, code, sys, msg, "open");
     }
     sqlite3_busy_timeout(handle_, 5000);
     sqlite3_extended_result_codes(handle_, 1);
@@ -45,8 +96,13 @@ Database::~Database() {
     sqlite3_close_v2(handle_);
 }
 
-void Database::Fail(const std::string& context) {
-    throw Error(std::string(sqlite3_errmsg(handle_)) + " [" + context + "]");
+void Database::Fail(const std::string& statement) {
+    Fail(statement, sqlite3_errmsg(handle_));
+}
+
+void Database::Fail(const std::string& statement, const std::string& sqliteMessage) {
+    throw MakeError(path_, sqlite3_extended_errcode(handle_), sqlite3_system_errno(handle_),
+                    sqliteMessage, statement);
 }
 
 void Database::Execute(const std::string& sql) {
@@ -55,7 +111,7 @@ void Database::Execute(const std::string& sql) {
     if (sqlite3_exec(handle_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
         std::string msg = err ? err : sqlite3_errmsg(handle_);
         sqlite3_free(err);
-        throw Error(msg + " [" + sql + "]");
+        Fail(sql, msg);
     }
 }
 
@@ -71,7 +127,7 @@ sqlite3_stmt* Database::PrepareLocked(const std::string& sql, const std::vector<
                                SQLITE_PREPARE_PERSISTENT, &stmt, &tail) != SQLITE_OK) {
             Fail(sql);
         }
-        if (!stmt) throw Error("empty statement [" + sql + "]");
+        if (!stmt) throw Error(path_ + ": empty statement", 0, sql);
         ++preparedCount_;
         cache_.emplace(sql, stmt);
     }
@@ -147,13 +203,13 @@ void Database::ExecuteOnce(const std::string& sql) {
         SQLITE_OK) {
         Fail(sql.substr(0, 200));
     }
-    if (!stmt) throw Error("empty statement");
+    if (!stmt) throw Error(path_ + ": empty statement", 0, sql.substr(0, 200));
     if (tail) {
         const char* end = sql.c_str() + sql.size();
         for (const char* p = tail; p < end; ++p) {
             if (*p == ' ' || *p == '\n' || *p == '\t' || *p == '\r' || *p == ';') continue;
             sqlite3_finalize(stmt);
-            throw Error("more than one statement [" + sql.substr(0, 200) + "]");
+            throw Error(path_ + ": more than one statement", 0, sql.substr(0, 200));
         }
     }
     int rc;
@@ -161,8 +217,10 @@ void Database::ExecuteOnce(const std::string& sql) {
     }
     if (rc != SQLITE_DONE) {
         std::string msg = sqlite3_errmsg(handle_);
+        int code = sqlite3_extended_errcode(handle_);
+        int sys = sqlite3_system_errno(handle_);
         sqlite3_finalize(stmt);
-        throw Error(msg + " [" + sql.substr(0, 200) + "]");
+        throw MakeError(path_, code, sys, msg, sql.substr(0, 200));
     }
     sqlite3_finalize(stmt);
 }
@@ -170,10 +228,10 @@ void Database::ExecuteOnce(const std::string& sql) {
 void Database::CopyTo(Database& target) {
     std::scoped_lock lock(mutex_, target.mutex_);
     sqlite3_backup* backup = sqlite3_backup_init(target.handle_, "main", handle_, "main");
-    if (!backup) throw Error(std::string("backup: ") + sqlite3_errmsg(target.handle_));
+    if (!backup) target.Fail("backup");
     int rc = sqlite3_backup_step(backup, -1);
     sqlite3_backup_finish(backup);
-    if (rc != SQLITE_DONE) throw Error(std::string("backup: ") + sqlite3_errstr(rc));
+    if (rc != SQLITE_DONE) throw MakeError(target.path_, rc, 0, sqlite3_errstr(rc), "backup");
 }
 
 namespace {

@@ -18,11 +18,29 @@ struct sqlite3_stmt;
 
 namespace db {
 
-// A failed statement or a connection problem, carrying SQLite's own message.
+// A failed statement or a connection problem. The message names the database file and says
+// what happened in plain words (the disk is full, the file is damaged, permission denied), or
+// gives SQLite's own message for a statement the database refused. The statement itself is kept
+// apart for a debug log (TAVROSK_DEBUG=1 writes it to standard error when the error is made).
 class Error : public std::runtime_error {
   public:
     explicit Error(const std::string& what) : std::runtime_error(what) {}
+    Error(const std::string& what, int code, std::string statement)
+        : std::runtime_error(what), code_(code), statement_(std::move(statement)) {}
+    // SQLite's extended result code; 0 when the error did not come from SQLite.
+    int Code() const { return code_; }
+    // The disk (or the file system holding the database) had no room left.
+    bool IsDiskFull() const;
+    const std::string& Statement() const { return statement_; }
+
+  private:
+    int code_ = 0;
+    std::string statement_;
 };
+
+// The plain words for a SQLite result code (and the system's errno behind an I/O error), or
+// `sqliteMessage` for codes that are about the statement rather than the file.
+std::string PlainCause(int code, int systemErrno, const std::string& sqliteMessage);
 
 // A bound parameter or a column value: NULL, an integer or a text.
 using Value = std::variant<std::monostate, std::int64_t, std::string>;
@@ -124,7 +142,8 @@ class Database {
     friend class Transaction;
     sqlite3_stmt* PrepareLocked(const std::string& sql, const std::vector<Value>& params);
     void StepAll(sqlite3_stmt* stmt, const std::function<void(sqlite3_stmt*)>& onRow);
-    [[noreturn]] void Fail(const std::string& context);
+    [[noreturn]] void Fail(const std::string& statement);
+    [[noreturn]] void Fail(const std::string& statement, const std::string& sqliteMessage);
 
     std::string path_;
     sqlite3* handle_ = nullptr;

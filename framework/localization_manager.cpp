@@ -3,6 +3,7 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/res/resources.h"
 #include "framework/call_native.h"
 #include "framework/res_mgr.h"
 
@@ -97,6 +98,20 @@ const char* LocalizationManager::ResourceFor(int languageCode) {
     if (languageCode == 1) return chinese_zh;
     if (languageCode == 3) return chinese_jp;
     return chinese_hk;
+}
+
+std::optional<std::string> LocalizationManager::ResourceFault(int languageCode) {
+    std::string path = std::string("Language/") + ResourceFor(languageCode);
+    auto file = engine::Resources::ResolveFile(path);
+    std::string where = file ? file->string() : path + " (in no asset folder)";
+    if (!file) return "the texts " + where + " are missing";
+    auto text = engine::Resources::LoadText(path);
+    if (!text) return "the texts " + where + " cannot be read";
+    if (text->empty()) return "the texts " + where + " are empty";
+    auto table = Parse(*text);
+    if (table.empty() || !table.count("str1"))
+        return "the texts " + where + " are damaged (no \"key=text\" lines)";
+    return std::nullopt;
 }
 
 const char* LocalizationManager::LongTextSuffix(int languageCode) {

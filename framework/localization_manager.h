@@ -45,6 +45,10 @@ class LocalizationManager {
     static const char* ResourceFor(int languageCode);
     // Suffix of the long texts (introduction, ending, strategy guide) for a language code.
     static const char* LongTextSuffix(int languageCode);
+    // What is wrong with the text resource of `languageCode` for the start: missing, unreadable,
+    // empty, or without a single "key=text" line (a damaged file would leave every label blank).
+    // The message names the file. Nothing when the texts are usable.
+    static std::optional<std::string> ResourceFault(int languageCode);
 
     // One key, '=' and the text per line; empty lines skipped; text after a second '=' dropped;
     // a carriage return stays at the end of its value; a line without '=' is ignored; a later

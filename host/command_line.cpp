@@ -45,11 +45,17 @@ bool OptionParser::Parse(const std::vector<std::string>& args, std::string& erro
             continue;
         }
         if (!inlineValue) {
-            if (i + 1 >= args.size()) {
+            // The next word is the value unless it is an option itself ("--data-dir --fullscreen"
+            // forgot the folder; it does not name one called "--fullscreen").
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
                 error = arg + " needs a value (" + o->metavar + ")";
                 return false;
             }
             value = args[++i];
+        }
+        if (value.rfind("--", 0) == 0) {
+            error = arg + " needs a value (" + o->metavar + "), not the option '" + value + "'";
+            return false;
         }
         std::string why;
         if (!o->value(value, why)) {

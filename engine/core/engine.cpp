@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <unordered_set>
 
@@ -89,7 +90,14 @@ void Engine::RunSeconds(double seconds) {
 }
 
 void Engine::Run() {
-    while (!Application::IsShuttingDown() && !(backend_ && backend_->QuitRequested())) Step();
+    while (!Application::IsShuttingDown() && !(backend_ && backend_->QuitRequested())) {
+        try {
+            Step();
+        } catch (const std::exception& e) {
+            if (!faultHandler_) throw;
+            faultHandler_(e.what());
+        }
+    }
 }
 
 bool Engine::Step() {

@@ -17,6 +17,7 @@
 // the next waiting routine is due: a screen that waits for a tap costs next to nothing.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -47,8 +48,14 @@ class Engine {
     void RunFrames(int n);
     // Runs frames until at least `seconds` of game time have passed.
     void RunSeconds(double seconds);
-    // Runs the main loop (Step) until the application quits or the window closes.
+    // Runs the main loop (Step) until the application quits or the window closes. An exception
+    // that escapes a step goes to the fault handler, and the loop goes on (the rest of the
+    // failed frame is skipped); without a handler it leaves Run().
     void Run();
+    // The handler gets the exception's text. It must not throw.
+    void SetFaultHandler(std::function<void(const std::string& what)> handler) {
+        faultHandler_ = std::move(handler);
+    }
     // One turn of the main loop: a frame when NeedsFrame() (or when the backend runs every
     // frame); otherwise waits in the backend, at most until the next routine is due, and
     // returns false. Game time follows the time waited.
@@ -131,6 +138,7 @@ class Engine {
     void DisableAndDestroy(GameObject* obj);
 
     std::unique_ptr<Backend> backend_;
+    std::function<void(const std::string&)> faultHandler_;
     std::unique_ptr<NullAudio> nullAudio_;
     std::unique_ptr<GameObject> holder_;
     RoutineScheduler routines_;

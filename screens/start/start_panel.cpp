@@ -28,8 +28,13 @@ std::string Text(const std::string& key) {
     return LocalizationManager::GetInstance().Text(key);
 }
 
-// Fixed text: the scenario files could not be read, so no campaign was started.
-constexpr const char* kScenarioMissing = "剧本文件无法读取，新的征程未能开始～";
+// Why a new campaign could not be set up, as the toast's text key.
+std::string CopyFailureKey(const std::exception& e) {
+    if (dynamic_cast<const ScenarioError*>(&e)) return "newGameNoScenario";
+    if (auto* d = dynamic_cast<const db::Error*>(&e); d && d->IsDiskFull())
+        return "newGameDiskFull";
+    return "newGameNotWritten";
+}
 
 // "CheckingDialog" with `content`; OK closes it and runs `ok`, Cancel only closes it.
 void Confirm(const std::string& content, std::function<void()> ok) {
@@ -130,19 +135,20 @@ void StartPanel::CreateDb(int level) {
                 if (auto* p = self.Get()) p->Jump();
             });
             engine::Workers::Run([self, level] {
-                std::string error;
+                std::string error, toastKey;
                 try {
                     ScreenStore().CopyTable(level);
                 } catch (const std::exception& e) {
                     error = e.what();
+                    toastKey = CopyFailureKey(e);
                 }
-                engine::MainThread::Post([self, error] {
+                engine::MainThread::Post([self, error, toastKey] {
                     auto* p = self.Get();
                     if (!p) return;
                     if (error.empty())
                         p->CopyDbCompleted();
                     else
-                        p->CopyDbFailed(error);
+                        p->CopyDbFailed(error, toastKey);
                 });
             });
         });
@@ -153,13 +159,13 @@ void StartPanel::CopyDbCompleted() {
     Jump();
 }
 
-void StartPanel::CopyDbFailed(const std::string& why) {
+void StartPanel::CopyDbFailed(const std::string& why, const std::string& toastKey) {
     std::cerr << "tavrosk: the new campaign could not be set up: " << why << "\n";
     copying_ = false;
     DoComplete = false;
     // Hiding the overlay also drops its pending completion.
     UIManager::GetInstance().HidePanel("FadOut");
-    ToastMgr::GetInstance().ShowToast(kScenarioMissing);
+    ToastMgr::GetInstance().ShowToast(Text(toastKey));
 }
 
 void StartPanel::Jump() {

@@ -39,7 +39,9 @@ class StartPanel : public BasePanel {
 
   private:
     void ChooseSlot(int slot, const std::optional<King>& running);
-    void CopyDbFailed(const std::string& why);
+    // `toastKey` names the text the player sees: the scenario files, a full disk, or a database
+    // that cannot be written.
+    void CopyDbFailed(const std::string& why, const std::string& toastKey);
     void HistoryCopyDb(const King& king);
     bool copying_ = false;
     bool loading_ = false;

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/thread/main_thread.h"
@@ -125,3 +127,33 @@ TEST_F(Lifecycle, FramePhasesRunInTheArchitecturesOrder) {
 }
 
 }  // namespace
+
+// A component whose update fails on some frames and ends the loop on its tenth.
+struct Faulty : Component {
+    int frames = 0;
+    bool WantsFrames() const override { return true; }
+    void Update(double) override {
+        ++frames;
+        if (frames == 10) engine::Application::Quit();
+        if (frames == 3 || frames == 6)
+            throw std::runtime_error("disk full at " + std::to_string(frames));
+    }
+};
+
+TEST_F(Lifecycle, AFailedFrameGoesToTheFaultHandlerAndTheLoopGoesOn) {
+    engine::Application::ResetState();
+    GameObject* o = GameObject::Create("F", ui.Root());
+    auto* faulty = o->AddComponent<Faulty>();
+    std::vector<std::string> faults;
+    Engine::Get().SetFaultHandler([&](const std::string& what) { faults.push_back(what); });
+    Engine::Get().Run();
+    Engine::Get().SetFaultHandler(nullptr);
+    engine::Application::ResetState();
+    EXPECT_EQ(faulty->frames, 10);
+    EXPECT_EQ(faults, (std::vector<std::string>{"disk full at 3", "disk full at 6"}));
+
+    // Without a handler the exception leaves the loop.
+    faulty->frames = 0;
+    EXPECT_THROW(Engine::Get().Run(), std::runtime_error);
+    EXPECT_EQ(faulty->frames, 3);
+}

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "engine/res/resources.h"
 #include "framework/localization_manager.h"
+#include "support/test_db.h"
 
 namespace {
 
@@ -57,3 +63,40 @@ TEST(LocalizationService, CreatedFromTheLanguageSource) {
 }
 
 }  // namespace
+
+// A language file the start cannot use is named with what is wrong with it.
+TEST(LocalizationResource, AnUnusableFileIsRefusedWithItsPath) {
+    testing_support::TempDir dir;
+    auto saved = engine::Resources::Roots();
+    engine::Resources::SetRoots({dir.Path()});
+    std::filesystem::create_directories(dir.File("Language"));
+    std::string file = dir.File("Language/chinese_zh.txt");
+    struct Case {
+        const char* name;
+        std::optional<std::string> content;  // nothing: no file at all
+        const char* says;
+    };
+    const Case cases[] = {
+        {"missing", std::nullopt, "missing"},
+        {"empty", std::string(), "empty"},
+        {"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0", 11), "damaged"},
+        {"no str1", std::string("name=x\n"), "damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file);
+        if (c.content) std::ofstream(file, std::ios::binary) << *c.content;
+        engine::Resources::ClearCache();
+        auto fault = LocalizationManager::ResourceFault(1);
+        ASSERT_TRUE(fault);
+        EXPECT_NE(fault->find(c.content ? file : std::string("Language/chinese_zh")),
+                  std::string::npos)
+            << *fault;
+        EXPECT_NE(fault->find(c.says), std::string::npos) << *fault;
+    }
+    std::ofstream(file, std::ios::binary) << "str1=开始\n";
+    engine::Resources::ClearCache();
+    EXPECT_FALSE(LocalizationManager::ResourceFault(1));
+    engine::Resources::SetRoots(saved);
+    engine::Resources::ClearCache();
+}

@@ -179,6 +179,10 @@ TEST(GameCommandLine, FlagsAndTheirErrors) {
              Case{{"--seed", "12x"}, false, "whole number"},
              Case{{"--windowed"}, false, "unknown option '--windowed'"},
              Case{{"--no-rewards=1"}, false, "takes no value"},
+             // The next option is not the value of one that lacks it.
+             Case{{"--data-dir", "--no-rewards"}, false, "--data-dir needs a value"},
+             Case{{"--lang", "--seed", "4"}, false, "--lang needs a value"},
+             Case{{"--data-dir=--no-rewards"}, false, "--data-dir needs a value"},
          }) {
         GameOptions o;
         OptionParser p;

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/application.h"
+#include "engine/core/engine.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "framework/hero_image_utils.h"
@@ -15,6 +17,7 @@
 #include "framework/ui/back_dialog.h"
 #include "framework/ui/checking_dialog.h"
 #include "framework/ui/fad_out.h"
+#include "framework/ui/fault_dialog.h"
 #include "framework/ui/toast_mgr.h"
 #include "panels/panel_fixture.h"
 
@@ -238,6 +241,51 @@ TEST_F(CommonDialogsTest, BattlePauseEndsTheTurnOrGivesUpAfterConfirming) {
 
     EventCenter::GetInstance().RemoveEventListener("Turn", &turn, &Counter::Hit);
     EventCenter::GetInstance().RemoveEventListener("GameOver", &over, &Counter::Hit);
+}
+
+}  // namespace
+
+namespace {
+
+// A screen whose store read fails once during play, and that ends the loop later.
+struct FailsOnce : engine::Component {
+    DataService* store = nullptr;
+    bool WantsFrames() const override { return true; }
+    int frames = 0;
+    void Update(double) override {
+        ++frames;
+        if (frames == 3) store->Db().Execute("select * from \"Gone\"");
+        if (frames == 60) engine::Application::Quit();
+    }
+};
+
+TEST_F(CommonDialogsTest, AFaultDuringPlayShowsItsCauseAndTheScreenBelowStillWorks) {
+    int oks = 0;
+    CheckingDialogScript* below = nullptr;
+    below = Confirm([&] { ++oks; }, nullptr, "below");
+    ASSERT_NE(below, nullptr);
+    auto* failing = engine::GameObject::Create("Failing", ui.Root())->AddComponent<FailsOnce>();
+    failing->store = store.get();
+    engine::Application::ResetState();
+    engine::Engine::Get().SetFaultHandler(fault_dialog::Show);
+    engine::Engine::Get().Run();
+    engine::Engine::Get().SetFaultHandler(nullptr);
+    engine::Application::ResetState();
+    EXPECT_EQ(failing->frames, 60);
+
+    ASSERT_NE(Panel<CheckingDialogScript>(fault_dialog::kPanelName), nullptr);
+    const auto& texts = LocalizationManager::GetInstance();
+    EXPECT_EQ(ui.TextOf("System/FaultDialog/Frame/TitleBg/TitleText"), texts.Text("faultTitle"));
+    std::string content = ui.TextOf("System/FaultDialog/Frame/ContentText");
+    EXPECT_EQ(content.rfind(texts.Text("faultText"), 0), 0u) << content;
+    EXPECT_NE(content.find("no such table: Gone"), std::string::npos) << content;
+    EXPECT_EQ(content.find("select"), std::string::npos) << "no statement for the player";
+
+    ui.Click("System/FaultDialog/Frame/OKButton");
+    ui.RunSeconds(1);
+    EXPECT_EQ(Panel<CheckingDialogScript>(fault_dialog::kPanelName), nullptr);
+    ui.Click("Top/CheckingDialog/Frame/OKButton");
+    EXPECT_EQ(oks, 1) << "the dialog below answers again";
 }
 
 }  // namespace

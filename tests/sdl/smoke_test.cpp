@@ -5,9 +5,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "app/title_scene.h"
+#include "data/data_service.h"
+#include "db/table.h"
 #include "sdl_test_support.h"
 #include "support/test_db.h"
 
@@ -76,6 +79,11 @@ TEST(Program, ExitStatusSaysWhatWentWrong) {
         {"--frames 3x", 2, "--frames"},
         {"conquer", 2, "unknown option"},
         {"--version", 0, ""},
+        // An option is not the value of the one before it; scene names are checked before the
+        // display opens.
+        {"--data-dir --fullscreen", 2, "--data-dir needs a value"},
+        {"--screenshot --windowed", 2, "--screenshot needs a value"},
+        {"--scene nowhere", 2, "unknown scene 'nowhere'"},
     };
     for (const auto& c : usage) {
         Outcome o = RunProgram(dir, c.args);
@@ -109,6 +117,61 @@ TEST(Program, ExitStatusSaysWhatWentWrong) {
 
     Outcome ok = RunProgram(dir, "--frames 2" + data);
     EXPECT_EQ(ok.status, 0) << ok.err;
+    EXPECT_FALSE(std::filesystem::exists("--fullscreen"));
+}
+
+// A campaign database the program cannot use ends the start with status 1 and one line that
+// names the file and the cause; the file is left as it was.
+TEST(Program, ABadDatabaseEndsTheStartWithOneClearLine) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+        const char* cause;
+    };
+    auto write = [](const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    };
+    auto campaign = [](const std::string& path) {
+        DataService store(path);
+        King k;
+        k.id = 1;
+        store.CreateKingDB(k);
+        for (int i = 0; i < 200; ++i) {
+            Hero h = testing_support::MakeHero("Hero" + std::to_string(i), 1, 1);
+            db::Insert(store.Db(), h);
+        }
+    };
+    const Case cases[] = {
+        {"empty", [&](const std::string& p) { write(p, ""); }, "the file is empty"},
+        {"not a database", [&](const std::string& p) { write(p, std::string(4096, 'x')); },
+         "not a game database"},
+        {"a folder", [](const std::string& p) { std::filesystem::create_directories(p); },
+         "not a file"},
+        {"truncated",
+         [&](const std::string& p) {
+             campaign(p);
+             std::filesystem::resize_file(p, std::filesystem::file_size(p) / 2);
+         },
+         "damaged"},
+        {"a table missing",
+         [&](const std::string& p) {
+             campaign(p);
+             db::Database(p).Execute("drop table \"Plan\"");
+         },
+         "the table Plan is missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir dir;
+        std::filesystem::create_directories(dir.File("data"));
+        std::string path = dir.File("data/TavroskDB.db");
+        c.make(path);
+        Outcome o = RunProgram(dir, "--frames 2 --data-dir '" + dir.File("data") + "'");
+        EXPECT_EQ(o.status, 1) << o.err;
+        EXPECT_NE(o.err.find("tavrosk: cannot start: " + path + ": "), std::string::npos) << o.err;
+        EXPECT_NE(o.err.find(c.cause), std::string::npos) << o.err;
+        EXPECT_EQ(o.err.find('['), std::string::npos) << "no statement: " << o.err;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 // Opening the campaign database in the data folder and bringing an old one to the current schema.
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 
 #include "setup_fixture.h"
@@ -27,6 +31,7 @@ TEST_F(OpenTest, AnOldDatabaseIsBroughtUpToDate) {
         OldTable(*db, "HeroBAK", HeroColumns19());
         OldTable(*db, "King", KingColumns9(), false);
         OldTable(*db, "CityEquip", {"city", "equip"});
+        OtherTables(*db);
         db->Execute(R"(insert into "City"("name","country") values ('A',1),('B',2))");
         db->Execute(
             R"(insert into "Hero"("name","country") values ('Cao Cao',1),('Liu Bei',2),('Sun Jian',3))");
@@ -69,6 +74,9 @@ TEST_F(OpenTest, TheKingStepCopiesThePortraitWhenHeroesHaveOne) {
         OldTable(*db, "King", KingColumns9(), false);
         db->Execute(R"(insert into "King"("id","kingid") values (1,1))");
         db->Execute(db::CreateTableSql<Hero>());
+        db->Execute(db::CreateTableSql<City>());
+        db->Execute(db::CreateTableSql<CityEquip>());
+        OtherTables(*db);
         db->Execute(R"(insert into "Hero"("name","imgid") values ('Dong Zhuo',42))");
     }
     auto store = DataService::Open("k.db");
@@ -87,13 +95,13 @@ TEST_F(OpenTest, OnlyTheExactOldShapesAreChanged) {
         db->Execute(db::CreateTableSql<Hero>());
         db->Execute(db::CreateTableSql<CityEquip>());
         db->Execute(db::CreateTableSql<King>());
+        OtherTables(*db);
         db->Execute(R"(insert into "City"("name","chief") values ('A',5))");
         db->Execute(R"(insert into "Hero"("name","imgid") values ('H',77))");
         db->Execute(R"(insert into "CityEquip"("city","equip","count") values (1,1,3))");
-        // A 19-column HeroBAK that already has imgid (it lacks charcter instead).
-        auto cols = HeroColumns19();
-        cols.back() = "imgid";
-        OldTable(*db, "HeroBAK", cols);
+        // A HeroBAK with one column more than the game's: extra columns are left alone.
+        db->Execute(db::CreateTableSql<HeroBAK>());
+        db->Execute(R"(alter table "HeroBAK" add column "note" varchar)");
         db->Execute(R"(insert into "HeroBAK"("name","imgid") values ('B',9))");
     }
     auto store = DataService::Open("shapes.db");
@@ -101,6 +109,100 @@ TEST_F(OpenTest, OnlyTheExactOldShapesAreChanged) {
     EXPECT_EQ(store->GetHero(1)->imgid, 77);
     EXPECT_EQ(store->GetCityEquips()[0].count, 3);
     EXPECT_EQ(db::Query<HeroBAK>(store->Db()).ToList()[0].imgid, 9);
+    EXPECT_EQ(db::TableInfo(store->Db(), "HeroBAK").size(), 21u);
+}
+
+// A database that is not in a shape this version knows is refused, naming the file and what is
+// wrong, and the file is left exactly as it was (it also holds the save slots).
+TEST_F(OpenTest, ADamagedDatabaseIsRefusedAndLeftUntouched) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+        const char* says;
+    };
+    auto campaign = [this](const std::string& path, const std::string& drop,
+                           const std::string& without) {
+        {
+            DataService full(path);
+            King k;
+            k.id = 1;
+            full.CreateKingDB(k);
+            Hero h = testing_support::MakeHero("H", 1, 1);
+            db::Insert(full.Db(), h);
+        }
+        db::Database db(path);
+        if (!drop.empty()) db.Execute("drop table " + db::Quote(drop));
+        if (!without.empty()) {
+            auto [table, column] = std::pair{without.substr(0, without.find('.')),
+                                             without.substr(without.find('.') + 1)};
+            db.Execute("alter table " + db::Quote(table) + " drop column " + db::Quote(column));
+        }
+    };
+    const Case cases[] = {
+        {"empty file", [](const std::string& p) { WriteFile(p, ""); }, "empty"},
+        {"not SQLite", [](const std::string& p) { WriteFile(p, "{\"RECORDS\":[]}\n"); },
+         "not a game database"},
+        {"truncated",
+         [&](const std::string& p) {
+             campaign(p, "", "");
+             std::string bytes;
+             {
+                 std::ifstream in(p, std::ios::binary);
+                 bytes.assign(std::istreambuf_iterator<char>(in), {});
+             }
+             WriteFile(p, bytes.substr(0, bytes.size() / 2 + 100));
+         },
+         "damaged"},
+        {"no Hero table in a campaign", [&](const std::string& p) { campaign(p, "Hero", ""); },
+         "the table Hero is missing"},
+        {"no King table", [&](const std::string& p) { campaign(p, "King", ""); },
+         "the table King is missing"},
+        {"no Plan table", [&](const std::string& p) { campaign(p, "Plan", ""); },
+         "the table Plan is missing"},
+        {"Hero without strength", [&](const std::string& p) { campaign(p, "", "Hero.strength"); },
+         "the table Hero lacks the column strength"},
+        {"King without month", [&](const std::string& p) { campaign(p, "", "King.month"); },
+         "the table King lacks the column month"},
+        {"City without round", [&](const std::string& p) { campaign(p, "", "City.round"); },
+         "the table City lacks the column round"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = DataFile("TavroskDB.db");
+        std::filesystem::remove(path);
+        c.make(path);
+        for (const char* side : {"-wal", "-shm"}) std::filesystem::remove(path + side);
+        std::string before;
+        {
+            std::ifstream in(path, std::ios::binary);
+            before.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        try {
+            DataService::Open("TavroskDB.db");
+            ADD_FAILURE() << "opened";
+        } catch (const std::exception& e) {
+            std::string what = e.what();
+            EXPECT_NE(what.find(path), std::string::npos) << what;
+            EXPECT_NE(what.find(c.says), std::string::npos) << what;
+        }
+        std::string after;
+        {
+            std::ifstream in(path, std::ios::binary);
+            after.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        EXPECT_TRUE(after == before) << "the file was changed";
+    }
+
+    // A folder in the database's place.
+    std::string path = DataFile("TavroskDB.db");
+    std::filesystem::remove(path);
+    std::filesystem::create_directories(path);
+    try {
+        DataService::Open("TavroskDB.db");
+        ADD_FAILURE() << "opened";
+    } catch (const StoreError& e) {
+        EXPECT_NE(std::string(e.what()).find(path + ": not a file"), std::string::npos) << e.what();
+    }
 }
 
 TEST_F(OpenTest, ACurrentDatabaseIsLeftAlone) {
@@ -135,14 +237,20 @@ TEST_F(OpenTest, ACurrentDatabaseIsLeftAlone) {
     EXPECT_EQ(indexes, 2);
 }
 
-TEST_F(OpenTest, AMissingKingTableIsCreatedEmpty) {
+TEST_F(OpenTest, WithoutACampaignTheScenarioTablesMayBeMissing) {
     {
-        auto db = Raw("noking.db");
-        db->Execute(db::CreateTableSql<Hero>());
+        // What the packaged database holds: no Hero, City or Equip until a campaign is set up.
+        auto db = Raw("nocampaign.db");
+        db->Execute(db::CreateTableSql<King>());
+        db->Execute(db::CreateTableSql<CityEquip>());
+        db->Execute(db::CreateTableSql<Plan>());
+        db->Execute(db::CreateTableSql<MessageTask>());
+        db->Execute(db::CreateTableSql<ActionTask>());
     }
-    auto store = DataService::Open("noking.db");
+    auto store = DataService::Open("nocampaign.db");
     EXPECT_TRUE(store->GetKings().empty());
-    EXPECT_EQ(db::TableInfo(store->Db(), "King").size(), 11u);
+    EXPECT_TRUE(store->GetHeros().empty());
+    EXPECT_EQ(db::TableInfo(store->Db(), "Hero").size(), 20u);
 }
 
 TEST_F(OpenTest, WriteAheadLogWithAFullSyncAtEveryCommit) {

@@ -48,6 +48,14 @@ class SetupTest : public ::testing::Test {
         db.Execute(sql + ")");
     }
 
+    // The current tables the game needs besides the ones a test builds in an old shape.
+    static void OtherTables(db::Database& db) {
+        db.Execute(db::CreateTableSql<Equip>());
+        db.Execute(db::CreateTableSql<Plan>());
+        db.Execute(db::CreateTableSql<MessageTask>());
+        db.Execute(db::CreateTableSql<ActionTask>());
+    }
+
     static std::vector<std::string> HeroColumns19() {
         return {"name",   "country", "city",     "strength", "wit",    "lv",
                 "exp",    "arm",     "soldiers", "equip1",   "equip2", "action",

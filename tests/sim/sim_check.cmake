@@ -57,3 +57,28 @@ if(NOT p1 STREQUAL p2)
   message(FATAL_ERROR "the same seed gave two different runs with a player")
 endif()
 sim(2 --player 0)
+
+# An option is not the value of the one before it.
+file(MAKE_DIRECTORY ${WORK}/cwd)
+execute_process(COMMAND ${TAVROSK} sim --data-dir ${WORK}/d --months 1 --json --check
+                WORKING_DIRECTORY ${WORK}/cwd RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
+if(NOT rc EQUAL 2 OR NOT err MATCHES "--json needs a file" OR EXISTS ${WORK}/cwd/--check)
+  message(FATAL_ERROR "--json --check: exit ${rc}\n${err}")
+endif()
+sim(2 --data-dir --continue)
+if(NOT last_err MATCHES "--data-dir needs a folder" OR EXISTS ${WORK}/--continue)
+  message(FATAL_ERROR "--data-dir --continue:\n${last_err}")
+endif()
+
+# A damaged database: one line with the file and the cause, not SQLite's statement.
+file(MAKE_DIRECTORY ${WORK}/bad)
+file(WRITE ${WORK}/bad/TavroskDB.db "")
+sim(1 --data-dir ${WORK}/bad --months 1)
+if(NOT last_err MATCHES "bad/TavroskDB.db: the file is empty" OR last_err MATCHES "\\[")
+  message(FATAL_ERROR "an empty database:\n${last_err}")
+endif()
+file(WRITE ${WORK}/bad/TavroskDB.db "this is not a database, it is a note")
+sim(1 --data-dir ${WORK}/bad --months 1)
+if(NOT last_err MATCHES "bad/TavroskDB.db: not a game database")
+  message(FATAL_ERROR "a file that is no database:\n${last_err}")
+endif()

@@ -2,6 +2,7 @@
 // and the fade, confirmations, slots that cannot be loaded, and the ending.
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "campaign_digest.h"
 #include "data/save_slots.h"
@@ -114,6 +115,38 @@ TEST_F(StartFlow, TheIntroductionWaitsForTheFadeWhenTheCopyEndsFirst) {
         EXPECT_EQ(Panel<IntroducePanelScript>("IntroducePanel")->model, 3);
         UIManager::GetInstance().HidePanel("IntroducePanel");
         ui->RunFrames(2);
+    }
+}
+
+// A new campaign that cannot be set up says why in the player's language, and nothing changes.
+TEST_F(StartFlow, ANewCampaignThatCannotBeSetUpSaysWhy) {
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        const char* toastKey;
+    };
+    const Case cases[] = {
+        // The database may grow no further: what a full disk does to it.
+        {"disk full", [&] { store->Db().Execute("PRAGMA max_page_count = 1"); }, "newGameDiskFull"},
+        {"an emptied scenario file",
+         [&] { std::ofstream(ui->DataDir() + "/HeroBAK2.json", std::ios::trunc); },
+         "newGameNoScenario"},
+    };
+    BuildScene();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.spoil();
+        std::string before = CampaignDigest(store->Db());
+        OpenLevels();
+        ui->Click("Top/LvSelectDialog/Frame/Lv1Btn");
+        ASSERT_TRUE(ui->RunUntil([&] { return Registered("FadOut"); }, 10));
+        engine::Workers::WaitIdle();
+        ui->RunFrames(3);
+        EXPECT_FALSE(Registered("FadOut"));
+        EXPECT_TRUE(ToastShown(LocalizationManager::GetInstance().Text(c.toastKey)));
+        EXPECT_FALSE(Registered("IntroducePanel"));
+        EXPECT_EQ(CampaignDigest(store->Db()), before);
+        ui->RunSeconds(3);  // the toast and the level dialog go away
     }
 }
 

@@ -1,0 +1,33 @@
+#include "framework/ui/fault_dialog.h"
+
+#include <cstdio>
+
+#include "engine/core/object.h"
+#include "framework/localization_manager.h"
+#include "framework/ui/checking_dialog.h"
+#include "framework/ui/ui_manager.h"
+
+namespace fault_dialog {
+
+void Show(const std::string& what) {
+    std::fprintf(stderr, "tavrosk: %s\n", what.c_str());
+    const LocalizationManager& texts = LocalizationManager::GetInstance();
+    std::string title = texts.Text("faultTitle");
+    std::string body = texts.Text("faultText") + "\n" + what;
+    // Its own panel built from the confirmation dialog's template, so it never takes over a
+    // confirmation the player has open.
+    UIManager::GetInstance().ShowPanel<CheckingDialogScript>(
+        kPanelName, "CheckingDialog", E_UI_Layer::System,
+        [title, body](CheckingDialogScript* dialog) {
+            engine::Ref<CheckingDialogScript> d(dialog);
+            dialog->SetTitle(title);
+            dialog->SetContent(body);
+            auto close = [d] {
+                if (auto* c = d.Get()) c->Close();
+            };
+            dialog->SetOKOnClickListener(close);
+            dialog->SetCancelOnClickListener(close);
+        });
+}
+
+}  // namespace fault_dialog
