@@ -53,6 +53,16 @@ std::optional<March> NextMarch(DataService& store) {
             DropAttack(store, task, battle);
             continue;
         }
+        if (battle.myPieces) {
+            // A battle left part-way resumes as it was saved: its defenders and their food are
+            // already in the record.
+            March resumed;
+            resumed.task = task;
+            resumed.battle = battle;
+            resumed.sourceCity = source->id;
+            resumed.tip = T("str156") + target->name.value_or("");
+            return resumed;
+        }
         db::Transaction tx(store.Db());
         std::vector<Hero> defenders = store.GetCityActionHero(target->id);
         std::stable_sort(defenders.begin(), defenders.end(), Hero::MoreSoldiersFirst);

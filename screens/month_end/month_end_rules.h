@@ -36,6 +36,7 @@ struct March {
 // Drops marches on cities the player already holds (their food goes back to the source), then
 // prepares the next one: its defenders (the target's available heroes, best-manned first, at
 // most 10) and their food go into the task; a city with no owner or no defender is taken at once.
+// A battle that was left part-way (its record saved with pieces) resumes as saved.
 // Nothing when no march is pending.
 std::optional<March> NextMarch(DataService& store);
 

@@ -348,6 +348,42 @@ TEST_F(MonthEndTest, ALostRulerIsSucceededByAHeroOfHisKingdom) {
     EXPECT_EQ(Tasks(TaskType::kRulerLost), 0u);
 }
 
+TEST_F(MonthEndTest, AMarchLeftPartWayResumesAsSaved) {
+    ActionTask t = March(2, 3, {HeroNamed("张飞").id}, 300);
+    BattleData saved = BattleDataFromText(t.data.value_or(""));
+    saved.DayNum = 4;
+    saved.deffHeroId = {HeroNamed("张辽").id};
+    saved.deffFood = 640;
+    saved.myPieces = std::vector<Piece>{};
+    saved.oppPieces = std::vector<Piece>{};
+    saved.diePieces = std::vector<Piece>{};
+    t.data = ToJsonText(saved);
+    store->UpdateActionTask(t);
+    City target = *store->GetCityDetial(3);
+    auto march = month_end::NextMarch(*store);
+    ASSERT_TRUE(march.has_value());
+    EXPECT_EQ(march->kind, month_end::March::Battle);
+    EXPECT_EQ(march->battle.DayNum, 4);
+    EXPECT_EQ(march->battle.deffFood, 640);
+    EXPECT_EQ(march->battle.deffHeroId, std::vector<int>{HeroNamed("张辽").id});
+    EXPECT_EQ(store->GetActionTasks(TaskType::kAttack)[0].data, t.data) << "nothing rewritten";
+    EXPECT_EQ(store->GetCityDetial(3)->food, target.food);
+
+    // A fresh march takes the defenders and their food into its task at once.
+    store->DeleteActionTask(t);
+    March(2, 3, {HeroNamed("张飞").id}, 300);
+    march = month_end::NextMarch(*store);
+    ASSERT_TRUE(march.has_value());
+    BattleData stored =
+        BattleDataFromText(store->GetActionTasks(TaskType::kAttack)[0].data.value_or(""));
+    EXPECT_EQ(stored.deffFood, target.food);
+    std::vector<int> available;
+    for (const Hero& h : store->GetCityActionHero(3)) available.push_back(h.id);
+    EXPECT_EQ(stored.deffHeroId, available);
+    EXPECT_FALSE(stored.myPieces.has_value());
+    EXPECT_EQ(store->GetCityDetial(3)->food, 0);
+}
+
 TEST_F(MonthEndTest, ThePlayerWhoGivesNoOrdersDefendsWithTheFirstTenListed) {
     for (int i = 0; i < 11; ++i) AddHero("兵" + std::to_string(i), 1, 2, 0);
     Attack(3, 2, {HeroNamed("张辽").id}, 400);
