@@ -4,6 +4,7 @@
 #include "battle/screen/battle_screen_components.h"
 #include "battle/screen/playing_panel.h"
 #include "commands/battle_start.h"
+#include "commands/command_components.h"
 #include "commands/enemy_dialog.h"
 #include "commands/transfer_components.h"
 #include "engine/core/component_factory.h"
@@ -40,6 +41,7 @@ void RegisterScreenComponents() {
     commands::SetBattleStarter([](const ActionTask& task, const BattleData& battle) {
         month_end::StartBattle(task, battle, false);
     });
+    RegisterCommandComponents();
     auto& f = engine::ComponentFactory::Instance();
     f.Register<GamePanel>("GamePanel")
         .Extends<BasePanel>()

@@ -24,6 +24,8 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/map_drag_area.h"
 #include "framework/localization_manager.h"
+#include "framework/ui/dialog_script.h"
+#include "framework/ui/panel_params.h"
 #include "framework/ui/toast_mgr.h"
 #include "framework/ui/ui_manager.h"
 #include "framework/ui_root.h"
@@ -118,6 +120,17 @@ class ShowcaseScript : public engine::Component {
                     drag->MoveBy(
                         {-fromCentre.x * GamePanel::kMapZoom, -fromCentre.y * GamePanel::kMapZoom});
             }
+        } else if (scene.rfind("menu-", 0) == 0) {
+            static const std::vector<std::string> groups = {"menu-interior", "menu-military",
+                                                            "menu-diplomacy", "menu-personnel"};
+            for (size_t i = 0; i < groups.size(); ++i)
+                if (scene == groups[i]) map->OnClick(GamePanel::GroupButtons()[i]);
+        } else if (scene == "action") {
+            // The hero list of reclaiming in the selected city.
+            ui.ShowPanel<DialogScript>("ActionDialog", E_UI_Layer::Top, [home](DialogScript* d) {
+                SetPanelParam(*d, "ActionType", 0);
+                d->initData(home);
+            });
         } else if (scene == "chronicle") {
             map->MessageOnClick();
         } else if (scene == "strategy") {
@@ -248,10 +261,16 @@ class ShowcaseScript : public engine::Component {
 
 const std::vector<std::string>& ShowcaseScenes() {
     static const std::vector<std::string> scenes = {
-        "map",        "map-zoomed", "chronicle", "city-info",    "confirm",     "tip",
-        "toast",      "strategy",   "settings",  "enemy",        "transfer",    "transport",
-        "map-select", "equip",      "battle",    "battle-marks", "battle-plan", "battle-pause",
-        "month-end",  "loading",    "message",   "defence",      "ending"};
+        "map",           "map-zoomed",     "chronicle",
+        "city-info",     "confirm",        "tip",
+        "toast",         "strategy",       "settings",
+        "enemy",         "transfer",       "transport",
+        "map-select",    "equip",          "battle",
+        "battle-marks",  "battle-plan",    "battle-pause",
+        "month-end",     "loading",        "message",
+        "defence",       "ending",         "menu-interior",
+        "menu-military", "menu-diplomacy", "menu-personnel",
+        "action"};
     return scenes;
 }
 

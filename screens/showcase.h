@@ -13,6 +13,8 @@
 //   battle       a battle with a neighbour, ten heroes a side, at the player's phase
 //   battle-marks a piece selected, its move and attack cells marked
 //   battle-plan  its stratagem list       battle-pause the battle's pause dialog
+//   menu-interior, menu-military, menu-diplomacy, menu-personnel   a command group's menu
+//   action       the hero list of reclaiming in the selected city
 // A campaign whose row names no ruler of the player (as `tavrosk sim` leaves it) gets the first
 // ruler who holds a city, as the ruler choice would write him.
 

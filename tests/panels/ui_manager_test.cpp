@@ -183,12 +183,12 @@ TEST_F(UIManagerTest, AnUnknownLayerValueMeansBot) {
 
 TEST_F(UIManagerTest, MissingTemplateIsReportedWithItsPathAndNothingOpens) {
     bool called = false;
-    UI().ShowPanel<BasePanel>("MenuDialog", E_UI_Layer::Top, [&](BasePanel*) { called = true; });
+    UI().ShowPanel<BasePanel>("NoSuchDialog", E_UI_Layer::Top, [&](BasePanel*) { called = true; });
     ui.RunFrames(3);
     EXPECT_FALSE(called);
-    EXPECT_FALSE(UI().IsRegistered("MenuDialog"));
+    EXPECT_FALSE(UI().IsRegistered("NoSuchDialog"));
     EXPECT_TRUE(NamesUnder(E_UI_Layer::Top).empty());
-    EXPECT_EQ(WarningsWith("Panels/MenuDialog").size(), 1u);
+    EXPECT_EQ(WarningsWith("Panels/NoSuchDialog").size(), 1u);
     // A template without a panel script is refused the same way.
     UI().ShowPanelSyn<BasePanel>("Plain", E_UI_Layer::Top);
     EXPECT_FALSE(UI().IsRegistered("Plain"));

@@ -160,19 +160,6 @@ TEST_F(GamePanelTest, ZoomingOutPutsTheMapBackWhereItWas) {
     EXPECT_EQ(rect.Rect().anchoredPosition, start) << "no dragging at the normal scale";
 }
 
-TEST_F(GamePanelTest, CommandGroupsWithoutTheirMenuAreReportedAndTheGameGoesOn) {
-    OpenMap();
-    engine::TakeWarnings();
-    for (const auto& name : GamePanel::GroupButtons()) {
-        ui.Click("Mid/GamePanel/" + name);
-        ui.RunFrames(2);
-    }
-    EXPECT_EQ(WarningsWith("Panels/MenuDialog").size(), 4u);
-    EXPECT_FALSE(UI().IsRegistered("MenuDialog"));
-    ui.Click("Mid/GamePanel/MapView/MapRect/City2");
-    EXPECT_TRUE(Selected(2));
-}
-
 TEST_F(GamePanelTest, ButtonsOpenTheirDialogs) {
     OpenMap();
     struct Row {

@@ -1,0 +1,264 @@
+#include "commands/interior.h"
+
+#include <algorithm>
+
+#include "campaign/task_mgr.h"
+#include "data/data_service.h"
+#include "db/database.h"
+#include "framework/localization_manager.h"
+#include "framework/random.h"
+
+namespace commands {
+
+namespace {
+
+std::string T(const std::string& key) {
+    return LocalizationManager::GetInstance().Text(key);
+}
+std::string N(int v) {
+    return std::to_string(v);
+}
+
+void UseUp(Hero& hero) {
+    hero.action = 0;
+    hero.ap -= kOrderAp;
+}
+
+// The hero and the city of an order; a missing record refuses it without a word.
+struct Subject {
+    std::optional<Hero> hero;
+    std::optional<City> city;
+    bool ok() const { return hero && city; }
+};
+Subject Read(DataService& store, int heroId, int cityId) {
+    return {store.GetHero(heroId), store.GetCityDetial(cityId)};
+}
+
+CommandResult Missing() {
+    return CommandResult::RefusedText("");
+}
+
+// The deferred orders leave their hero and city as the task's payload.
+void AddDataTask(DataService& store, int type, int heroId, int cityId) {
+    ActionTask task;
+    task.type = type;
+    TaskMgr::Data data;
+    data.heroId = heroId;
+    data.cityId = cityId;
+    task.data = TaskMgr::ToJsonText(data);
+    TaskMgr::AddTask(store, task);
+}
+
+}  // namespace
+
+void GainExp(Hero& hero, int gain) {
+    hero.exp += gain;
+    if (hero.exp > 100) {
+        hero.exp = 0;
+        if (hero.lv < kMaxLevel) hero.lv += 1;
+    }
+}
+
+int DevelopGain(int wit, Rng& rng) {
+    return wit / 10 * (rng.Range(0, 4) + 2) + wit / 2;
+}
+
+CommandResult Reclaim(DataService& store, Rng& rng, int heroId, int cityId) {
+    Subject s = Read(store, heroId, cityId);
+    if (!s.ok()) return Missing();
+    Hero& hero = *s.hero;
+    City& city = *s.city;
+    if (city.farming >= city.maxFarming) return CommandResult::RefusedKey("str18");
+    if (city.money < kOrderCost) return CommandResult::RefusedKey("str15");
+    if (hero.ap <= kTiredAp) return CommandResult::RefusedKey("str40");
+
+    int gain = DevelopGain(hero.wit, rng);
+    if (city.farming + gain > city.maxFarming) gain = city.maxFarming - city.farming;
+    city.farming += gain;
+    city.money -= kOrderCost;
+    UseUp(hero);
+    int g = rng.Range(0, 10);
+    GainExp(hero, g);
+    {
+        db::Transaction t(store.Db());
+        store.UpdateCity(city);
+        store.UpdateHero(hero);
+        t.Commit();
+    }
+    return CommandResult::DoneWithTip(
+        hero, T("str41") + N(city.farming) + "（+" + N(gain) + "）," + T("str42") + N(g), cityId);
+}
+
+CommandResult CanvassBusiness(DataService& store, Rng& rng, int heroId, int cityId) {
+    Subject s = Read(store, heroId, cityId);
+    if (!s.ok()) return Missing();
+    Hero& hero = *s.hero;
+    City& city = *s.city;
+    // Full commerce and an empty purse give the same message.
+    if (city.business >= city.maxBusiness || city.money < kOrderCost)
+        return CommandResult::RefusedKey("str15");
+    if (hero.ap <= kTiredAp) return CommandResult::RefusedKey("str40");
+
+    int gain = DevelopGain(hero.wit, rng);
+    if (city.business + gain > city.maxBusiness) gain = city.maxBusiness - city.business;
+    city.business += gain;
+    city.money -= kOrderCost;
+    int g = rng.Range(0, 10);
+    GainExp(hero, g);
+    UseUp(hero);
+    {
+        db::Transaction t(store.Db());
+        store.UpdateCity(city);
+        store.UpdateHero(hero);
+        t.Commit();
+    }
+    return CommandResult::DoneWithTip(
+        hero, T("str43") + N(city.business) + "（+" + N(gain) + "）," + T("str42") + N(g), cityId);
+}
+
+CommandResult Tour(DataService& store, Rng& rng, int heroId, int cityId) {
+    Subject s = Read(store, heroId, cityId);
+    if (!s.ok()) return Missing();
+    Hero& hero = *s.hero;
+    City& city = *s.city;
+    if (city.money < kOrderCost) return CommandResult::RefusedKey("str15");
+    if (hero.ap <= kTiredAp) return CommandResult::RefusedKey("str40");
+
+    int inc = rng.Range(0, 4) + 1;
+    if (city.loyal + inc > 100) {
+        inc = 100 - city.loyal;
+        city.loyal = 100;
+    } else {
+        city.loyal += inc;
+    }
+    city.population = std::min(city.population + 100, city.maxPopulation);
+    city.money -= kOrderCost;
+    int g = rng.Range(0, 10);
+    GainExp(hero, g);
+    UseUp(hero);
+    {
+        db::Transaction t(store.Db());
+        store.UpdateCity(city);
+        store.UpdateHero(hero);
+        t.Commit();
+    }
+    return CommandResult::DoneWithTip(
+        hero, T("str44") + N(city.loyal) + "（+" + N(inc) + "），" + T("str42") + N(g), cityId);
+}
+
+CommandResult Govern(DataService& store, Rng& rng, int heroId, int cityId) {
+    Subject s = Read(store, heroId, cityId);
+    if (!s.ok()) return Missing();
+    Hero& hero = *s.hero;
+    City& city = *s.city;
+    if (city.safeguard >= 100) return CommandResult::RefusedKey("str16");
+    if (city.money < kOrderCost) return CommandResult::RefusedKey("str15");
+    if (hero.ap <= kTiredAp) return CommandResult::RefusedKey("str40");
+
+    int inc = rng.Range(0, 4) + 1;
+    int next = city.safeguard + inc;
+    if (next > 100) {
+        inc = 100 - city.safeguard;
+        next = 100;
+    }
+    if (next < 0) next = 0;
+    city.safeguard = next;
+    city.status = 0;
+    city.money -= kOrderCost;
+    int g = rng.Range(0, 10);
+    GainExp(hero, g);
+    UseUp(hero);
+    {
+        db::Transaction t(store.Db());
+        store.UpdateCity(city);
+        store.UpdateHero(hero);
+        t.Commit();
+    }
+    return CommandResult::DoneWithTip(
+        hero, T("str45") + N(city.safeguard) + "（+" + N(inc) + "）" + T("str42") + N(g), cityId);
+}
+
+CommandResult Search(DataService& store, Rng& rng, int heroId, int cityId) {
+    Subject s = Read(store, heroId, cityId);
+    if (!s.ok()) return Missing();
+    Hero& hero = *s.hero;
+    // Searching costs nothing; only a city in debt cannot send anyone.
+    if (s.city->money < 0) return CommandResult::RefusedKey("str15");
+    if (hero.ap <= kTiredAp) return CommandResult::RefusedKey("str40");
+
+    int g = rng.Range(0, 10);
+    GainExp(hero, g);
+    UseUp(hero);
+    {
+        db::Transaction t(store.Db());
+        store.UpdateHero(hero);
+        AddDataTask(store, TaskType::kSearch, hero.id, cityId);
+        t.Commit();
+    }
+    return CommandResult::DoneWithTip(hero, T("str46") + N(g) + "～", cityId);
+}
+
+CommandResult Plunder(DataService& store, int heroId, int cityId) {
+    Subject s = Read(store, heroId, cityId);
+    if (!s.ok()) return Missing();
+    Hero& hero = *s.hero;
+    if (s.city->money < 0) return CommandResult::RefusedKey("str15");
+    if (hero.ap <= kTiredAp) return CommandResult::RefusedKey("str40");
+
+    UseUp(hero);  // no experience for plundering
+    {
+        db::Transaction t(store.Db());
+        store.UpdateHero(hero);
+        AddDataTask(store, TaskType::kPlunder, hero.id, cityId);
+        t.Commit();
+    }
+    return CommandResult::DoneWithTip(hero, T("str52"), cityId);
+}
+
+CommandResult Fete(DataService& store, int heroId, int cityId) {
+    Subject s = Read(store, heroId, cityId);
+    if (!s.ok()) return Missing();
+    Hero& hero = *s.hero;
+    City& city = *s.city;
+    if (city.money < kFeteCost) return CommandResult::RefusedKey("str15");
+
+    hero.ap = std::min(hero.ap + 50, 100);
+    hero.loyal = std::min(hero.loyal + 1, 100);
+    city.money -= kFeteCost;
+    {
+        db::Transaction t(store.Db());
+        store.UpdateCity(city);
+        store.UpdateHero(hero);
+        t.Commit();
+    }
+    return CommandResult::DoneWithTip(hero, T("str59"), cityId);
+}
+
+std::string AllHeroesStop(int code, const City& city) {
+    switch (code) {
+        case 0:
+            if (city.farming >= city.maxFarming) return "str18";
+            if (city.money < kOrderCost) return "str17";
+            return "";
+        case 1:
+            if (city.business >= city.maxBusiness) return "str19";
+            if (city.money < kOrderCost) return "str17";
+            return "";
+        case 2:
+            return city.money < kOrderCost ? "str17" : "";
+        case 3:
+            if (city.safeguard >= 100) return "str16";
+            if (city.money < kOrderCost) return "str17";
+            return "";
+        case 4:
+            return city.money < 0 ? "str17" : "";
+        case 8:
+            return city.money < 0 ? "str15" : "";
+        case 16:
+            return city.money < kFeteCost ? "str17" : "";
+        default:
+            return "";
+    }
+}
+
+}  // namespace commands

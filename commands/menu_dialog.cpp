@@ -1,0 +1,211 @@
+#include "commands/menu_dialog.h"
+
+#include <map>
+
+#include "commands/command_store.h"
+#include "commands/order_panels.h"
+#include "data/data_service.h"
+#include "engine/audio/audio_source.h"  // music_mgr.h needs the complete type
+#include "engine/core/game_object.h"
+#include "engine/ui/controls.h"
+#include "engine/ui/text.h"
+#include "framework/event_center.h"
+#include "framework/localization_manager.h"
+#include "framework/music_mgr.h"
+#include "framework/res_mgr.h"
+#include "framework/ui/panel_params.h"
+#include "framework/ui/toast_mgr.h"
+#include "framework/ui/ui_manager.h"
+
+namespace {
+
+std::string T(const std::string& key) {
+    return LocalizationManager::GetInstance().Text(key);
+}
+
+struct ItemInfo {
+    const char* labelKey;
+    int code;  // hero action dialog code, or -1
+};
+
+const std::map<std::string, ItemInfo>& ItemTable() {
+    static const std::map<std::string, ItemInfo> items = {
+        {"开垦", {"kaiken", 0}},           {"招商", {"zhaoshang", 1}},
+        {"出巡", {"chuxun", 2}},           {"治理", {"zhuli", 3}},
+        {"搜索", {"sousuo", 4}},           {"交易", {"jiaoyi", 5}},
+        {"征兵", {"zhengbing", 6}},        {"分配", {"fenpei", 7}},
+        {"出征", {"chuzheng", 17}},        {"掠夺", {"lduo", 8}},
+        {"装备", {"zhuangbei", 10}},       {"卸载", {"xiezai", 9}},
+        {"离间", {"lijian", 18}},          {"招揽", {"zhaolan", 19}},
+        {"策反", {"cefan", 20}},           {"劝降", {"quanxiang", 21}},
+        {"求援", {"qiuyuan", 22}},         {"侦察", {"zhencha", 23}},
+        {"招降", {"zhaoxiang", 111}},      {"流放", {"liufang", 112}},
+        {"处斩", {"chuzhan", 113}},        {"运输", {"yunshu", 15}},
+        {"移动", {"yidong", -1}},          {"宴请", {"yanqing", 16}},
+        {"买入", {"mairu", -1}},           {"卖出", {"maichu", -1}},
+        {"武将信息", {"wujingxinxi", -1}}, {"城池信息", {"chengchixinxi", -1}},
+    };
+    return items;
+}
+
+}  // namespace
+
+const std::vector<std::string>& MenuDialogScript::Items(int type) const {
+    static const std::vector<std::string> none;
+    switch (type) {
+        case 0:
+            return neizhengName;
+        case 1:
+            return junyingName;
+        case 2:
+            return waijiaoName;
+        case 3:
+            return renshiName;
+        case 4:
+            return changeName;
+        case 6:
+            return inveName;
+        default:
+            return none;
+    }
+}
+
+std::string MenuDialogScript::TitleKey(int type) {
+    switch (type) {
+        case 0:
+            return "str135";
+        case 1:
+            return "str136";
+        case 2:
+            return "str137";
+        case 3:
+            return "str138";
+        case 4:
+            return "str139";
+        case 6:
+            return "str140";
+        default:
+            return "";
+    }
+}
+
+std::string MenuDialogScript::LabelKey(const std::string& name) {
+    auto it = ItemTable().find(name);
+    return it == ItemTable().end() ? "" : it->second.labelKey;
+}
+
+int MenuDialogScript::ActionCode(const std::string& name) {
+    auto it = ItemTable().find(name);
+    return it == ItemTable().end() ? -1 : it->second.code;
+}
+
+void MenuDialogScript::Created() {
+    if (engine::GameObject* content = Owner()->FindDeep("Content")) ContentObject = content;
+}
+
+void MenuDialogScript::SetHeroId(int heroId) {
+    hero = CommandStore().GetHero(heroId);
+}
+
+void MenuDialogScript::initData(int city) {
+    DialogScript::initData(city);
+    initData();
+}
+
+void MenuDialogScript::initData() {
+    if (built_) return;  // the items are built once
+    built_ = true;
+    StartCoroutine(Build());
+}
+
+engine::Routine MenuDialogScript::Build() {
+    // A completed trade closes its sub-menu; the group menus stay open under their dialogs.
+    if ((actionType == 4 || actionType == 6) && !listening_) {
+        listening_ = true;
+        EventCenter::GetInstance().AddEventListener(
+            "MenuDialogClose", static_cast<DialogScript*>(this), &DialogScript::Close);
+    }
+    SetText("TitleText", T(TitleKey(actionType)));
+    engine::Ref<MenuDialogScript> self(this);
+    for (const std::string& name : Items(actionType)) {
+        engine::GameObject* item = ResMgr::GetInstance().Load<engine::GameObject>(kItemPrefab);
+        if (!item) break;
+        item->SetParent(ContentObject.Get() ? ContentObject.Get() : Owner());
+        item->Rect().localScale = {1, 1};
+        item->SetName(name);
+        if (engine::GameObject* label = item->FindDeep("Text"))
+            if (auto* text = label->GetComponent<engine::Text>()) text->SetText(T(LabelKey(name)));
+        if (auto* button = item->GetComponent<engine::Button>())
+            button->onClick.AddListener([self, name] {
+                if (MenuDialogScript* menu = self.Get()) menu->MenuItemOnClick(name);
+            });
+    }
+    co_await engine::NextFrame();
+    Open();
+}
+
+void MenuDialogScript::OnDestroy() {
+    if (listening_)
+        EventCenter::GetInstance().RemoveEventListener(
+            "MenuDialogClose", static_cast<DialogScript*>(this), &DialogScript::Close);
+}
+
+void MenuDialogScript::OnClick(const std::string& btnName) {
+    if (btnName == "CloseButton") {
+        MusicMgr::GetInstance().PlaySound("click");
+        Close();
+    }
+}
+
+void MenuDialogScript::OpenActionDialog(const std::string& panelName, int code) {
+    int city = cityId;
+    commands::ShowOrderPanel(
+        panelName,
+        [code, city](DialogScript* dialog) {
+            SetPanelParam(*dialog, "ActionType", code);
+            dialog->initData(city);
+        },
+        "ActionDialog");
+}
+
+void MenuDialogScript::MenuItemOnClick(const std::string& name) {
+    MusicMgr::GetInstance().PlaySound("click");
+    if (IsClosing()) return;
+    DataService& store = CommandStore();
+    if (store.GetCityActionHero(cityId).empty()) {
+        ToastMgr::GetInstance().ShowToast(T("str141"));
+        return;
+    }
+    int code = ActionCode(name);
+    if (code >= 111 && code <= 113) return OpenActionDialog("CaptureDialog", code);
+    if (code >= 0) return OpenActionDialog("ActionDialog", code);
+
+    const int city = cityId;
+    const int heroId = hero ? hero->id : 0;
+    if (name == "移动") {
+        commands::ShowOrderPanel("MapDialog", [city](DialogScript* map) {
+            SetPanelParam(*map, "ActionType", 1);
+            map->cityId = city;
+        });
+    } else if (name == "买入" || name == "卖出") {
+        bool buy = name == "买入";
+        auto detail = store.GetCityDetial(cityId);
+        if (!detail) return;
+        if (buy && detail->money < 5) return ToastMgr::GetInstance().ShowToast("没有足够金钱～");
+        if (!buy && detail->food < 1)
+            return ToastMgr::GetInstance().ShowToast("没有粮草可以出售～");
+        commands::ShowOrderPanel("ChangeDialog", [buy, heroId, city](DialogScript* change) {
+            SetPanelParam(*change, "heroId", heroId);
+            SetPanelParam(*change, "type", buy ? 100 : 101);
+            change->initData(city);
+        });
+    } else if (name == "武将信息" || name == "城池信息") {
+        int purpose = name == "武将信息" ? 3 : 4;
+        if (commands::ShowOrderPanel("MapDialog", [purpose, heroId, city](DialogScript* map) {
+                SetPanelParam(*map, "ActionType", purpose);
+                SetPanelParam(*map, "heroId", heroId);
+                map->initData(city);
+            }))
+            UIManager::GetInstance().HidePanel("InveMenuDialog");
+    }
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The command menu: the items of one command group (or of the trade and investigation
+// sub-menus) for a city. Shown as "MenuDialog" (the map screen's four group buttons),
+// "ChangeMenuDialog" (trade, actionType 4) and "InveMenuDialog" (investigation, actionType 6),
+// all from the template "Panels/MenuDialog". Each item button is named by the item's identity
+// ("开垦") and carries the text of its label key; picking it opens the dialog of the order.
+//
+// The opener sets actionType (parameter "actionType"), for the sub-menus the hero (parameter
+// "heroId"), then calls initData(city); the items are built one frame later and then the menu
+// opens.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/records.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "framework/ui/dialog_script.h"
+
+namespace engine {
+class GameObject;
+}
+
+class MenuDialogScript : public DialogScript {
+  public:
+    static constexpr const char* kItemPrefab = "Prefabs/MenuItem";
+
+    engine::Ref<engine::GameObject> ContentObject;
+    int actionType = 0;
+    std::optional<Hero> hero;
+    const std::vector<std::string> neizhengName = {"开垦", "招商", "出巡", "治理", "搜索", "交易"};
+    const std::vector<std::string> junyingName = {"征兵", "分配", "出征", "掠夺", "装备", "卸载"};
+    const std::vector<std::string> waijiaoName = {"离间", "招揽", "策反", "劝降", "求援", "侦察"};
+    const std::vector<std::string> renshiName = {"招降", "流放", "处斩", "运输", "移动", "宴请"};
+    const std::vector<std::string> changeName = {"买入", "卖出"};
+    const std::vector<std::string> inveName = {"武将信息", "城池信息"};
+
+    // The items and the title key of a menu (empty for a value that is no menu).
+    const std::vector<std::string>& Items(int type) const;
+    static std::string TitleKey(int type);
+    // The label key of an item ("开垦" -> "kaiken"); empty for a name that is no item.
+    static std::string LabelKey(const std::string& name);
+    // The hero action dialog's code of an item that opens it (-1 for the others).
+    static int ActionCode(const std::string& name);
+
+    void initData(int cityId) override;
+    void initData();
+    void MenuItemOnClick(const std::string& name);
+    void SetActionType(int type) { actionType = type; }
+    void SetHeroId(int heroId);
+
+    void Created() override;
+    void OnClick(const std::string& btnName) override;
+    void OnDestroy() override;
+
+  private:
+    engine::Routine Build();
+    void OpenActionDialog(const std::string& panelName, int code);
+    bool built_ = false;
+    bool listening_ = false;
+};

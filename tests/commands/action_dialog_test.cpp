@@ -1,0 +1,210 @@
+// The hero action dialog on the real panel manager: what each code lists and shows, rows taken
+// off and reloaded, taps through hit testing, and the all-heroes orders.
+
+#include <gtest/gtest.h>
+
+#include "campaign/task_mgr.h"
+#include "commands/commands_fixture.h"
+#include "framework/event_center.h"
+
+namespace {
+
+using commands_test::CommandsFixture;
+
+class ActionDialogTest : public CommandsFixture {
+  protected:
+    ActionDialogTest() {
+        SetStrength("刘备", 80);
+        SetStrength("关羽", 95);
+    }
+    bool Shown(ActionDialogScript* d, const char* name) {
+        engine::GameObject* o = d->ControlObject(name);
+        return o && o->ActiveInHierarchy();
+    }
+};
+
+TEST_F(ActionDialogTest, EachCodeListsItsHeroesWithItsLabelsAndButtons) {
+    Hero acted = AddAble("赵云", 1, 70);
+    acted.action = 0;
+    store->UpdateHero(acted);
+    Hero captive = AddHero("文丑", 3, 1, 0);
+    captive.capture = 1;
+    store->UpdateHero(captive);
+    struct Row {
+        int code;
+        std::vector<std::string> heroes;
+        std::string title, ok;  // keys; ok "" when the OK button is hidden
+        bool close;
+    } rows[] = {
+        {0, {"关羽", "刘备"}, "kaiken", "str10", true},
+        {4, {"关羽", "刘备"}, "sousuo", "str7", true},
+        {16, {"关羽", "刘备"}, "yanqing", "str9", true},
+        {5, {"关羽", "刘备"}, "jiaoyi", "", true},
+        {17, {"关羽", "刘备"}, "chuzheng", "str114", true},
+        {111, {"文丑"}, "str3", "", true},
+        {114, {"关羽", "刘备", "赵云"}, "str4", "str114", false},
+        {116, {"关羽", "刘备", "赵云"}, "str6", "", true},
+        {12, {"关羽", "刘备"}, "selecthero", "", true},  // no such code: the able heroes
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.code);
+        TaskMgr::GetInstance().battleData.attHeroId = {1, 2};
+        ActionDialogScript* d = OpenAction(r.code, 1);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(Rows(d), r.heroes);
+        EXPECT_EQ(d->Count, static_cast<int>(r.heroes.size()));
+        EXPECT_EQ(ui.TextOf("Top/ActionDialog/Frame/TitleBg/title"), Text(r.title));
+        EXPECT_EQ(Shown(d, "OKButton"), !r.ok.empty());
+        if (!r.ok.empty()) {
+            EXPECT_EQ(d->OKText->GetText(), Text(r.ok));
+        }
+        EXPECT_EQ(Shown(d, "CloseButton"), r.close);
+        if (r.code == 17) {
+            EXPECT_TRUE(TaskMgr::GetInstance().battleData.attHeroId.empty());
+        }
+        UI().HidePanel("ActionDialog");
+        ui.RunFrames(1);
+    }
+    // The ruler's kingdom without its captured heroes, neither button.
+    ActionDialogScript* d = nullptr;
+    UI().ShowPanel<ActionDialogScript>("ActionDialog", E_UI_Layer::Top, [](ActionDialogScript* a) {
+        a->ActionType = 115;
+        a->country = 1;
+        a->initData(1);
+    });
+    WaitForRows();
+    d = Panel<ActionDialogScript>("ActionDialog");
+    EXPECT_EQ(Rows(d), (std::vector<std::string>{"关羽", "刘备", "赵云", "张飞"}));
+    EXPECT_FALSE(Shown(d, "OKButton"));
+    EXPECT_FALSE(Shown(d, "CloseButton"));
+}
+
+TEST_F(ActionDialogTest, ARowShowsTheHerosFiguresAndNoneForUnknownEquipment) {
+    Hero guan = HeroNamed("关羽");
+    guan.equip1 = 999;  // no such equipment
+    guan.arm = 9;       // no such arm
+    guan.exp = 42;
+    store->UpdateHero(guan);
+    ActionDialogScript* d = OpenAction(0, 1);
+    engine::GameObject* row = d->Scroll->RowAt(0);
+    ASSERT_NE(row, nullptr);
+    auto label = [row](const char* name) {
+        return row->FindDeep(name)->GetComponent<engine::Text>()->GetText();
+    };
+    EXPECT_EQ(label("Name"), "关羽");
+    EXPECT_EQ(label("Stringth"), Text("str22") + "95");
+    EXPECT_EQ(label("Exp"), Text("str25") + "42");
+    EXPECT_EQ(label("Ap"), Text("str26") + "100");
+    EXPECT_EQ(label("Equip1"), Text("str36"));
+    EXPECT_EQ(label("Equip2"), Text("str38"));
+    EXPECT_EQ(label("Arm"), "");
+    engine::GameObject* second = d->Scroll->RowAt(1);
+    EXPECT_EQ(second->FindDeep("Arm")->GetComponent<engine::Text>()->GetText(), Text("str28"));
+}
+
+TEST_F(ActionDialogTest, ADoubleTapRunsTheOrderOnceAndALaterTapTheNextHero) {
+    ActionDialogScript* d = OpenAction(0, 1);
+    TapRow(d, 0);
+    EXPECT_TRUE(UI().IsRegistered("ActionDetialDialog")) << "the tip";
+    // The tip would take a second touch; orders without a tip leave the row in reach of it.
+    UI().HidePanel("ActionDetialDialog");
+    TapRow(d, 0);  // the row now shows 刘备: the second touch of a double tap
+    EXPECT_EQ(Rows(d), (std::vector<std::string>{"刘备"}));
+    EXPECT_EQ(HeroNamed("关羽").action, 0);
+    EXPECT_EQ(HeroNamed("刘备").action, 1);
+    EXPECT_EQ(store->GetCityDetial(1)->money, 950);
+    UI().HidePanel("ActionDetialDialog");
+    ui.RunSeconds(0.5);
+    TapRow(d, 0);
+    EXPECT_TRUE(Rows(d).empty());
+    EXPECT_EQ(store->GetCityDetial(1)->money, 900);
+}
+
+TEST_F(ActionDialogTest, RemovingAHeroTakesHisRowOffEveryOpenList) {
+    AddAble("赵云", 1, 70);
+    ActionDialogScript* a = OpenAction(0, 1);
+    ActionDialogScript* b = OpenAction(24, 1, "EnemyActionDialog");
+    ASSERT_EQ(Rows(a), (std::vector<std::string>{"关羽", "刘备", "赵云"}));
+    EventCenter::GetInstance().EventTrigger("ActionDialogRemoveHero", HeroNamed("刘备"));
+    ui.RunFrames(1);
+    EXPECT_EQ(Rows(a), (std::vector<std::string>{"关羽", "赵云"}));
+    EXPECT_EQ(Rows(b), (std::vector<std::string>{"关羽", "赵云"}));
+    EXPECT_EQ(a->Scroll->Count(), 2);
+    EXPECT_EQ(a->Scroll->RowAt(1)->FindDeep("Name")->GetComponent<engine::Text>()->GetText(),
+              "赵云");
+    // A reload reads the store again.
+    Hero zhang = HeroNamed("赵云");
+    zhang.action = 0;
+    store->UpdateHero(zhang);
+    EventCenter::GetInstance().EventTrigger("ActionDialogRefresh");
+    ui.RunFrames(1);
+    EXPECT_EQ(Rows(a), (std::vector<std::string>{"关羽", "刘备"}));
+}
+
+TEST_F(ActionDialogTest, AllHeroesOrdersEachListedHeroOnceInOrderWhileRowsGo) {
+    AddAble("赵云", 1, 70);
+    AddAble("许褚", 1, 60);
+    ActionDialogScript* d = OpenAction(4, 1);
+    ASSERT_EQ(Rows(d), (std::vector<std::string>{"关羽", "刘备", "赵云", "许褚"}));
+    ui.Click("Top/ActionDialog/Frame/OKButton");  // 许褚 searches at once
+    d->OKOnClick();                               // a second OK while it runs changes nothing
+    // Another dialog takes 刘备 off meanwhile, and the player taps 关羽 himself (past the tip).
+    EventCenter::GetInstance().EventTrigger("ActionDialogRemoveHero", HeroNamed("刘备"));
+    UI().HidePanel("ActionDetialDialog");
+    TapRow(d, 0);
+    ui.RunSeconds(1);
+    EXPECT_FALSE(d->AllHeroesRunning());
+    std::vector<int> order;
+    for (const ActionTask& t : store->GetActionTasks(TaskType::kSearch))
+        order.push_back(TaskMgr::DataFromText(t.data.value_or("")).heroId);
+    EXPECT_EQ(order,
+              (std::vector<int>{HeroNamed("许褚").id, HeroNamed("关羽").id, HeroNamed("赵云").id}));
+    EXPECT_TRUE(Rows(d).empty());
+    EXPECT_EQ(HeroNamed("刘备").action, 1) << "taken off the list before his turn";
+}
+
+TEST_F(ActionDialogTest, AllHeroesBanquetFeastsEachHeroOnceThoughTheListIsReadAgain) {
+    AddAble("赵云", 1, 70);
+    for (const char* name : {"关羽", "刘备", "赵云"}) {
+        Hero h = HeroNamed(name);
+        h.ap = 20;
+        h.loyal = 50;
+        store->UpdateHero(h);
+    }
+    ActionDialogScript* d = OpenAction(16, 1);
+    ui.Click("Top/ActionDialog/Frame/OKButton");
+    ui.RunSeconds(1);
+    EXPECT_EQ(store->GetCityDetial(1)->money, 700);
+    for (const char* name : {"关羽", "刘备", "赵云"}) {
+        EXPECT_EQ(HeroNamed(name).ap, 70) << name;
+        EXPECT_EQ(HeroNamed(name).loyal, 51) << name;
+    }
+    EXPECT_EQ(Rows(d).size(), 3u) << "a banquet leaves the heroes listed";
+}
+
+TEST_F(ActionDialogTest, AllHeroesReclaimStopsWhenTheMoneyRunsOut) {
+    AddAble("赵云", 1, 70);
+    City c = *store->GetCityDetial(1);
+    c.money = 120;
+    store->UpdateCity(c);
+    ActionDialogScript* d = OpenAction(0, 1);
+    ui.Click("Top/ActionDialog/Frame/OKButton");
+    ui.RunSeconds(1);
+    EXPECT_EQ(store->GetCityDetial(1)->money, 20);
+    EXPECT_EQ(Rows(d), (std::vector<std::string>{"关羽"})) << "the last two rows reclaimed";
+    EXPECT_EQ(Toasts(), (std::vector<std::string>{Text("str17")}));
+}
+
+TEST_F(ActionDialogTest, ARefusedOrderLeavesTheHeroListedWithItsToast) {
+    Hero guan = HeroNamed("关羽");
+    guan.ap = 7;
+    store->UpdateHero(guan);
+    ActionDialogScript* d = OpenAction(2, 1);
+    TapRow(d, 0);
+    EXPECT_EQ(Rows(d), (std::vector<std::string>{"关羽", "刘备"}));
+    EXPECT_EQ(Toasts(), (std::vector<std::string>{Text("str40")}));
+    EXPECT_EQ(store->GetCityDetial(1)->money, 1000);
+    EXPECT_FALSE(UI().IsRegistered("ActionDetialDialog"));
+}
+
+}  // namespace
