@@ -23,8 +23,7 @@ void ActionDialogScript::DeffBattleOK() {
     if (!actionTask) return;
     ActionTask task = *actionTask;
     BattleData battle = battleData;
-    commands::CommandResult r =
-        commands::StartDefence(*dataService, task, battle, battleHeroIds);
+    commands::CommandResult r = commands::StartDefence(*dataService, task, battle, battleHeroIds);
     if (r.refused()) return commands::ShowCommandResult(r);
     actionTask = task;
     battleData = battle;
