@@ -23,6 +23,13 @@ void ActionDialogScript::DeffBattleOK() {
     if (!actionTask) return;
     ActionTask task = *actionTask;
     BattleData battle = battleData;
+    // A city with nobody left in it to choose cannot be defended: its battle is fought without
+    // defenders, instead of leaving the player in front of an empty list he cannot close.
+    if (battleHeroIds.empty() && heroDetials.empty() && Count == 0) {
+        UIManager::GetInstance().HidePanel(Owner()->Name());
+        commands::StartBattle(task, battle);
+        return;
+    }
     commands::CommandResult r = commands::StartDefence(*dataService, task, battle, battleHeroIds);
     if (r.refused()) return commands::ShowCommandResult(r);
     actionTask = task;

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "campaign/task_mgr.h"
+#include "commands/battle_start.h"
 #include "commands/commands_fixture.h"
+#include "db/json_form.h"
 #include "framework/event_center.h"
+#include "framework/ui/panel_params.h"
 
 namespace {
 
@@ -205,6 +208,49 @@ TEST_F(ActionDialogTest, ARefusedOrderLeavesTheHeroListedWithItsToast) {
     EXPECT_EQ(Toasts(), (std::vector<std::string>{Text("str40")}));
     EXPECT_EQ(store->GetCityDetial(1)->money, 1000);
     EXPECT_FALSE(UI().IsRegistered("ActionDetialDialog"));
+}
+
+TEST_F(ActionDialogTest, DefendersAreTappedAndOKStartsTheBattleEvenForAnEmptyCity) {
+    std::vector<std::vector<int>> started;
+    commands::SetBattleStarter(
+        [&](const ActionTask&, const BattleData& b) { started.push_back(b.deffHeroId); });
+    ActionTask task;
+    task.type = TaskType::kDefence;
+    BattleData battle;
+    battle.deffBattle = true;
+    battle.attCityId = 3;
+    battle.deffCityId = 1;
+    task.data = ToJsonText(battle);
+    store->AddTask(task);
+    for (int city : {1, 4}) {  // 襄平 with two heroes; 南皮 with nobody
+        SCOPED_TRACE(city);
+        battle.deffCityId = city;
+        UI().ShowPanel<ActionDialogScript>("ActionDialog", E_UI_Layer::Top,
+                                           [&](ActionDialogScript* d) {
+                                               SetPanelParam(*d, "ActionType", 114);
+                                               d->SetActionTaskJson(db::ToJson(task).dump());
+                                               d->SetBattleDataJson(ToJsonText(battle));
+                                               d->initData(city);
+                                           });
+        WaitForRows();
+        ActionDialogScript* d = Panel<ActionDialogScript>("ActionDialog");
+        ASSERT_NE(d, nullptr);
+        if (city == 1) {
+            ui.Click("Top/ActionDialog/Frame/OKButton");
+            EXPECT_EQ(Toasts(), (std::vector<std::string>{Text("str21")})) << "nobody chosen";
+            EXPECT_TRUE(started.empty());
+            TapRow(d, 0);
+            EXPECT_EQ(Rows(d), (std::vector<std::string>{"刘备"}));
+        }
+        ui.Click("Top/ActionDialog/Frame/OKButton");
+        ui.RunFrames(2);
+        EXPECT_FALSE(UI().IsRegistered("ActionDialog"));
+    }
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_EQ(started[0], (std::vector<int>{HeroNamed("关羽").id}));
+    EXPECT_TRUE(started[1].empty()) << "an empty city falls without defenders";
+    EXPECT_EQ(store->GetCityDetial(1)->food, 0) << "the defenders took the city's food";
+    commands::SetBattleStarter(nullptr);
 }
 
 }  // namespace

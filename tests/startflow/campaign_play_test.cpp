@@ -4,16 +4,18 @@
 // collect them), the month ended,
 // the battle opened in front of the map and given up from its pause dialog, the outcome read, the
 // month run behind the loading dialog, its messages read, an attack on the player defended (the
-// first ten listed heroes; given up too), a save into slot 3, the slot loaded back and the store
-// compared.
+// first hero the defence list shows, tapped; given up too), a save into slot 3, the slot loaded
+// back and the store compared.
 #include <algorithm>
 #include <filesystem>
 
 #include "battle/battle_map.h"
 #include "campaign/task_mgr.h"
 #include "campaign_digest.h"
+#include "commands/action_dialog.h"
 #include "engine/core/game_object.h"
 #include "engine/res/resources.h"
+#include "engine/ui/recycling_list.h"
 #include "framework/localization_manager.h"
 #include "framework/ui/action_detial_dialog.h"
 #include "framework/ui/dialog_script.h"
@@ -42,6 +44,21 @@ class CampaignFlow : public StartFlowUi {
         engine::GameObject* wide = tip->ControlObject("Content2");
         return ui->TextOf("Top/" + name +
                           (wide && wide->ActiveSelf() ? "/Frame/Content2" : "/Frame/Content"));
+    }
+    // The defence list the chain opens: the first hero listed is tapped (when the city has
+    // anyone), then OK.
+    void DefendWithTheFirstListed() {
+        ASSERT_TRUE(Until([&] {
+            auto* d = UIManager::GetInstance().GetPanel<ActionDialogScript>("ActionDialog");
+            return d && d->Count != 100;
+        }));
+        ui->RunSeconds(0.4);
+        auto* d = UIManager::GetInstance().GetPanel<ActionDialogScript>("ActionDialog");
+        if (d->Count > 0) {
+            ui->Engine().UpdateLayout();
+            ui->Tap(d->Scroll->RowAt(0)->CanvasCenter());
+        }
+        Tap("Top/ActionDialog/Frame/OKButton");
     }
     // Gives the battle in front up: its pause dialog, then the confirmation.
     void GiveUpTheBattle() {
@@ -192,6 +209,7 @@ TEST_F(CampaignFlow, NewCampaignMarchMonthDefenceSaveAndLoad) {
     }
     EXPECT_FALSE(store->GetMessageTask().has_value()) << "every message before the attack";
     Tap("Top/ActionDetialDialog");
+    DefendWithTheFirstListed();
     GiveUpTheBattle();
     EXPECT_EQ(Tip("GameOverTip").rfind(sourceName + "失守，我军败走", 0), 0u) << Tip("GameOverTip");
     Tap("Top/GameOverTip");
@@ -202,6 +220,7 @@ TEST_F(CampaignFlow, NewCampaignMarchMonthDefenceSaveAndLoad) {
          ++more) {
         ui->RunSeconds(0.4);
         Tap("Top/ActionDetialDialog");
+        if (Until([&] { return Registered("ActionDialog"); }, 1)) DefendWithTheFirstListed();
         if (Until([&] { return ui->IsShown("Mid/PlayingPanel"); }, 2)) {
             GiveUpTheBattle();
             Tap("Top/GameOverTip");
