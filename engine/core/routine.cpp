@@ -94,7 +94,19 @@ std::exception_ptr RoutineScheduler::Resume(Entry& e) {
     e.running = true;
     ++resumeDepth_;
     try {
-        inner.resume();
+        for (;;) {
+            inner.resume();
+            if (inner.done()) {
+                // Finished: its parent takes the result at once; the root ends the chain.
+                Routine::Handle parent = inner.promise().parent;
+                if (!parent) break;
+                inner = parent;
+            } else if (Routine::Handle child = inner.promise().child; child && !child.done()) {
+                inner = child;  // a routine just awaited starts at once
+            } else {
+                break;  // waiting for a frame, a time or a condition
+            }
+        }
     } catch (...) {
         --resumeDepth_;
         throw;

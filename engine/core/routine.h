@@ -59,12 +59,12 @@ class Routine {
         }
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
+        // The awaiters return void: the scheduler resumes the next routine of a chain itself
+        // (a child that was just awaited, or the parent of one that finished), so no compiler
+        // has to turn the hand-over into a tail call.
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(Handle h) noexcept {
-                if (h.promise().parent) return h.promise().parent;
-                return std::noop_coroutine();
-            }
+            void await_suspend(Handle) noexcept {}
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -79,10 +79,9 @@ class Routine {
         struct ChildAwaiter {
             Handle child;
             bool await_ready() { return !child || child.done(); }
-            std::coroutine_handle<> await_suspend(Handle self) {
+            void await_suspend(Handle self) {
                 self.promise().child = child;
                 child.promise().parent = self;
-                return child;
             }
             void await_resume();
         };

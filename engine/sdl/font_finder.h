@@ -12,6 +12,8 @@ namespace engine::sdl {
 
 // The Debian package that ships the faces, named in the error when they are missing.
 inline constexpr const char* kCjkFontPackage = "fonts-noto-cjk";
+// Where the web build's data package puts its faces (no fontconfig there).
+inline constexpr const char* kWebFontFolder = "/fonts";
 
 enum class FaceStyle { Sans, Serif };
 
