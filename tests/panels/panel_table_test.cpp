@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "commands/action_dialog.h"
 #include "commands/change_dialog.h"
 #include "commands/enemy_dialog.h"
 #include "commands/equip_dialog.h"
 #include "commands/map_dialog.h"
+#include "commands/menu_dialog.h"
 #include "commands/transport_dialog.h"
 #include "engine/anim/animator.h"
 #include "engine/core/component_factory.h"
@@ -111,6 +113,12 @@ void Fill(const std::string& name, BasePanel* panel, const Hero& hero) {
     } else if (auto* m = dynamic_cast<MapDialogScript*>(panel)) {
         m->SetActionType(2);
         m->initData(1);
+    } else if (auto* menu = dynamic_cast<MenuDialogScript*>(panel)) {
+        menu->SetActionType(0);
+        menu->initData(hero.city);
+    } else if (auto* list = dynamic_cast<ActionDialogScript*>(panel)) {
+        list->SetActionType(0);
+        list->initData(hero.city);
     } else if (auto* q = dynamic_cast<EquipDialogScript*>(panel)) {
         q->hero = hero;
         q->SetActionType(2);
