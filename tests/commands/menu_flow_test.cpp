@@ -8,6 +8,7 @@
 #include "commands/commands_fixture.h"
 #include "commands/menu_dialog.h"
 #include "commands/show_command_result.h"
+#include "framework/event_center.h"
 
 namespace {
 
@@ -177,6 +178,76 @@ TEST_F(MenuFlowTest, ItemsOfOtherGroupsOpenTheirDialogOrSayTheOrderIsNotReady) {
     if (!UI().IsRegistered("MapDialog")) {
         EXPECT_EQ(Toasts(), (std::vector<std::string>{Text(commands::kNotAvailableKey)}));
     }
+}
+
+class SubMenuTest : public CommandsFixture {
+  protected:
+    MenuDialogScript* OpenSubMenu(const std::string& name, int type) {
+        int guan = HeroNamed("关羽").id;
+        UI().ShowPanel<MenuDialogScript>(name, "MenuDialog", E_UI_Layer::Top,
+                                         [type, guan](MenuDialogScript* m) {
+                                             m->SetActionType(type);
+                                             m->SetHeroId(guan);
+                                             m->initData(1);
+                                         });
+        ui.RunFrames(3);
+        ui.RunSeconds(0.4);
+        return Panel<MenuDialogScript>(name);
+    }
+    void SetCity(int money, int food) {
+        City c = *store->GetCityDetial(1);
+        c.money = money;
+        c.food = food;
+        store->UpdateCity(c);
+    }
+};
+
+TEST_F(SubMenuTest, TradeOpensOnlyWithSomethingToTradeAndClosesWhenATradeIsDone) {
+    OpenMap();
+    ui.Click("Mid/GamePanel/neizheng");  // a group menu open underneath
+    ui.RunFrames(3);
+    MenuDialogScript* trade = OpenSubMenu("ChangeMenuDialog", 4);
+    ASSERT_NE(trade, nullptr);
+    EXPECT_EQ(trade->hero->name, "关羽");
+    EXPECT_EQ(ui.TextOf("Top/ChangeMenuDialog/Frame/TitleBg/TitleText"), Text("str139"));
+    struct Row {
+        const char* item;
+        int money, food;
+        const char* toast;  // "" when the amount dialog opens
+    } rows[] = {
+        {"买入", 4, 100, "没有足够金钱～"},
+        {"买入", 5, 0, ""},
+        {"卖出", 100, 0, "没有粮草可以出售～"},
+        {"卖出", 0, 1, ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.item) + " " + std::to_string(r.money));
+        SetCity(r.money, r.food);
+        ui.Click(std::string("Top/ChangeMenuDialog/Frame/Content/") + r.item);
+        ui.RunFrames(3);
+        EXPECT_EQ(UI().IsRegistered("ChangeDialog"), !*r.toast);
+        if (*r.toast) {
+            EXPECT_EQ(Toasts(), (std::vector<std::string>{r.toast}));
+        }
+        UI().HidePanel("ChangeDialog");
+        ClearToasts();
+    }
+    // A confirmed trade closes the trade menu; the group menu stays.
+    EventCenter::GetInstance().EventTrigger("MenuDialogClose");
+    ui.RunSeconds(0.5);
+    EXPECT_FALSE(UI().IsRegistered("ChangeMenuDialog"));
+    EXPECT_TRUE(UI().IsRegistered("MenuDialog"));
+}
+
+TEST_F(SubMenuTest, InvestigationHandsTheHeroToTheMapAndGoesAway) {
+    OpenMap();
+    MenuDialogScript* inve = OpenSubMenu("InveMenuDialog", 6);
+    ASSERT_NE(inve, nullptr);
+    EXPECT_EQ(ui.TextOf("Top/InveMenuDialog/Frame/Content/武将信息"), Text("wujingxinxi"));
+    ui.Click("Top/InveMenuDialog/Frame/Content/城池信息");
+    ui.RunFrames(3);
+    EXPECT_TRUE(UI().IsRegistered("MapDialog"));
+    EXPECT_FALSE(UI().IsRegistered("InveMenuDialog"));
 }
 
 }  // namespace
