@@ -1,7 +1,7 @@
 // A campaign played as a player would, by object names through real hit testing, from the start
-// panel: a new campaign, a ruler with two cities, a march on a neighbour (its food and target
-// chosen on their dialogs; the attackers set as the hero action dialog, not in this build, would
-// collect them), the month ended,
+// panel: a new campaign, a ruler with two cities, an interior order (reclaim through the menu and
+// the hero action dialog), a march on a neighbour (food and target chosen on their dialogs; the
+// attackers set as the hero action dialog will collect them), the month ended,
 // the battle opened in front of the map and given up from its pause dialog, the outcome read, the
 // month run behind the loading dialog, its messages read, an attack on the player defended (the
 // first hero the defence list shows, tapped; given up too), a save into slot 3, the slot loaded
@@ -60,6 +60,27 @@ class CampaignFlow : public StartFlowUi {
         }
         Tap("Top/ActionDialog/Frame/OKButton");
     }
+    // Taps the first `n` rows of the hero action dialog, one after the other (each tapped row
+    // leaves the list).
+    void TapFirstRows(int n) {
+        ASSERT_TRUE(Until([&] {
+            auto* d = UIManager::GetInstance().GetPanel<ActionDialogScript>("ActionDialog");
+            return d && d->Count != 100;
+        }));
+        ui->RunSeconds(0.4);
+        for (int i = 0; i < n; ++i) {
+            auto* d = UIManager::GetInstance().GetPanel<ActionDialogScript>("ActionDialog");
+            if (!d || d->Count <= 0) return;
+            ui->Engine().UpdateLayout();
+            ui->Tap(d->Scroll->RowAt(0)->CanvasCenter());
+            ui->RunFrames(2);
+        }
+    }
+    void CloseDialog(const std::string& name) {
+        if (!Registered(name)) return;
+        Tap("Top/" + name + "/Frame/CloseButton");
+        ASSERT_TRUE(WaitGone(name)) << name;
+    }
     // Gives the battle in front up: its pause dialog, then the confirmation.
     void GiveUpTheBattle() {
         ASSERT_TRUE(
@@ -111,7 +132,7 @@ TEST_F(CampaignFlow, NewCampaignMarchMonthDefenceSaveAndLoad) {
                 if (pick < 0 && n.country != 0 && n.country != c.country &&
                     RoundContains(c.round, n.id) &&
                     engine::Resources::Exists(BattleMapName(c.id, n.id)) &&
-                    !store->GetCityActionHero(c.id).empty() &&
+                    store->GetCityActionHero(c.id).size() >= 2 &&
                     !store->GetCityActionHero(n.id).empty()) {
                     pick = i;
                     source = c.id;
@@ -125,13 +146,32 @@ TEST_F(CampaignFlow, NewCampaignMarchMonthDefenceSaveAndLoad) {
     ASSERT_TRUE(Until([&] { return ui->IsShown("Mid/GamePanel") && !Registered("FadOut"); }));
     ASSERT_EQ(store->GetKing()->kingid, ruler.id);
 
-    // The march: three attackers (as the hero action dialog collects them), then the food on
-    // the amount dialog and the target on the map dialog, by taps.
+    // The source city on the map, then an interior order there: reclaim with the first hero.
+    Tap("Mid/GamePanel/MapView/MapRect/City" + std::to_string(source));
+    ui->RunFrames(2);
+    ASSERT_EQ(ui->TextOf("Mid/GamePanel/CityPanel/CityName"),
+              store->GetCityDetial(source)->name.value_or(""));
+    const City beforeOrders = *store->GetCityDetial(source);
+    ui->Click("neizheng");
+    Opened("MenuDialog");
+    Tap("Top/MenuDialog/Frame/Content/开垦");
+    TapFirstRows(1);
+    ASSERT_TRUE(Until([&] { return !Tip("ActionDetialDialog").empty(); }));
+    EXPECT_GT(store->GetCityDetial(source)->farming, beforeOrders.farming);
+    ui->RunSeconds(0.4);
+    Tap("Top/ActionDetialDialog");
+    CloseDialog("ActionDialog");
+    CloseDialog("MenuDialog");
+
+    // The march: three attackers (set as the hero action dialog collects them: its march
+    // order is not in this build yet), then the food on the amount dialog and the target on the
+    // map dialog, by taps.
     BattleData& march = TaskMgr::GetInstance().battleData;
     march = BattleData{};
     for (const Hero& h : store->GetCityActionHero(source))
         if (march.attHeroId.size() < 3) march.attHeroId.push_back(h.id);
     const std::vector<int> attackers = march.attHeroId;
+    ASSERT_FALSE(attackers.empty());
     int firstAttacker = attackers.front();
     UIManager::GetInstance().ShowPanel<DialogScript>("ChangeDialog", E_UI_Layer::Top,
                                                      [firstAttacker, source](DialogScript* d) {
@@ -160,6 +200,9 @@ TEST_F(CampaignFlow, NewCampaignMarchMonthDefenceSaveAndLoad) {
     EXPECT_GT(stored.attFood, 0);
     ASSERT_TRUE(WaitGone("MapDialog"));
     ASSERT_TRUE(WaitGone("ChangeDialog"));
+    ui->RunSeconds(0.5);
+    CloseDialog("ActionDialog");
+    CloseDialog("MenuDialog");
     // And an attack of the neighbour on the player, to be met after the month.
     {
         BattleData attack;
