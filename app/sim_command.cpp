@@ -15,6 +15,7 @@
 #include "battle/headless_battle.h"
 #include "campaign/ai_manager.h"
 #include "campaign/chronicle.h"
+#include "campaign/consistency.h"
 #include "data/data_folder.h"
 #include "data/data_service.h"
 #include "framework/localization_manager.h"
@@ -150,43 +151,6 @@ db::Json StandingsJson(const std::vector<KingdomStanding>& standings) {
                      {"heroes", s.heroes},
                      {"soldiers", s.soldiers}});
     return a;
-}
-
-// Facts every month must keep; a breach is a fault of the monthly turn.
-std::vector<std::string> Check(DataService& store) {
-    std::vector<std::string> faults;
-    auto cities = store.GetCity();
-    std::map<int, bool> cityIds;
-    for (const auto& c : cities) cityIds[c.id] = true;
-    for (const auto& c : cities) {
-        std::string n = "city " + std::to_string(c.id);
-        if (c.loyal < 0 || c.loyal > 100) faults.push_back(n + " loyal " + std::to_string(c.loyal));
-        if (c.safeguard < 0 || c.safeguard > 100)
-            faults.push_back(n + " safeguard " + std::to_string(c.safeguard));
-        if (c.population < 0 || c.farming < 0 || c.business < 0 || c.money < 0 || c.food < 0 ||
-            c.soldiers < 0)
-            faults.push_back(n + " has a negative stock");
-        if (c.status < 0 || c.status > 4)
-            faults.push_back(n + " status " + std::to_string(c.status));
-    }
-    std::map<int, int> freeRulers;
-    for (const auto& h : store.GetHeros()) {
-        std::string n = "hero " + std::to_string(h.id);
-        if (h.city != 0 && !cityIds.count(h.city))
-            faults.push_back(n + " is in missing city " + std::to_string(h.city));
-        if (h.ap < 0 || h.ap > 100) faults.push_back(n + " ap " + std::to_string(h.ap));
-        if (h.soldiers < 0) faults.push_back(n + " soldiers " + std::to_string(h.soldiers));
-        if (h.action != 1) faults.push_back(n + " not refreshed");
-        if (h.leader == 1 && h.capture == 0 && h.country != 0) freeRulers[h.country] += 1;
-    }
-    for (const auto& [country, n] : freeRulers)
-        if (n > 1)
-            faults.push_back("kingdom " + std::to_string(country) + " has " + std::to_string(n) +
-                             " rulers");
-    auto integrity = store.Db().ScalarInt(
-        "select count(*) from pragma_integrity_check where integrity_check <> 'ok'");
-    if (integrity.value_or(0) != 0) faults.push_back("integrity_check failed");
-    return faults;
 }
 
 // The month's end as the map screen runs it for a player who gives no orders: a captured ruler
@@ -353,7 +317,7 @@ int RunSimCommand(int argc, char** argv) {
             std::printf("%s\n", line.c_str());
 
             if (o.check) {
-                auto faults = Check(store);
+                auto faults = CheckConsistency(store);
                 for (const auto& f : faults)
                     std::fprintf(stderr, "fault after %s: %s\n", Date(king).c_str(), f.c_str());
                 faultMonths += faults.empty() ? 0 : 1;

@@ -218,6 +218,10 @@ BattleOutcome ApplyBattleOutcome(DataService& store, Rng& rng, const ActionTask&
                                  const BattleData& battle, const BattleEndState& end) {
     db::Transaction tx(store.Db());
     BattleOutcome out = Outcome(store, rng, task, battle, end).Run();
+    // A computer kingdom that lost its last city or its ruler in this battle ends now, not at
+    // the next month: none of its heroes goes on serving it. The player's own succession is the
+    // screens' (a captured ruler leaves its task).
+    if (std::optional<King> king = store.GetKing()) store.EndRulerlessKingdoms(king->country);
     tx.Commit();
     return out;
 }

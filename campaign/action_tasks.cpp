@@ -189,10 +189,13 @@ void AIManager::Solicit(const ActionTask& task) {
         AddMessage(target->id, 140, Text("str92"));
         return;
     }
+    int former = target->country;
     target->country = ours->country;
     target->city = ours->city;
     target->leader = 0;  // a ruler who changes sides is a ruler no more
     store_.UpdateHero(*target);
+    // Won over with its ruler, the kingdom has none left and ends.
+    store_.EndKingdomIfRulerless(former, CurrentKing().country);
     AddMessage(target->id, 141, Text("str93"));
 }
 

@@ -50,6 +50,9 @@ void AIManager::ComputerStatic() {
         std::optional<King>& king;
         ~Forget() { king.reset(); }
     } forget{stepKing_};
+    // A kingdom left without a free ruler (captured in a battle, won over) ends before anyone
+    // acts: its heroes no longer serve it anywhere.
+    store_.EndRulerlessKingdoms(king.country);
     std::vector<int> ids;
     for (const auto& c : store_.GetCity()) ids.push_back(c.id);
     for (int id : ids) {
@@ -59,8 +62,7 @@ void AIManager::ComputerStatic() {
         if (city.country == 0 || city.country == king.country) continue;
         auto ruler = store_.GetCountryKing(city.country);
         if (!ruler) {
-            city.country = 0;
-            store_.UpdateCity(city);
+            store_.EndKingdomIfRulerless(city.country, king.country);
             continue;
         }
         if (ruler->charcter >= 0 && ruler->charcter <= 4) {
@@ -216,6 +218,8 @@ void AIManager::FindSuccessor(int country) {
         AddMessage(0, 0, successor.name.value_or("") + Text("str79"));
         return;
     }
+    // Nobody to succeed: the kingdom ends with its last city.
+    store_.EndKingdomIfRulerless(country, CurrentKing().country);
 }
 
 void AIManager::ComputerTacticArmament(City& city) {
@@ -236,6 +240,11 @@ void AIManager::ComputerTacticArmament(City& city) {
     // Heroes still in the city: one who marched into a conquered city no longer counts.
     size_t present = heroes.size();
     for (auto& hero : heroes) {
+        // Read afresh: an earlier hero's war may have ended this one's kingdom, and writing the
+        // old copy back would bring him back into it.
+        auto now = store_.GetHero(hero.id);
+        if (!now || now->country == 0 || now->capture != 0) continue;
+        hero = *now;
         int c = rng_.Next(ArmamentRange(level));
         if (c <= 5 || (c >= 9 && c <= 11)) {
             hero.soldiers = (hero.strength + 10 * hero.lv + hero.wit) * 10;
@@ -269,7 +278,11 @@ void AIManager::ComputerTacticArmament(City& city) {
         }
 
         if (target->country == king.country) {
-            if (store_.GetCityHero(target->id).empty()) {
+            auto garrison = store_.GetCityHero(target->id);
+            bool playersHeroThere =
+                std::any_of(garrison.begin(), garrison.end(),
+                            [&](const Hero& h) { return h.country == king.country; });
+            if (!playersHeroThere) {
                 target->country = hero.country;
                 store_.UpdateCity(*target);
                 hero.city = target->id;
@@ -320,17 +333,21 @@ void AIManager::ComputerTacticArmament(City& city) {
         --present;
         AddMessage(0, 0, hero.name.value_or("") + Text("str77") + target->name.value_or(""));
 
-        std::optional<City> refuge;
-        for (const auto& other : store_.GetCity()) {
-            if (other.country == defeated) {
-                refuge = other;
-                break;
-            }
-        }
+        // The refuge is the defeated kingdom's first city still held: a succession may release
+        // the one chosen before, and nobody flees into a city the kingdom no longer holds.
+        auto refugeNow = [&]() -> std::optional<City> {
+            for (const auto& other : store_.GetCity())
+                if (other.country == defeated) return other;
+            return std::nullopt;
+        };
+        std::vector<Hero> taken;
         for (auto& d : defenders) {
             int m = rng_.Next(200);
+            std::optional<City> refuge = refugeNow();
             if (refuge && m > hero.strength) {
+                // Written at once: a succession sought next counts those who fled there.
                 d.city = refuge->id;
+                store_.UpdateHero(d);
                 continue;
             }
             if (d.leader == 1) {
@@ -339,7 +356,9 @@ void AIManager::ComputerTacticArmament(City& city) {
                 FindSuccessor(defeated);
             }
             d.country = hero.country;
+            taken.push_back(d);
         }
-        store_.UpDateHeros(defenders);
+        store_.UpDateHeros(taken);
+        store_.EndKingdomIfRulerless(defeated, king.country);
     }
 }

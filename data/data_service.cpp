@@ -128,6 +128,34 @@ void DataService::DeleteHero(const Hero& hero) {
     db::Delete(*db_, hero);
 }
 
+bool DataService::EndKingdomIfRulerless(int country, int spared) {
+    if (country == 0 || country == spared) return false;
+    db::Transaction tx(*db_);
+    if (GetCountryKing(country)) return false;
+    db_->Run("update \"City\" set \"country\" = 0 where \"country\" = ?", {Int(country)});
+    db_->Run(
+        "update \"Hero\" set \"country\" = 0, \"leader\" = 0 where \"country\" = ? and "
+        "\"capture\" = 0",
+        {Int(country)});
+    tx.Commit();
+    return true;
+}
+
+std::vector<int> DataService::EndRulerlessKingdoms(int spared) {
+    db::Transaction tx(*db_);
+    std::vector<int> kingdoms;
+    db_->Query(
+        "select distinct \"country\" from (select \"country\" from \"City\" union all "
+        "select \"country\" from \"Hero\" where \"capture\" = 0) where \"country\" <> 0 "
+        "order by \"country\"",
+        {}, [&](const db::Row& r) { kingdoms.push_back(static_cast<int>(r.GetInt(0))); });
+    std::vector<int> ended;
+    for (int k : kingdoms)
+        if (EndKingdomIfRulerless(k, spared)) ended.push_back(k);
+    tx.Commit();
+    return ended;
+}
+
 // User-created heroes.
 std::vector<HeroCustom> DataService::GetCustomHero() {
     return Query<HeroCustom>(*db_).Where("\"id\" > 0").ToList();

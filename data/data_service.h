@@ -121,6 +121,14 @@ class DataService {
     void UpDateHeros(const std::vector<Hero>& heroes);
     void DeleteHero(const Hero& hero);
 
+    // A kingdom ends when it has no free ruler any more: its cities are released and its free
+    // heroes become wanderers where they stand (kingdom 0, not ruler), in one transaction. Its
+    // prisoners stay prisoners. Kingdom 0 and `spared` (the player's, whose succession the
+    // screens handle) are never ended. Returns the kingdoms that ended.
+    std::vector<int> EndRulerlessKingdoms(int spared);
+    // The same for one kingdom; true when it ended.
+    bool EndKingdomIfRulerless(int country, int spared);
+
     // User-created heroes.
     std::vector<HeroCustom> GetCustomHero();
     std::vector<HeroCustom> GetCustomHero(int leader);

@@ -1,8 +1,12 @@
 #include "data/save_slots.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "data/data_folder.h"
@@ -17,6 +21,57 @@ namespace {
 // The six lists of a snapshot, in the order they are written.
 constexpr const char* kKeys[] = {"heroes",      "cities", "cityEquips",
                                  "actionTasks", "equips", "messages"};
+constexpr const char* kDigestKey = "digest";
+
+// FNV-1a over 64 bits, written "fnv1a64:" and 16 hex digits: any changed byte changes it, and
+// the chance that random damage keeps it is negligible.
+std::string Digest(std::string_view text) {
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 0x100000001b3ULL;
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    return std::string("fnv1a64:") + hex;
+}
+
+// Checks the digest that closes a snapshot's text. A text without one (written before digests)
+// passes; one whose digest is damaged, misplaced or wrong is refused.
+void CheckDigest(const std::string& text, const db::Json& doc) {
+    static const std::string marker = std::string(",\"") + kDigestKey + "\":\"";
+    size_t at = text.rfind(marker);
+    bool hasKey = doc.contains(kDigestKey);
+    if (!hasKey && at == std::string::npos) return;
+    size_t valueStart = at == std::string::npos ? 0 : at + marker.size();
+    size_t valueEnd = text.find('"', valueStart);
+    if (!hasKey || at == std::string::npos || valueEnd == std::string::npos ||
+        text.compare(valueEnd, std::string::npos, "\"}") != 0 || !doc[kDigestKey].is_string() ||
+        doc[kDigestKey].get<std::string>() != text.substr(valueStart, valueEnd - valueStart))
+        throw SnapshotError("snapshot: the digest is damaged");
+    if (Digest(std::string_view(text).substr(0, at)) != doc[kDigestKey].get<std::string>())
+        throw SnapshotError("snapshot: the content does not match its digest (changed on disk)");
+}
+
+// One record as a JSON object with its keys in column order.
+template <class R>
+std::string RecordText(const R& r) {
+    std::string out = "{";
+    bool first = true;
+    for (const auto& f : R::Fields().fields) {
+        if (!first) out += ",";
+        first = false;
+        out += db::Json(f.name).dump() + ":";
+        if (auto* im = std::get_if<typename db::Field<R>::IntMember>(&f.member)) {
+            out += std::to_string(r.*(*im));
+        } else {
+            const auto& text = r.*(std::get<typename db::Field<R>::TextMember>(f.member));
+            out += text ? db::Json(*text).dump(-1, ' ', true) : "null";
+        }
+    }
+    return out + "}";
+}
+
 // A snapshot is three levels deep (object, lists, records); anything far deeper is not one, and
 // refusing it unparsed keeps a hostile file from exhausting the stack.
 constexpr int kMaxDepth = 16;
@@ -118,16 +173,26 @@ History TakeSnapshot(DataService& store) {
 }
 
 std::string SnapshotText(const History& snapshot) {
-    // Keys in the order of the format; the writer escapes everything outside printable ASCII.
-    db::Json full = ToJson(snapshot);
+    // Keys in the order of the format, each record's keys in its columns' order; the writer
+    // escapes everything outside printable ASCII. The digest of everything before it closes the
+    // text, so a file changed on disk is found out when it is read back.
     std::string out = "{";
-    bool first = true;
-    for (const char* key : kKeys) {
+    auto list = [&out](const char* key, const auto& rows, bool first) {
         if (!first) out += ",";
-        first = false;
-        out += db::Json(key).dump() + ":" + full[key].dump(-1, ' ', true);
-    }
-    return out + "}";
+        out += db::Json(key).dump() + ":[";
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (i) out += ",";
+            out += RecordText(rows[i]);
+        }
+        out += "]";
+    };
+    list(kKeys[0], snapshot.heroes, true);
+    list(kKeys[1], snapshot.cities, false);
+    list(kKeys[2], snapshot.cityEquips, false);
+    list(kKeys[3], snapshot.actionTasks, false);
+    list(kKeys[4], snapshot.equips, false);
+    list(kKeys[5], snapshot.messages, false);
+    return out + ",\"" + kDigestKey + "\":\"" + Digest(out) + "\"}";
 }
 
 History ReadSnapshot(const std::string& text, std::optional<int> rulerId) {
@@ -137,6 +202,7 @@ History ReadSnapshot(const std::string& text, std::optional<int> rulerId) {
     db::Json doc = db::Json::parse(text, nullptr, false);
     if (doc.is_discarded()) throw SnapshotError("snapshot: not JSON (truncated or damaged)");
     if (!doc.is_object()) throw SnapshotError("snapshot: not an object");
+    CheckDigest(text, doc);
 
     History h;
     h.heroes = List<Hero>(doc, "heroes");
@@ -163,16 +229,36 @@ SlotOutcome Save(DataService& store, int slot) {
     auto king = store.GetKing();
     if (!king || slot < kRunningSlot) return {false, "", kSaveFailed};
     std::string name = SlotFileName(slot);
+    std::string file = DataFolder::File(name);
+    // The file and the row change together or not at all: the new snapshot waits under a
+    // temporary name, the old one steps aside, and only when the row's commit went through is
+    // the old one dropped. Any failure puts the old file back, so the slot loads as it was.
+    std::string pending = file + ".new", previous = file + ".old";
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    bool movedAside = false;
     try {
-        LoadJson::WriteJsonFromFile(name, SnapshotText(TakeSnapshot(store)));
+        WriteFileAtomically(pending, SnapshotText(TakeSnapshot(store)));
+        db::Transaction tx(store.Db());
         King row = *king;
         row.id = slot;
         row.path = name;
         store.CreateKingDB(row);
+        if (fs::exists(fs::symlink_status(file, ec))) {
+            if (!fs::is_regular_file(fs::symlink_status(file, ec)))
+                throw std::runtime_error(file + " is not a file");
+            fs::rename(file, previous);
+            movedAside = true;
+        }
+        fs::rename(pending, file);
+        tx.Commit();
     } catch (const std::exception& e) {
+        if (movedAside) fs::rename(previous, file, ec);
+        fs::remove(pending, ec);
         std::cerr << "tavrosk: saving into slot " << slot << " failed: " << e.what() << "\n";
         return {false, "", kSaveFailed};
     }
+    fs::remove(previous, ec);
     return {true, "str244", ""};
 }
 

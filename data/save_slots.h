@@ -52,7 +52,8 @@ std::string SlotFileName(int slot);
 History TakeSnapshot(DataService& store);
 std::string SnapshotText(const History& snapshot);
 
-// Reads a whole snapshot and checks it: a JSON object with the six lists, every record an object
+// Reads a whole snapshot and checks it: a JSON object with the six lists (and, in files written
+// since, the digest of the text before it, which must match), every record an object
 // whose values fit its columns, positive ids without repeats, at least one hero and one city, and
 // (when `rulerId` is given and not 0) that hero among the heroes. Throws SnapshotError.
 History ReadSnapshot(const std::string& text, std::optional<int> rulerId = std::nullopt);
@@ -61,9 +62,10 @@ History ReadSnapshot(const std::string& text, std::optional<int> rulerId = std::
 // every row keeps the id it was saved with.
 void ApplySnapshot(DataService& store, const History& snapshot);
 
-// Saving into slot `slot`: refused for slot 1 ("str245"); otherwise the snapshot file, then the
-// slot's row (a copy of the running campaign's with id = slot and path = the file's name);
-// "str244" when done. A file that cannot be written gives kSaveFailed and changes nothing.
+// Saving into slot `slot`: refused for slot 1 ("str245"); otherwise the snapshot file and the
+// slot's row (a copy of the running campaign's with id = slot and path = the file's name),
+// together: "str244" when done. A file or a row that cannot be written gives kSaveFailed and
+// leaves the slot's previous file and row exactly as they were.
 SlotOutcome Save(DataService& store, int slot);
 
 // Replaces City, CityEquip, ActionTask, MessageTask, Message, Hero and Equip with the snapshot

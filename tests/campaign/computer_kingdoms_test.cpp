@@ -47,8 +47,9 @@ TEST_F(ComputerTest, ACityWhoseKingdomLostItsRulerIsReleased) {
     int city = AddCity("Orphan", 5);
     int player = AddCity("Mine", kPlayer);
     int empty = AddCity("Nobody", 0);
-    AddHero("Officer", 5, city);
-    AddHero("Captive ruler", 5, player, 50, [](Hero& h) {
+    int officer = AddHero("Officer", 5, city);
+    int abroad = AddHero("Abroad", 5, player);
+    int captive = AddHero("Captive ruler", 5, player, 50, [](Hero& h) {
         h.leader = 1;
         h.capture = 1;
     });
@@ -58,6 +59,36 @@ TEST_F(ComputerTest, ACityWhoseKingdomLostItsRulerIsReleased) {
     EXPECT_EQ(CityRow(player).country, kPlayer);
     EXPECT_EQ(CityRow(empty).country, 0);
     EXPECT_EQ(rng.Draws(), 0);
+    // Its free heroes wander where they stand; the captive ruler stays a prisoner.
+    EXPECT_EQ(HeroRow(officer).country, 0);
+    EXPECT_EQ(HeroRow(officer).city, city);
+    EXPECT_EQ(HeroRow(abroad).country, 0);
+    EXPECT_EQ(HeroRow(captive).country, 5);
+    EXPECT_EQ(HeroRow(captive).capture, 1);
+}
+
+TEST_F(ComputerTest, AKingdomWhoseRulerWasWonOverEndsAtOnce) {
+    // The player's scheme wins the ruler of kingdom 5 over: kingdom 5 has nobody left to rule it.
+    SetDate(181, 1);
+    int mine = AddCity("Mine", kPlayer);
+    int theirs = AddCity("Theirs", 5);
+    int agent = AddHero("Agent", kPlayer, mine, 90, [](Hero& h) { h.wit = 100; });
+    int ruler = AddHero("Ruler5", 5, theirs, 50, [](Hero& h) {
+        h.leader = 1;
+        h.wit = 1;
+        h.loyal = 0;
+    });
+    int officer = AddHero("Officer5", 5, theirs);
+    ActionTask task;
+    task.type = TaskType::kSolicit;
+    task.data = TaskMgr::ToJsonText(TaskMgr::EnemyData{agent, ruler});
+    TaskMgr::AddTask(*store, task);
+    ScriptedRng rng({0, 99, 0, 0});
+    AIManager(*store, rng).DoActionTask();
+    ASSERT_EQ(HeroRow(ruler).country, kPlayer);
+    EXPECT_EQ(CityRow(theirs).country, 0);
+    EXPECT_EQ(HeroRow(officer).country, 0);
+    EXPECT_EQ(HeroRow(officer).leader, 0);
 }
 
 // The course shows in the ranges of the draws that follow the choice: interior then harmonising
@@ -442,6 +473,25 @@ TEST_F(ArmamentTest, AnUndefendedPlayersCityFallsAndEndsTheArmament) {
     EXPECT_TRUE(Tasks().empty());
 }
 
+TEST_F(ArmamentTest, OnlyThePlayersOwnHeroesDefendThePlayersCity) {
+    // A hero of another kingdom standing in the player's city is no defence of it.
+    struct Case {
+        const char* name;
+        int standing;  // kingdom of the one hero in Border
+        bool falls;
+    };
+    for (const Case& c : {Case{"a stranger", 7, true}, Case{"the player's", kPlayer, false}}) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        SetDate(181, 1);
+        Build({500, 500, 500, 500}, false);
+        AddHero("Standing", c.standing, border);
+        Run({0, 0, 7, 0, 0, 0});
+        EXPECT_EQ(CityRow(border).country, c.falls ? 2 : kPlayer);
+        EXPECT_EQ(Tasks().empty(), c.falls);
+    }
+}
+
 TEST_F(ArmamentTest, AnEmptyNeighbourIsTakenAndTheNextHeroGoesOn) {
     SetDate(181, 1);
     Build({500, 500, 500, 500});
@@ -533,11 +583,49 @@ TEST_F(WarTest, TheFallenCitysDefendersFleeToARefugeOrAreTakenAndASuccessorRises
     EXPECT_EQ(k.country, 2);
     EXPECT_EQ(k.leader, 0);
     EXPECT_EQ(k.city, gate);
-    EXPECT_EQ(CityRow(keep).country, 0);  // passed over: no available hero
+    // The guard fled to Keep before the succession was sought, so Keep is the kingdom's first
+    // city with an available hero: he succeeds there and Keep is not released under him.
+    EXPECT_EQ(CityRow(keep).country, 3);
+    EXPECT_EQ(g.leader, 1);
     EXPECT_EQ(CityRow(hall).country, 3);
-    EXPECT_EQ(HeroRow(heir).leader, 1);
+    EXPECT_EQ(HeroRow(heir).leader, 0);
     EXPECT_EQ(PendingTexts(),
-              (std::vector<std::string>{"Attacker<77>Gate", "King3<78>", "Heir<79>"}));
+              (std::vector<std::string>{"Attacker<77>Gate", "King3<78>", "Guard<79>"}));
+}
+
+TEST_F(WarTest, NobodyFleesIntoARefugeTheSuccessionReleased) {
+    Build(true);
+    // The king (now the strongest) is taken first; Keep has no available hero and is released,
+    // Hall's heir succeeds; the guard then flees to Hall, the first city still held.
+    EditHero(king3, [](Hero& h) { h.strength = 99; });
+    EditHero(guard, [](Hero& h) { h.strength = 80; });
+    Run({0, 0, 7, 100, 0, 101});
+    EXPECT_EQ(CityRow(keep).country, 0);
+    EXPECT_EQ(HeroRow(heir).leader, 1);
+    Hero g = HeroRow(guard);
+    EXPECT_EQ(g.country, 3);
+    EXPECT_EQ(g.city, hall);
+}
+
+// A kingdom without a free ruler keeps no heroes: each route by which it loses its ruler ends it,
+// and its free heroes become wanderers where they stand.
+TEST_F(WarTest, AKingdomWithoutASuccessorEndsAndItsHeroesWander) {
+    Build(true);
+    EditHero(heir, [](Hero& h) { h.action = 0; });  // nobody available to succeed
+    int abroad = AddHero("Envoy", 3, fort, 10);     // a hero of kingdom 3 in a foreign city
+    int prisoner = AddHero("Prisoner", 3, fort, 10, [](Hero& h) { h.capture = 1; });
+    Run({0, 0, 7, 0, 0});  // the guard and the king are taken
+    EXPECT_EQ(CityRow(keep).country, 0);
+    EXPECT_EQ(CityRow(hall).country, 0);
+    for (int id : {heir, abroad}) {
+        Hero h = HeroRow(id);
+        EXPECT_EQ(h.country, 0) << h.name.value_or("");
+        EXPECT_EQ(h.leader, 0);
+    }
+    EXPECT_EQ(HeroRow(heir).city, hall);  // where he stands
+    EXPECT_EQ(HeroRow(abroad).city, fort);
+    EXPECT_EQ(HeroRow(prisoner).country, 3) << "prisoners stay prisoners";
+    EXPECT_TRUE(store->GetCountryHero(3).empty());
 }
 
 TEST_F(WarTest, WithoutARefugeEveryDefenderIsTaken) {

@@ -208,6 +208,7 @@ TEST_F(MonthEndTest, TwoMarchesAreFoughtOneAfterTheOtherBeforeTheMonth) {
     store->UpdateHero(guan);
     Hero yan = HeroNamed("颜良");
     yan.action = 1;
+    yan.leader = 1;  // kingdom 3 needs its ruler, or it ends with the first battle's outcome
     store->UpdateHero(yan);
     OpenMap();
     March(2, 3, {zhang.id}, 300);

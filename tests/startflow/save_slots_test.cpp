@@ -56,6 +56,16 @@ TEST_F(SlotTest, SavingWritesTheFileAndACopyOfTheRunningRow) {
         EXPECT_GE(p, at) << key;
         at = p;
     }
+    // Each record's keys in its columns' order, and the digest closing the file.
+    size_t hero = text.find("{", text.find("\"heroes\""));
+    size_t key = hero;
+    for (const auto& f : Hero::Fields().fields) {
+        size_t p = text.find("\"" + std::string(f.name) + "\":", hero);
+        EXPECT_GE(p, key) << f.name;
+        key = p;
+    }
+    EXPECT_NE(text.rfind(",\"digest\":\"fnv1a64:"), std::string::npos);
+    EXPECT_EQ(text.back(), '}');
     EXPECT_EQ(text.find("张辽"), std::string::npos);
     EXPECT_NE(text.find("\\u5f20\\u8fbd"), std::string::npos);
     // No temporary file is left beside it.
@@ -194,6 +204,10 @@ TEST_F(SlotTest, ABadSnapshotLeavesTheRunningCampaignAsItWas) {
     flipped[good.find(':', good.size() / 2)] ^= 0x01;  // ':' becomes ';'
     std::string bitInName = good;
     bitInName[good.find("\"heroes\"") + 2] ^= 0x01;  // "heroes" becomes another key
+    // A digit changed: still a well-formed snapshot, only its digest tells.
+    std::string digitChanged = good;
+    size_t soldiersAt = good.find("\"soldiers\":") + std::string("\"soldiers\":").size();
+    digitChanged[soldiersAt] = good[soldiersAt] == '1' ? '2' : '1';
     std::string noRuler = good;
     const std::string rulerKey = "\"id\":" + std::to_string(rulerId) + ",";
     noRuler.replace(noRuler.find(rulerKey), rulerKey.size(), "\"id\":99,");
@@ -208,6 +222,7 @@ TEST_F(SlotTest, ABadSnapshotLeavesTheRunningCampaignAsItWas) {
         {"last byte cut", good.substr(0, good.size() - 1)},
         {"bit flipped", flipped},
         {"a list renamed", bitInName},
+        {"a digit changed", digitChanged},
         {"foreign JSON", std::string(R"({"RECORDS":[{"id":1,"name":"x"}]})")},
         {"an empty object", std::string("{}")},
         {"no heroes",
@@ -235,9 +250,40 @@ TEST_F(SlotTest, ABadSnapshotLeavesTheRunningCampaignAsItWas) {
         EXPECT_EQ(out.toastText, save_slots::kUnreadableSlot);
         EXPECT_EQ(Digest(), before);
     }
-    // And the good file still loads.
+    // And the good file still loads, as does one written before saves carried a digest.
     WriteFile(dir.File("history_3.json"), good);
     EXPECT_TRUE(save_slots::LoadSlot(*store, *store->GetKing(3)).done);
+    std::string older = good.substr(0, good.rfind(",\"digest\":")) + "}";
+    WriteFile(dir.File("history_3.json"), older);
+    EXPECT_TRUE(save_slots::LoadSlot(*store, *store->GetKing(3)).done);
+}
+
+// A save whose row cannot be written leaves the slot's previous save exactly as it was.
+TEST_F(SlotTest, ASaveWhoseRowFailsKeepsThePreviousSave) {
+    MakeCampaign();
+    ASSERT_TRUE(save_slots::Save(*store, 3).done);
+    const std::string oldFile = ReadFile(dir.File("history_3.json"));
+    const King oldRow = *store->GetKing(3);
+    Hero h = *store->GetHero(rulerId);
+    h.soldiers = 777;  // the campaign moves on
+    store->UpdateHero(h);
+    store->Db().Execute(
+        "CREATE TRIGGER no_slots BEFORE INSERT ON \"King\" WHEN NEW.\"id\" > 1 "
+        "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    const std::string before = Digest();
+    SlotOutcome out = save_slots::Save(*store, 3);
+    EXPECT_FALSE(out.done);
+    EXPECT_EQ(out.toastText, save_slots::kSaveFailed);
+    EXPECT_EQ(ReadFile(dir.File("history_3.json")), oldFile);
+    EXPECT_EQ(Digest(), before);
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_EQ(e.path().filename().string().rfind("history_3.json", 0) == 0,
+                  e.path().filename() == "history_3.json")
+            << e.path();
+    store->Db().Execute("DROP TRIGGER no_slots");
+    // The old save still loads, with the old soldiers.
+    ASSERT_TRUE(save_slots::LoadSlot(*store, oldRow).done);
+    EXPECT_NE(store->GetHero(rulerId)->soldiers, 777);
 }
 
 TEST_F(SlotTest, ASlotRowNamingAnotherPathIsRefused) {
