@@ -68,7 +68,7 @@ void DesktopHost::JumpQQ() {
 std::string DesktopHost::PrivacyTitle(int language) {
     if (language == 1) return "隐私说明";
     if (language == 3) return "プライバシーについて";
-    return "私隱說明";
+    return "隱私權政策";  // the name of the button that opens it
 }
 
 std::string DesktopHost::PrivacyText(int language) {

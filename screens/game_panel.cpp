@@ -165,7 +165,7 @@ void GamePanel::SetCityData(City city) {
             if (selectCity && selectCity->id == city.id) selectCity = city;
         }
     }
-    set(CityKing, chief ? "太守-" + chief->name.value_or("") : T("str153"));
+    set(CityKing, chief ? T("chiefPrefix") + chief->name.value_or("") : T("str153"));
 }
 
 void GamePanel::RefreshData(int cityId) {
@@ -278,7 +278,7 @@ void GamePanel::BackOnClick() {
     MusicMgr::GetInstance().PlaySound("click");
     UIManager::GetInstance().ShowPanel<CheckingDialogScript>(
         "CheckingDialog", E_UI_Layer::Top, [](CheckingDialogScript* dialog) {
-            dialog->SetContent("确定退出游戏吗？");
+            dialog->SetContent(T("quitConfirm"));
             engine::Ref<CheckingDialogScript> d(dialog);
             dialog->SetOKOnClickListener([d] {
                 if (auto* c = d.Get()) c->Close();

@@ -238,9 +238,11 @@ class ShowcaseScript : public engine::Component {
             std::string city =
                 store.GetCityDetial(home) ? store.GetCityDetial(home)->name.value_or("") : "";
             LocalizationManager& l = LocalizationManager::GetInstance();
-            ToastMgr::GetInstance().ShowTip(
-                nullptr, l.Text("str159") + "“" + city + "”遭到“" + source + "”" + l.Text("str160"),
-                nullptr);
+            ToastMgr::GetInstance().ShowTip(nullptr,
+                                            l.Text("str159") + "“" + city + "”" +
+                                                l.Text("attackedBy") + "“" + source + "”" +
+                                                l.Text("str160"),
+                                            nullptr);
         } else if (scene == "ending") {
             ui.ShowPanel<BasePanel>("GameOverPanel", E_UI_Layer::Top);
         } else if (scene == "tip") {

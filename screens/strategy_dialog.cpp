@@ -71,6 +71,9 @@ void StrategyDialogScript::ShowText(const std::string& text) {
     if (parts.empty()) parts.push_back("");
 
     float width = first->Owner()->Size().x;
+    // The body style is the layout's, taken before any heading styling touches the first label:
+    // paragraphs copy it, not whatever the first label shows now.
+    if (!bodyStyle_) bodyStyle_ = BodyStyle{first->color, first->bold};
     paragraphs_.clear();
     for (size_t i = 0; i < parts.size(); ++i) {
         engine::Text* label = first;
@@ -79,19 +82,17 @@ void StrategyDialogScript::ShowText(const std::string& text) {
                 engine::GameObject::Create(first->Owner()->Name() + std::to_string(i), holder);
             o->Rect() = first->Owner()->Rect();
             label = o->AddComponent<engine::Text>();
-            label->color = first->color;
             label->fontSize = first->fontSize;
             label->hAlign = first->hAlign;
             label->vAlign = first->vAlign;
             label->lineSpacing = first->lineSpacing;
-            label->bold = first->bold;
             label->font = first->font;
         }
-        // Section headings ("一、胜负", "【攻略指南】") stand out.
-        if (IsHeading(parts[i])) {
-            label->bold = true;
-            label->color = headingColor;
-        }
+        // Section headings ("一、胜负", "【攻略指南】") stand out; every other paragraph has the
+        // body style.
+        bool heading = IsHeading(parts[i]);
+        label->bold = heading || bodyStyle_->bold;
+        label->color = heading ? headingColor : bodyStyle_->color;
         // An empty line keeps the space of half a line between paragraphs.
         label->SetText(parts[i]);
         float h = parts[i].empty() ? first->fontSize * 0.6f : label->PreferredSize(width).y;

@@ -3,6 +3,7 @@
 // decoded, in a scroll view. Each paragraph gets a label of its own (styled like `content`, which
 // takes the first), so no single label has to hold the whole long text.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,4 +39,9 @@ class StrategyDialogScript : public DialogScript {
   private:
     void ShowText(const std::string& text);
     std::vector<engine::Ref<engine::Text>> paragraphs_;
+    struct BodyStyle {
+        engine::Color color;
+        bool bold = false;
+    };
+    std::optional<BodyStyle> bodyStyle_;
 };

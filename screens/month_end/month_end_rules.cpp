@@ -115,7 +115,7 @@ std::optional<Defence> NextDefence(DataService& store) {
             continue;
         }
         Defence d{task, battle, ""};
-        d.tip = T("str159") + "“" + NameOf(target) + "”遭到“" +
+        d.tip = T("str159") + "“" + NameOf(target) + "”" + T("attackedBy") + "“" +
                 NameOf(store.GetCityDetial(battle.attCityId)) + "”" + T("str160");
         return d;
     }

@@ -44,7 +44,7 @@ std::optional<March> NextMarch(DataService& store);
 struct Defence {
     ActionTask task;
     BattleData battle;
-    std::string tip;  // "str159" + "“city”遭到“source”" + "str160"
+    std::string tip;  // "str159" + "“city”" + "attackedBy" + "“source”" + "str160"
     bool NeedsDefenders() const { return battle.deffHeroId.empty(); }
 };
 // Drops attacks on cities the player no longer holds (their food goes back to the source) and

@@ -13,7 +13,8 @@
 #include "screens/start/start_rules.h"
 
 void HistoryDialogScript::Start() {
-    SetText("TitleText", model == kLoad ? "读档" : "存档");
+    SetText("TitleText",
+            LocalizationManager::GetInstance().Text(model == kLoad ? "slotLoad" : "slotSave"));
     initData();
     Open();
 }

@@ -246,8 +246,8 @@ void StartPanel::Tip() {
     UIManager::GetInstance().ShowPanel<CheckingDialogScript>(
         "CheckingDialog", E_UI_Layer::Top, [](CheckingDialogScript* dialog) {
             engine::Ref<CheckingDialogScript> d(dialog);
-            dialog->SetTitle(start_rules::kAgeNoticeTitle);
-            dialog->SetContent(start_rules::kAgeNoticeText);
+            dialog->SetTitle(start_rules::AgeNoticeTitle());
+            dialog->SetContent(start_rules::AgeNoticeText());
             auto close = [d] {
                 if (auto* c = d.Get()) c->Close();
             };

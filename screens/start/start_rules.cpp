@@ -70,11 +70,19 @@ King NewCampaignKing(const Hero& ruler, int level) {
     return k;
 }
 
+std::string AgeNoticeTitle() {
+    return Text("ageTitle");
+}
+
+std::string AgeNoticeText() {
+    return Text("ageText1") + "\n" + Text("ageText2");
+}
+
 std::string SlotCaption(const King& row) {
     static const char* const kLevels[] = {"str241", "str242", "str243"};
     std::string level;
     if (row.model >= 1 && row.model <= 3) level = Text(kLevels[row.model - 1]);
-    return Text("str129") + "：" + row.kingname.value_or("") + level + "\n时间：" +
+    return Text("str129") + "：" + row.kingname.value_or("") + level + "\n" + Text("slotTime") +
            std::to_string(row.year) + "年" + std::to_string(row.month) + "月";
 }
 

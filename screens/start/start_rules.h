@@ -48,10 +48,9 @@ std::string LongTextPath(const std::string& base, int languageCode);
 // The unification ending: "公元" + year + "年，" + the ruler's name + the resource text.
 std::string EndingText(int year, const std::string& rulerName, const std::string& resourceText);
 
-// The age notice of the start panel (title and its two points).
-inline constexpr const char* kAgeNoticeTitle = "适龄提示";
-inline constexpr const char* kAgeNoticeText =
-    "1. 本游戏适合12岁以上的玩家；未成年人请在家长的陪同和指导下游戏，合理安排游戏时间。\n"
-    "2. 本游戏没有任何付费内容，游戏中不会向玩家收取任何费用。";
+// The age notice of the start panel in the display language: its title ("ageTitle", the same
+// name as the button that opens it) and its two points, one per line.
+std::string AgeNoticeTitle();
+std::string AgeNoticeText();
 
 }  // namespace start_rules

@@ -169,6 +169,16 @@ TEST_P(StrategyTest, ShowsTheGuideOfTheLanguageDecodedAndScrollable) {
     EXPECT_EQ(shown, expected + "\n");
     EXPECT_GT(d->Paragraphs().size(), 20u);
     EXPECT_FALSE(d->button->ActiveSelf());
+    // Only headings are in the heading style, whatever the first paragraph is.
+    int headings = 0, body = 0;
+    for (engine::Text* t : d->Paragraphs()) {
+        bool heading = StrategyDialogScript::IsHeading(t->GetText());
+        (heading ? headings : body) += 1;
+        EXPECT_EQ(t->bold, heading) << t->GetText();
+        EXPECT_EQ(t->color == d->headingColor, heading) << t->GetText();
+    }
+    EXPECT_GT(headings, 3);
+    EXPECT_GT(body, headings);
 
     auto& scroll = ui.Get<engine::ScrollView>("Top/StrategyDialog/Frame/Scroll");
     ui.Engine().UpdateLayout();

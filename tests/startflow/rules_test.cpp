@@ -1,11 +1,15 @@
 // The start flow's and the custom heroes' rules without a screen.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
+#include <sstream>
+#include <utility>
 
 #include "data/data_service.h"
 #include "db/table.h"
 #include "framework/localization_manager.h"
+#include "host/desktop_host.h"
 #include "screens/custom_heroes/custom_hero_rules.h"
 #include "screens/start/characters.h"
 #include "screens/start/start_rules.h"
@@ -101,7 +105,7 @@ TEST(RulerChoice, TheSummarySumsTheRulersCities) {
 
 TEST(SlotList, CaptionShowsRulerLevelAndDate) {
     LocalizationManager::UseText(
-        1, "str129=君主\nstr241=【简单】\nstr242=【普通】\nstr243=【困难】\n");
+        1, "str129=君主\nstr241=【简单】\nstr242=【普通】\nstr243=【困难】\nslotTime=时间：\n");
     King k;
     k.kingname = "刘备";
     k.year = 185;
@@ -110,6 +114,47 @@ TEST(SlotList, CaptionShowsRulerLevelAndDate) {
     EXPECT_EQ(SlotCaption(k), "君主：刘备【困难】\n时间：185年11月");
     k.model = 7;
     EXPECT_EQ(SlotCaption(k), "君主：刘备\n时间：185年11月");
+}
+
+// The game's own short texts come in each language: the Simplified ones exactly as they always
+// were, the others in their own words, and in Traditional Chinese and Japanese a dialog carries
+// the name of the button that opens it.
+TEST(FixedTexts, EachLanguageHasItsOwn) {
+    auto load = [](const char* variant) {
+        std::ifstream in(std::string(TAVROSK_TEST_ASSETS) + "/Language/chinese_" + variant + ".txt",
+                         std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    };
+    const std::pair<const char*, const char*> simplified[] = {
+        {"attackedBy", "遭到"},   {"chiefPrefix", "太守-"}, {"slotTime", "时间："},
+        {"slotSave", "存档"},     {"slotLoad", "读档"},     {"quitConfirm", "确定退出游戏吗？"},
+        {"ageTitle", "适龄提示"},
+    };
+    LocalizationManager::UseText(1, load("zh"));
+    for (const auto& [key, text] : simplified)
+        EXPECT_EQ(LocalizationManager::GetInstance().Text(key), text) << key;
+    EXPECT_EQ(
+        AgeNoticeText(),
+        "1. 本游戏适合12岁以上的玩家；未成年人请在家长的陪同和指导下游戏，合理安排游戏时间。\n"
+        "2. 本游戏没有任何付费内容，游戏中不会向玩家收取任何费用。");
+
+    for (auto [code, variant] : {std::pair{0, "hk"}, std::pair{3, "jp"}}) {
+        SCOPED_TRACE(variant);
+        LocalizationManager::UseText(code, load(variant));
+        const auto& texts = LocalizationManager::GetInstance();
+        // Words whose Traditional and Japanese forms differ from the Simplified ones.
+        for (const char* key : {"slotTime", "slotSave", "slotLoad", "quitConfirm", "ageTitle"})
+            EXPECT_NE(texts.Text(key), LocalizationManager::Parse(load("zh")).at(key)) << key;
+        EXPECT_EQ(AgeNoticeTitle(), texts.Text("str208"));
+        King k;
+        k.kingname = "X";
+        k.year = 185;
+        k.month = 1;
+        EXPECT_EQ(SlotCaption(k).find("时间"), std::string::npos);
+    }
+    EXPECT_EQ(DesktopHost::PrivacyTitle(0), LocalizationManager::Parse(load("hk")).at("str206"));
 }
 
 TEST(LongTexts, PathsByLanguageAndTheEnding) {
