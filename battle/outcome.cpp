@@ -4,8 +4,23 @@
 
 #include "db/database.h"
 #include "db/json_form.h"
+#include "framework/localization_manager.h"
 
 namespace battle_outcome {
+
+namespace {
+// An outcome line in the display language: the key's text with {0}, {1}, … replaced. Without
+// language texts (tools, some tests) the Simplified form stands.
+std::string Line(const char* key, const char* simplified, const std::vector<std::string>& args) {
+    std::string text = LocalizationManager::GetInstance().GetValue(key).value_or(simplified);
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string mark = "{" + std::to_string(i) + "}";
+        if (size_t at = text.find(mark); at != std::string::npos)
+            text.replace(at, mark.size(), args[i]);
+    }
+    return text;
+}
+}  // namespace
 
 int ConquestBound(int model) {
     return model == 3 ? 1000 : model == 2 ? 200 : 160;
@@ -15,7 +30,7 @@ std::string CapturedPart(const std::vector<std::string>& names) {
     if (names.empty()) return "";
     std::string s;
     for (const auto& n : names) s += "“" + n + "”";
-    return s + "被俘虏～";
+    return Line("outcomeCaptured", "{0}被俘虏～", {s});
 }
 
 }  // namespace battle_outcome
@@ -124,7 +139,7 @@ class Outcome {
             store_.UpDateHeros(heroes);
             ChangeHands();
             MoveLiving(end_.myLiving, oppCity_.id);
-            out_.message = "我军攻占" + oppCity_.name.value_or("") + "～";
+            out_.message = Line("outcomeStormed", "我军攻占{0}～", {oppCity_.name.value_or("")});
             return;
         }
         for (const Piece& p : end_.dead) {
@@ -145,13 +160,14 @@ class Outcome {
         store_.UpDateHeros(stay);
         ChangeHands();
         MoveLiving(end_.myLiving, oppCity_.id);
-        out_.message = "我军占领" + oppCity_.name.value_or("") + CapturedText();
+        out_.message =
+            Line("outcomeTaken", "我军占领{0}{1}", {oppCity_.name.value_or(""), CapturedText()});
     }
 
     void AttGameOver() {
         out_.kind = OutcomeKind::AttGameOver;
         CapturePlayersDead(oppCity_.id);
-        out_.message = "我军战败" + CapturedText();
+        out_.message = Line("outcomeLost", "我军战败{0}", {CapturedText()});
         ReturnFood();
     }
 
@@ -167,7 +183,7 @@ class Outcome {
             store_.UpdateHero(*h);
             Collect(*h);
         }
-        out_.message = "我军战胜" + CapturedText();
+        out_.message = Line("outcomeWon", "我军战胜{0}", {CapturedText()});
         ReturnFood();
     }
 
@@ -177,7 +193,7 @@ class Outcome {
         std::optional<City> refuge = Refuge(myCity_.country, myCity_.id);
         if (!refuge) {
             out_.realmFallen = true;
-            out_.message = city + "失守，我方势力灭亡，请重新来过～";
+            out_.message = Line("outcomeFallen", "{0}失守，我方势力灭亡，请重新来过～", {city});
             return;
         }
         CapturePlayersDead(std::nullopt);  // prisoners stay in the lost city
@@ -191,7 +207,8 @@ class Outcome {
         store_.UpdateCity(myCity_);
         MoveLiving(end_.oppLiving, myCity_.id);
         out_.refreshCityId = refuge->id;
-        out_.message = city + "失守，我军败走" + refuge->name.value_or("") + "，" + CapturedText();
+        out_.message = Line("outcomeRetreat", "{0}失守，我军败走{1}，{2}",
+                            {city, refuge->name.value_or(""), CapturedText()});
     }
 
     void ReturnFood() {
