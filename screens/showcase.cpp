@@ -160,6 +160,21 @@ class ShowcaseScript : public engine::Component {
                 ui.ShowPanel<CityInfoDialogScript>(
                     "CityInfoDialog", E_UI_Layer::Top,
                     [enemy](CityInfoDialogScript* d) { d->initData(enemy); });
+        } else if (scene == "captives") {
+            // The captives to win over, in the player's city that holds the most of them.
+            int held = home;
+            size_t most = 0;
+            for (const City& c : store.GetCity())
+                if (king && c.country == king->country)
+                    if (size_t n = store.GetCityCaptureHero(c.id).size(); n > most) {
+                        most = n;
+                        held = c.id;
+                    }
+            ui.ShowPanel<DialogScript>("CaptureDialog", "ActionDialog", E_UI_Layer::Top,
+                                       [held](DialogScript* d) {
+                                           SetPanelParam(*d, "ActionType", 111);
+                                           d->initData(held);
+                                       });
         } else if (scene == "enemy") {
             // The targets of a solicitation by the first hero of the capital who can still act.
             auto heroes = store.GetCityActionHero(home);
@@ -272,7 +287,7 @@ const std::vector<std::string>& ShowcaseScenes() {
         "month-end",     "loading",        "message",
         "defence",       "ending",         "menu-interior",
         "menu-military", "menu-diplomacy", "menu-personnel",
-        "action"};
+        "action",        "captives"};
     return scenes;
 }
 

@@ -7,6 +7,7 @@
 //   toast        the toast of touching an enemy city
 //   strategy     the strategy guide      settings    the sound settings
 //   enemy        the enemy heroes a hero of the capital may solicit
+//   captives     the captives of the player's city that holds the most
 //   transfer     conscription in the player's capital (the amount dialog)
 //   transport    the transport dialog    map-select  the map dialog choosing a march target
 //   equip        fitting equipment from the capital's stock (taking it off when it has none)

@@ -18,12 +18,12 @@ TEST_F(ShowcaseTest, EachSceneOpensItsPanelOverTheMap) {
         {"strategy", "StrategyDialog"},    {"settings", "MusicDialog"},
         {"transfer", "ChangeDialog"},      {"transport", "TransportDialog"},
         {"map-select", "MapDialog"},       {"equip", "EquipDialog"},
-        {"enemy", "EnemyDialog"},          {"month-end", "CheckingDialog"},
-        {"loading", "LoadingDialog"},      {"message", "ActionDetialDialog"},
-        {"defence", "ActionDetialDialog"}, {"ending", "GameOverPanel"},
-        {"menu-interior", "MenuDialog"},   {"menu-military", "MenuDialog"},
-        {"menu-diplomacy", "MenuDialog"},  {"menu-personnel", "MenuDialog"},
-        {"action", "ActionDialog"}};
+        {"enemy", "EnemyDialog"},          {"captives", "CaptureDialog"},
+        {"month-end", "CheckingDialog"},   {"loading", "LoadingDialog"},
+        {"message", "ActionDetialDialog"}, {"defence", "ActionDetialDialog"},
+        {"ending", "GameOverPanel"},       {"menu-interior", "MenuDialog"},
+        {"menu-military", "MenuDialog"},   {"menu-diplomacy", "MenuDialog"},
+        {"menu-personnel", "MenuDialog"},  {"action", "ActionDialog"}};
     for (const std::string& scene : ShowcaseScenes()) {
         SCOPED_TRACE(scene);
         std::string error;
