@@ -108,6 +108,9 @@ class ActionDialogScript : public DialogScript {
     std::vector<int> battleHeroIds;
     std::optional<Hero> dropHero;
     int heroIndex = -1;
+    // The hero of that row when the call was made: rows may go before the host answers, and the
+    // row then at heroIndex may be another hero's.
+    int sescueHeroId = 0;
 
     // Parameters for openers that do not know this class.
     void SetActionType(int code) { ActionType = code; }

@@ -102,7 +102,11 @@ void ActionDialogScript::Sescue(int index) {
             engine::Ref<CheckingDialogScript> c(check);
             check->SetOKOnClickListener([self, c, index] {
                 // The row first: a host may answer before this call returns.
-                if (auto* d = self.Get()) d->heroIndex = index;
+                if (auto* d = self.Get()) {
+                    d->heroIndex = index;
+                    const Hero* caller = d->RowHero(index);
+                    d->sescueHeroId = caller ? caller->id : 0;
+                }
                 CallNative::ShowReward();
                 if (auto* box = c.Get()) box->Close();
             });
@@ -113,8 +117,15 @@ void ActionDialogScript::Sescue(int index) {
 }
 
 void ActionDialogScript::OnSescure() {
+    // The caller is looked for by the row noted and then by his id, so a list that changed in
+    // the meantime never uses up the wrong hero.
     std::optional<int> heroId;
     int index = heroIndex;
+    if (const Hero* hero = RowHero(index); !hero || hero->id != sescueHeroId) {
+        index = -1;
+        for (size_t i = 0; i < heroDetials.size(); ++i)
+            if (heroDetials[i].hero.id == sescueHeroId) index = static_cast<int>(i);
+    }
     if (const Hero* hero = RowHero(index)) heroId = hero->id;
     commands::CommandResult r = commands::GrantRelief(*dataService, cityId, heroId);
     if (heroId) {
@@ -122,11 +133,13 @@ void ActionDialogScript::OnSescure() {
         RefreshData(index);
     }
     heroIndex = -1;
+    sescueHeroId = 0;
     commands::ShowCommandResult(r);
 }
 
 void ActionDialogScript::OnSescureFail() {
     heroIndex = -1;
+    sescueHeroId = 0;
     commands::ShowCommandResult(commands::ReliefRefused());
 }
 

@@ -87,15 +87,31 @@ TEST_F(ActionOrdersTest, ReliefIsGrantedOrRefusedByTheHost) {
     }
 }
 
-TEST_F(ActionOrdersTest, AReliefAnswerAfterTheListChangedStillRewardsTheCity) {
+TEST_F(ActionOrdersTest, AReliefAnswerAfterTheListChangedUsesUpOnlyTheCaller) {
     ui.Host().reward = TestHost::Reward::Silent;
     ActionDialogScript* d = OpenCode(22, 1);
     ASSERT_NE(d, nullptr);
-    d->heroIndex = 7;  // a row that is no longer there
+    std::vector<int> rows = Listed(d);
+    ASSERT_EQ(rows.size(), 2u);
+    TapRow(d, rows[1]);
+    Settle();
+    ui.Click("Top/CheckingDialog/Frame/OKButton");
+    Settle();
+    ASSERT_EQ(d->heroIndex, 1);
+
+    // The caller's row moves up before the host answers: he is still the one used up.
+    EventCenter::GetInstance().EventTrigger<Hero>("ActionDialogRemoveHero",
+                                                  *store->GetHero(rows[0]));
     int money = store->GetCityDetial(1)->money;
     d->OnSescure();
-    EXPECT_EQ(store->GetCityDetial(1)->money, money + 1200);
-    EXPECT_EQ(Listed(d).size(), 2u);
+    EXPECT_EQ(store->GetHero(rows[1])->action, 0);
+    EXPECT_EQ(store->GetHero(rows[0])->action, 1) << "not the hero who never called";
+    EXPECT_TRUE(Listed(d).empty());
+
+    // An answer with no caller left in the list still rewards the city.
+    d->heroIndex = 7;
+    d->OnSescure();
+    EXPECT_EQ(store->GetCityDetial(1)->money, money + 2 * 1200);
 }
 
 TEST_F(ActionOrdersTest, UpToTenDefendersThenTheBattleOpens) {
