@@ -179,19 +179,36 @@ TEST(Characters, CountsCodePointsNotBytes) {
     EXPECT_EQ(characters::First(broken, 3), broken);
 }
 
-TEST(KeyBoard, SixPagesOfFortyFiveCharacters) {
-    std::set<std::string> firsts;
-    for (int p = 0; p < custom_heroes::kPageCount; ++p) {
-        auto keys = custom_heroes::PageCharacters(p);
-        ASSERT_EQ(keys.size(), 45u) << p;
-        for (const auto& k : keys) EXPECT_EQ(characters::Count(k), 1u) << p << " " << k;
-        firsts.insert(keys.front());
+TEST(KeyBoard, SixPagesOfFortyFiveCharactersInTheLanguagesOwnForms) {
+    struct Case {
+        int code;
+        const char* first;  // of page 0
+        const char* fan;    // the surname on page 2, key 5
+    };
+    for (const Case& c : {Case{1, "刘", "范"}, Case{0, "劉", "范"}, Case{3, "劉", "范"}}) {
+        SCOPED_TRACE(c.code);
+        LocalizationManager::UseText(c.code, "");
+        std::set<std::string> firsts;
+        for (int p = 0; p < custom_heroes::kPageCount; ++p) {
+            auto keys = custom_heroes::PageCharacters(p);
+            ASSERT_EQ(keys.size(), 45u) << p;
+            for (const auto& k : keys) EXPECT_EQ(characters::Count(k), 1u) << p << " " << k;
+            firsts.insert(keys.front());
+        }
+        EXPECT_EQ(firsts.size(), 6u);
+        EXPECT_EQ(custom_heroes::PageCharacters(0).front(), c.first);
+        EXPECT_EQ(custom_heroes::PageCharacters(2)[4], c.fan);
+        EXPECT_EQ(custom_heroes::PageCharacters(5).back(), "哈");
+        EXPECT_EQ(custom_heroes::PageCharacters(9), custom_heroes::PageCharacters(0));
+        EXPECT_EQ(custom_heroes::PageCharacters(-1), custom_heroes::PageCharacters(0));
     }
-    EXPECT_EQ(firsts.size(), 6u);
-    EXPECT_EQ(custom_heroes::PageCharacters(0).front(), "刘");
-    EXPECT_EQ(custom_heroes::PageCharacters(5).back(), "哈");
-    EXPECT_EQ(custom_heroes::PageCharacters(9), custom_heroes::PageCharacters(0));
-    EXPECT_EQ(custom_heroes::PageCharacters(-1), custom_heroes::PageCharacters(0));
+    // Japanese keys in Japanese forms, Traditional ones in Traditional forms.
+    LocalizationManager::UseText(3, "");
+    EXPECT_EQ(custom_heroes::PageCharacters(4)[2], "戦");
+    LocalizationManager::UseText(0, "");
+    EXPECT_EQ(custom_heroes::PageCharacters(4)[2], "戰");
+    LocalizationManager::UseText(1, "");
+    EXPECT_EQ(custom_heroes::PageCharacters(4)[2], "战");
 }
 
 TEST(KeyBoard, SixSwitchesReturnToTheFirstPage) {
