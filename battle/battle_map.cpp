@@ -1,8 +1,8 @@
 #include "battle/battle_map.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+
+#include "engine/core/file_io.h"
 
 const char* const kMapLayerNames[9] = {"bg",    "river", "grass", "moun", "block",
                                        "flag1", "flag2", "army1", "army2"};
@@ -110,12 +110,11 @@ BattleMap BuildBattleMap(const MapModel& model) {
 }
 
 BattleMap LoadBattleMapFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw BattleMapError("battle map: cannot read " + path);
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string error;
+    auto text = engine::ReadWholeFile(path, &error);
+    if (!text) throw BattleMapError("battle map: " + error);
     try {
-        return BuildBattleMap(MapModelFromText(text.str()));
+        return BuildBattleMap(MapModelFromText(*text));
     } catch (const BattleMapError& e) {
         throw BattleMapError(path + ": " + e.what());
     }

@@ -4,16 +4,100 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "framework/localization_manager.h"
 
 namespace {
-int Clamp(int v, int lo, int hi) {
-    return std::max(lo, std::min(hi, v));
-}
 // x loses a k-th.
 int Lose(int x, int k) {
     return x - x / k;
+}
+
+// What a calamity takes from a city each month it lasts: a k-th of the field, or half of it
+// (rounded down, what is kept) for kHalf.
+constexpr int kHalf = 0;
+struct Loss {
+    int City::*field;
+    int k;
+};
+
+// How a city comes out of a calamity: food in store again, or the month's draw under its
+// public order or under its loyalty.
+enum class Recovery { FoodInStore, DrawUnderSafeguard, DrawUnderLoyalty };
+
+struct Calamity {
+    int status;
+    const char* key;       // the player's message when it begins ("" for famine, told at upkeep)
+    bool needsDisloyalty;  // begins only when the draw is above the city's loyalty
+    Recovery recovery;
+    std::vector<Loss> losses;
+};
+
+// Famine (status 1) begins at upkeep; the other three begin from the month's draw, picked
+// by a draw of three in this order.
+const std::vector<Calamity>& Calamities() {
+    static const std::vector<Calamity> table = {
+        {1,
+         "",
+         false,
+         Recovery::FoodInStore,
+         {{&City::soldiers, kHalf},
+          {&City::population, 4},
+          {&City::loyal, 20},
+          {&City::business, 20},
+          {&City::farming, 20}}},
+        {2,
+         "str81",
+         false,
+         Recovery::DrawUnderSafeguard,
+         {{&City::soldiers, 4}, {&City::population, 4}, {&City::food, 20}, {&City::farming, 20}}},
+        {3,
+         "str82",
+         false,
+         Recovery::DrawUnderSafeguard,
+         {{&City::soldiers, 4},
+          {&City::population, 4},
+          {&City::food, 20},
+          {&City::farming, 20},
+          {&City::money, 10},
+          {&City::business, 10}}},
+        {4,
+         "str83",
+         true,
+         Recovery::DrawUnderLoyalty,
+         {{&City::soldiers, kHalf},
+          {&City::population, 4},
+          {&City::loyal, 10},
+          {&City::food, 20},
+          {&City::business, 20},
+          {&City::money, 20},
+          {&City::farming, 20}}},
+    };
+    return table;
+}
+
+const Calamity* CalamityOf(int status) {
+    for (const Calamity& c : Calamities())
+        if (c.status == status) return &c;
+    return nullptr;
+}
+
+bool Recovers(const Calamity& calamity, const City& c, int draw) {
+    switch (calamity.recovery) {
+        case Recovery::FoodInStore:
+            return c.food != 0;
+        case Recovery::DrawUnderSafeguard:
+            return draw < c.safeguard;
+        case Recovery::DrawUnderLoyalty:
+            return draw < c.loyal;
+    }
+    return false;
+}
+
+void Suffer(const Calamity& calamity, City& c) {
+    for (const Loss& l : calamity.losses)
+        c.*l.field = l.k == kHalf ? c.*l.field / 2 : Lose(c.*l.field, l.k);
 }
 
 template <class R>
@@ -149,78 +233,26 @@ void AIManager::UpdateCity() {
         if (c.country == king.country) AddMessage(0, 0, c.name.value_or("") + Text("str80"));
     }
 
-    // Public order and calamities.
+    // Public order and calamities: a city at peace may be struck; one struck suffers until it
+    // recovers.
     int range = king.model == 1 ? 50 : (king.model == 3 ? 70 : 60);
     for (auto& c : cities) {
         if (c.country == 0) continue;
         c.safeguard = std::max(0, c.safeguard - (1 + rng_.Next(4)));
         int draw = rng_.Next(range);
         if (draw > c.safeguard && c.status == 0) {
-            const char* key = nullptr;
-            int k = rng_.Next(3);
-            if (k == 0) {
-                c.status = 2;
-                key = "str81";
-            } else if (k == 1) {
-                c.status = 3;
-                key = "str82";
-            } else if (draw > c.loyal) {
-                c.status = 4;
-                key = "str83";
-            }
-            if (key && c.country == king.country) AddMessage(0, 0, c.name.value_or("") + Text(key));
+            const Calamity& strike = Calamities()[1 + rng_.Next(3)];
+            if (strike.needsDisloyalty && draw <= c.loyal) continue;
+            c.status = strike.status;
+            if (c.country == king.country) AddMessage(0, 0, c.name.value_or("") + Text(strike.key));
             continue;
         }
-        switch (c.status) {
-            case 1:
-                if (c.food != 0) {
-                    c.status = 0;
-                    break;
-                }
-                c.soldiers /= 2;
-                c.population = Lose(c.population, 4);
-                c.loyal = Lose(c.loyal, 20);
-                c.business = Lose(c.business, 20);
-                c.farming = Lose(c.farming, 20);
-                break;
-            case 2:
-                if (draw < c.safeguard) {
-                    c.status = 0;
-                    break;
-                }
-                c.soldiers = Lose(c.soldiers, 4);
-                c.population = Lose(c.population, 4);
-                c.food = Lose(c.food, 20);
-                c.farming = Lose(c.farming, 20);
-                break;
-            case 3:
-                if (draw < c.safeguard) {
-                    c.status = 0;
-                    break;
-                }
-                c.soldiers = Lose(c.soldiers, 4);
-                c.population = Lose(c.population, 4);
-                c.food = Lose(c.food, 20);
-                c.farming = Lose(c.farming, 20);
-                c.money = Lose(c.money, 10);
-                c.business = Lose(c.business, 10);
-                break;
-            case 4:
-                if (draw < c.loyal) {
-                    c.status = 0;
-                    break;
-                }
-                c.soldiers /= 2;
-                c.population = Lose(c.population, 4);
-                c.loyal = Lose(c.loyal, 10);
-                c.food = Lose(c.food, 20);
-                c.business = Lose(c.business, 20);
-                c.money = Lose(c.money, 20);
-                c.farming = Lose(c.farming, 20);
-                break;
-            default:
-                break;
-        }
+        const Calamity* calamity = CalamityOf(c.status);
+        if (!calamity) continue;
+        if (Recovers(*calamity, c, draw))
+            c.status = 0;
+        else
+            Suffer(*calamity, c);
     }
     store_.UpdateCitys(Changed(before, cities));
 }
@@ -317,7 +349,7 @@ void AIManager::Chief() {
             }
             if (city.status != 0 || city.safeguard < safeguardTarget) {
                 city.status = 0;
-                city.safeguard = Clamp(city.safeguard + 1 + rng_.Next(4), 0, 100);
+                city.safeguard = std::clamp(city.safeguard + 1 + rng_.Next(4), 0, 100);
                 pay(50);
                 hero.ap -= 8;
             } else {

@@ -81,6 +81,13 @@ class AIManager {
     // available hero gives the successor; cities passed over are released.
     void FindSuccessor(int country);
 
+    // The parts of ComputerTacticArmament. AttackPlayer is false when the city's armament ends
+    // for the month; Conquer is false when the attack is not made.
+    void Levy(City& city, const Hero& hero);
+    void Occupy(City& target, Hero& hero, const char* key);
+    bool AttackPlayer(City& city, Hero& hero, City& target);
+    bool Conquer(City& city, Hero& hero, City& target);
+
     void Plunder(const ActionTask& task);
     void SearchTask(const ActionTask& task);
     void Discord(const ActionTask& task);

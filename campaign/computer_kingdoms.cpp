@@ -1,6 +1,7 @@
 // The computer kingdoms: each of their cities takes one course a month (interior work and
 // harmonising, diplomacy, or armament), and armament may attack a neighbour.
 #include <algorithm>
+#include <iterator>
 
 #include "campaign/ai_manager.h"
 #include "campaign/task_mgr.h"
@@ -23,8 +24,40 @@ int ArmamentRange(int level) {
     return level == 1 ? 8 : level == 3 ? 16 : 10;
 }
 
-int Clamp(int v, int lo, int hi) {
-    return std::max(lo, std::min(hi, v));
+// Armament. Each hero of the city draws from [0, ArmamentRange(level)); the draw picks his
+// course: raise soldiers, levy the city, or (any draw past the table) march to war.
+enum class ArmamentCourse { Recruit, Levy, War };
+constexpr ArmamentCourse kCourseByDraw[] = {
+    ArmamentCourse::Recruit, ArmamentCourse::Recruit, ArmamentCourse::Recruit,
+    ArmamentCourse::Recruit, ArmamentCourse::Recruit, ArmamentCourse::Recruit,
+    ArmamentCourse::Levy,    ArmamentCourse::War,     ArmamentCourse::War,
+    ArmamentCourse::Recruit, ArmamentCourse::Recruit, ArmamentCourse::Recruit};
+
+ArmamentCourse CourseOf(int draw) {
+    return draw < static_cast<int>(std::size(kCourseByDraw)) ? kCourseByDraw[draw]
+                                                             : ArmamentCourse::War;
+}
+
+constexpr int kNoTrainingEvery = 4;  // one hero trains each month but every fourth
+constexpr int kTrainingDraw = 50;
+constexpr int kExpPerLevel = 100;
+constexpr int kMaxLevel = 20;
+constexpr int kRecruitPerPoint = 10;  // soldiers = (strength + 10 lv + wit) * this
+constexpr size_t kHeroesToMarch = 4;  // a city with fewer heroes sends none to war
+constexpr int kFirstWarYear = 180;    // no war before the seventh month of 180
+constexpr int kFirstWarMonth = 7;
+constexpr size_t kMostAttackers = 10;   // an attack on the player: the ten strongest heroes,
+constexpr int kFewestSoldiers = 200;    // each with at least this many soldiers,
+constexpr size_t kFewestAttackers = 4;  // at least four of them,
+constexpr int kMarchFoodPer50 = 8;      // and 8 food for every 50 soldiers
+constexpr int kFleeDraw = 200;  // a defender flees when draw(200) beats the victor's strength
+
+void GainExp(Hero& hero, int gain) {
+    hero.exp += gain;
+    if (hero.exp > kExpPerLevel) {
+        hero.exp = 0;
+        if (hero.lv < kMaxLevel) hero.lv += 1;
+    }
 }
 
 long long TotalSoldiers(const std::vector<Hero>& heroes) {
@@ -70,7 +103,7 @@ void AIManager::ComputerStatic() {
             diplomacyThreshold_ = kDiplomacyThreshold[ruler->charcter];
         }
         city.status = 0;
-        city.safeguard = Clamp(city.safeguard + 1, 0, 100);
+        city.safeguard = std::clamp(city.safeguard + 1, 0, 100);
         if (city.food < 100) city.food = 500;
         if (city.money < 1000) city.money = 5000;
         if (city.status != found->status || city.safeguard != found->safeguard ||
@@ -130,8 +163,8 @@ void AIManager::ComputerTacticHarmonize(City& city) {
             hero.city = to.id;
             store_.UpdateHero(hero);
             if (to.id != city.id) --present;
-        } else if (k == 0 && city.safeguard != Clamp(city.safeguard + 4, 0, 100)) {
-            city.safeguard = Clamp(city.safeguard + 4, 0, 100);
+        } else if (k == 0 && city.safeguard != std::clamp(city.safeguard + 4, 0, 100)) {
+            city.safeguard = std::clamp(city.safeguard + 4, 0, 100);
             store_.UpdateCity(city);
         }
     }
@@ -226,17 +259,14 @@ void AIManager::ComputerTacticArmament(City& city) {
     King king = CurrentKing();
     int level = king.model;
     auto heroes = store_.GetCityHero(city.id);
-    if (king.month % 4 != 0 && !heroes.empty()) {
+    if (king.month % kNoTrainingEvery != 0 && !heroes.empty()) {
         Hero& trainee = Pick(heroes, rng_);
-        trainee.exp += rng_.Next(50) + TrainingBonus(level);
-        if (trainee.exp > 100) {
-            trainee.exp = 0;
-            if (trainee.lv < 20) trainee.lv += 1;
-        }
+        GainExp(trainee, rng_.Next(kTrainingDraw) + TrainingBonus(level));
         store_.UpdateHero(trainee);
     }
 
-    bool tooEarly = king.year < 180 || (king.year == 180 && king.month < 7);
+    bool tooEarly =
+        king.year < kFirstWarYear || (king.year == kFirstWarYear && king.month < kFirstWarMonth);
     // Heroes still in the city: one who marched into a conquered city no longer counts.
     size_t present = heroes.size();
     for (auto& hero : heroes) {
@@ -245,120 +275,120 @@ void AIManager::ComputerTacticArmament(City& city) {
         auto now = store_.GetHero(hero.id);
         if (!now || now->country == 0 || now->capture != 0) continue;
         hero = *now;
-        int c = rng_.Next(ArmamentRange(level));
-        if (c <= 5 || (c >= 9 && c <= 11)) {
-            hero.soldiers = (hero.strength + 10 * hero.lv + hero.wit) * 10;
-            store_.UpdateHero(hero);
-            continue;
+        switch (CourseOf(rng_.Next(ArmamentRange(level)))) {
+            case ArmamentCourse::Recruit:
+                hero.soldiers = (hero.strength + 10 * hero.lv + hero.wit) * kRecruitPerPoint;
+                store_.UpdateHero(hero);
+                continue;
+            case ArmamentCourse::Levy:
+                Levy(city, hero);
+                continue;
+            case ArmamentCourse::War:
+                break;
         }
-        if (c == 6) {
-            city.business /= 2;
-            city.loyal /= 2;
-            city.farming /= 2;
-            int s = hero.wit + hero.strength;
-            city.money += s / 3;
-            city.food += s / 2;
-            store_.UpdateCity(city);
-            continue;
-        }
-
-        // War.
-        if (present < 4 || hero.leader == 1 || tooEarly) continue;
+        if (present < kHeroesToMarch || hero.leader == 1 || tooEarly) continue;
         auto target = GetEnemyCity(city);
         if (!target) continue;
-
         if (target->country == 0) {
-            target->country = hero.country;
-            store_.UpdateCity(*target);
-            hero.city = target->id;
-            store_.UpdateHero(hero);
+            Occupy(*target, hero, "str75");
             --present;
-            AddMessage(0, 0, hero.name.value_or("") + Text("str75") + target->name.value_or(""));
-            continue;
+        } else if (target->country == king.country) {
+            if (!AttackPlayer(city, hero, *target)) return;
+        } else if (Conquer(city, hero, *target)) {
+            --present;
         }
-
-        if (target->country == king.country) {
-            auto garrison = store_.GetCityHero(target->id);
-            bool playersHeroThere =
-                std::any_of(garrison.begin(), garrison.end(),
-                            [&](const Hero& h) { return h.country == king.country; });
-            if (!playersHeroThere) {
-                target->country = hero.country;
-                store_.UpdateCity(*target);
-                hero.city = target->id;
-                store_.UpdateHero(hero);
-                AddMessage(0, 0,
-                           hero.name.value_or("") + Text("str76") + target->name.value_or(""));
-                return;
-            }
-            // An attack on the player becomes a stored battle; any refusal ends this city's
-            // armament for the month.
-            int sign = TaskMgr::AttackSign(*target, city);
-            if (TaskMgr::AttackPending(store_, sign, city.id, target->id)) return;
-            BattleData battle;
-            battle.attCityId = city.id;
-            battle.deffBattle = true;
-            battle.attFood = city.food;
-            battle.deffCityId = target->id;
-            auto attackers = store_.GetCityActionHero(city.id);
-            if (attackers.empty()) return;
-            std::stable_sort(attackers.begin(), attackers.end(), Hero::MoreSoldiersFirst);
-            if (attackers.size() > 10) attackers.resize(10);
-            for (size_t i = attackers.size(); i-- > 0;)
-                if (attackers[i].soldiers <= 199)
-                    attackers.erase(attackers.begin() + static_cast<long>(i));
-            if (attackers.size() < 4) return;
-            if (static_cast<long long>(battle.attFood) < TotalSoldiers(attackers) * 8 / 50) return;
-            for (const auto& a : attackers) battle.attHeroId.push_back(a.id);
-            ActionTask task;
-            task.type = TaskType::kDefence;
-            task.sign = sign;
-            task.data = ToJsonText(battle);
-            TaskMgr::AddTask(store_, task);
-            city.food = 0;
-            store_.UpdateCity(city);
-            continue;
-        }
-
-        // Two computer kingdoms: settled at once on food and soldiers.
-        auto defenders = store_.GetCityActionHero(target->id);
-        if (!(city.food > target->food &&
-              store_.CityHeroSoldiers(city.id) > TotalSoldiers(defenders)))
-            continue;
-        int defeated = target->country;
-        target->country = hero.country;
-        store_.UpdateCity(*target);
-        hero.city = target->id;
-        store_.UpdateHero(hero);
-        --present;
-        AddMessage(0, 0, hero.name.value_or("") + Text("str77") + target->name.value_or(""));
-
-        // The refuge is the defeated kingdom's first city still held: a succession may release
-        // the one chosen before, and nobody flees into a city the kingdom no longer holds.
-        auto refugeNow = [&]() -> std::optional<City> {
-            for (const auto& other : store_.GetCity())
-                if (other.country == defeated) return other;
-            return std::nullopt;
-        };
-        std::vector<Hero> taken;
-        for (auto& d : defenders) {
-            int m = rng_.Next(200);
-            std::optional<City> refuge = refugeNow();
-            if (refuge && m > hero.strength) {
-                // Written at once: a succession sought next counts those who fled there.
-                d.city = refuge->id;
-                store_.UpdateHero(d);
-                continue;
-            }
-            if (d.leader == 1) {
-                d.leader = 0;
-                AddMessage(0, 0, d.name.value_or("") + Text("str78"));
-                FindSuccessor(defeated);
-            }
-            d.country = hero.country;
-            taken.push_back(d);
-        }
-        store_.UpDateHeros(taken);
-        store_.EndKingdomIfRulerless(defeated, king.country);
     }
+}
+
+void AIManager::Levy(City& city, const Hero& hero) {
+    city.business /= 2;
+    city.loyal /= 2;
+    city.farming /= 2;
+    int s = hero.wit + hero.strength;
+    city.money += s / 3;
+    city.food += s / 2;
+    store_.UpdateCity(city);
+}
+
+void AIManager::Occupy(City& target, Hero& hero, const char* key) {
+    target.country = hero.country;
+    store_.UpdateCity(target);
+    hero.city = target.id;
+    store_.UpdateHero(hero);
+    AddMessage(0, 0, hero.name.value_or("") + Text(key) + target.name.value_or(""));
+}
+
+bool AIManager::AttackPlayer(City& city, Hero& hero, City& target) {
+    // Taken without a battle unless one of the player's own heroes stands there.
+    const int player = CurrentKing().country;
+    auto garrison = store_.GetCityHero(target.id);
+    if (std::none_of(garrison.begin(), garrison.end(),
+                     [&](const Hero& h) { return h.country == player; })) {
+        Occupy(target, hero, "str76");
+        return false;
+    }
+    // An attack on the player becomes a stored battle; any refusal ends this city's armament
+    // for the month.
+    int sign = TaskMgr::AttackSign(target, city);
+    if (TaskMgr::AttackPending(store_, sign, city.id, target.id)) return false;
+    auto attackers = store_.GetCityActionHero(city.id);
+    if (attackers.empty()) return false;
+    std::stable_sort(attackers.begin(), attackers.end(), Hero::MoreSoldiersFirst);
+    if (attackers.size() > kMostAttackers) attackers.resize(kMostAttackers);
+    std::erase_if(attackers, [](const Hero& a) { return a.soldiers < kFewestSoldiers; });
+    if (attackers.size() < kFewestAttackers) return false;
+    if (static_cast<long long>(city.food) < TotalSoldiers(attackers) * kMarchFoodPer50 / 50)
+        return false;
+    BattleData battle;
+    battle.attCityId = city.id;
+    battle.deffBattle = true;
+    battle.attFood = city.food;
+    battle.deffCityId = target.id;
+    for (const auto& a : attackers) battle.attHeroId.push_back(a.id);
+    ActionTask task;
+    task.type = TaskType::kDefence;
+    task.sign = sign;
+    task.data = ToJsonText(battle);
+    TaskMgr::AddTask(store_, task);
+    city.food = 0;
+    store_.UpdateCity(city);
+    return true;
+}
+
+bool AIManager::Conquer(City& city, Hero& hero, City& target) {
+    // Two computer kingdoms: settled at once on food and soldiers.
+    auto defenders = store_.GetCityActionHero(target.id);
+    if (!(city.food > target.food && store_.CityHeroSoldiers(city.id) > TotalSoldiers(defenders)))
+        return false;
+    int defeated = target.country;
+    Occupy(target, hero, "str77");
+
+    // The refuge is the defeated kingdom's first city still held: a succession may release the
+    // one chosen before, and nobody flees into a city the kingdom no longer holds.
+    auto refugeNow = [&]() -> std::optional<City> {
+        for (const auto& other : store_.GetCity())
+            if (other.country == defeated) return other;
+        return std::nullopt;
+    };
+    std::vector<Hero> taken;
+    for (auto& d : defenders) {
+        int m = rng_.Next(kFleeDraw);
+        std::optional<City> refuge = refugeNow();
+        if (refuge && m > hero.strength) {
+            // Written at once: a succession sought next counts those who fled there.
+            d.city = refuge->id;
+            store_.UpdateHero(d);
+            continue;
+        }
+        if (d.leader == 1) {
+            d.leader = 0;
+            AddMessage(0, 0, d.name.value_or("") + Text("str78"));
+            FindSuccessor(defeated);
+        }
+        d.country = hero.country;
+        taken.push_back(d);
+    }
+    store_.UpDateHeros(taken);
+    store_.EndKingdomIfRulerless(defeated, CurrentKing().country);
+    return true;
 }

@@ -1,17 +1,12 @@
 #include "data/data_folder.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <mutex>
-#include <sstream>
 #include <stdexcept>
+
+#include "engine/core/file_io.h"
 
 namespace fs = std::filesystem;
 
@@ -27,14 +22,6 @@ std::string DefaultFolder() {
     return "tavrosk-data";
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
-}
 }  // namespace
 
 std::string DataFolder::Path() {
@@ -100,53 +87,13 @@ std::optional<std::string> PackagedAssets::Find(const std::string& name) {
 bool PackagedAssets::CopyTo(const std::string& name, const std::string& destination) {
     auto source = Find(name);
     if (!source) return false;
-    auto bytes = ReadWholeFile(*source);
-    if (!bytes) return false;
-    try {
-        WriteFileAtomically(destination, *bytes);
-    } catch (const std::exception& e) {
-        std::cerr << "tavrosk: " << e.what() << "\n";
+    std::string error;
+    auto bytes = engine::ReadWholeFile(*source, &error);
+    if (!bytes || !engine::WriteFileAtomically(destination, *bytes, &error)) {
+        std::cerr << "tavrosk: " << error << "\n";
         return false;
     }
     return true;
-}
-
-void WriteFileAtomically(const std::string& path, const std::string& content) {
-    std::string temp = path + ".tmp-XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0) throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
-    size_t done = 0;
-    bool ok = true;
-    while (done < content.size()) {
-        ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
-    int savedErrno = errno;
-    if (ok && ::fsync(fd) != 0) {
-        ok = false;
-        savedErrno = errno;
-    }
-    ::close(fd);
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        savedErrno = errno;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        throw std::runtime_error("cannot write " + path + ": " + std::strerror(savedErrno));
-    }
-    // Make the rename itself durable.
-    std::string folder = fs::path(path).parent_path().string();
-    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
 }
 
 std::optional<std::string> LoadJson::LoadJsonFromFile(const std::string& FileName) {
@@ -156,11 +103,13 @@ std::optional<std::string> LoadJson::LoadJsonFromFile(const std::string& FileNam
     if (!fs::exists(path, ec)) {
         if (PackagedAssets::CopyTo(FileName, path)) std::clog << "Database written\n";
     }
-    auto text = ReadWholeFile(path);
+    auto text = engine::ReadWholeFile(path);
     if (!text || text->empty()) return std::nullopt;
     return text;
 }
 
 void LoadJson::WriteJsonFromFile(const std::string& FileName, const std::string& jsonData) {
-    WriteFileAtomically(DataFolder::File(FileName), jsonData);
+    std::string error;
+    if (!engine::WriteFileAtomically(DataFolder::File(FileName), jsonData, &error))
+        throw std::runtime_error(error);
 }

@@ -43,7 +43,3 @@ class LoadJson {
     // old one). Throws std::runtime_error naming the file when it cannot be written.
     static void WriteJsonFromFile(const std::string& FileName, const std::string& jsonData);
 };
-
-// Writes `content` to `path` atomically: a temporary file in the same folder, synced, renamed over
-// the old file. Throws std::runtime_error naming the file on failure.
-void WriteFileAtomically(const std::string& path, const std::string& content);

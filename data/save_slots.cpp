@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 #include <set>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "data/data_service.h"
 #include "data/sql_builder_helper.h"
 #include "db/table.h"
+#include "engine/core/file_io.h"
 
 namespace save_slots {
 
@@ -238,7 +240,9 @@ SlotOutcome Save(DataService& store, int slot) {
     std::error_code ec;
     bool movedAside = false;
     try {
-        WriteFileAtomically(pending, SnapshotText(TakeSnapshot(store)));
+        std::string error;
+        if (!engine::WriteFileAtomically(pending, SnapshotText(TakeSnapshot(store)), &error))
+            throw std::runtime_error(error);
         db::Transaction tx(store.Db());
         King row = *king;
         row.id = slot;

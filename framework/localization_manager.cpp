@@ -3,6 +3,7 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/core/utf8.h"
 #include "engine/res/resources.h"
 #include "framework/call_native.h"
 #include "framework/res_mgr.h"
@@ -21,24 +22,6 @@ std::optional<std::string> ReadAssetText(const std::string& path) {
 }
 
 std::function<std::optional<std::string>(const std::string&)> textLoader = ReadAssetText;
-
-void AppendUtf8(std::string& out, unsigned cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -205,7 +188,7 @@ std::string LocalizationManager::Unescape(const std::string& s) {
                         i += 6;
                     }
                 }
-                AppendUtf8(out, cp);
+                engine::utf8::Append(out, cp);
                 break;
             }
             case 'c':
@@ -221,7 +204,7 @@ std::string LocalizationManager::Unescape(const std::string& s) {
                     for (int k = 0; k < 2 && i + 1 < s.size() && s[i + 1] >= '0' && s[i + 1] <= '7';
                          ++k)
                         v = v * 8 + static_cast<unsigned>(s[++i] - '0');
-                    AppendUtf8(out, v);
+                    engine::utf8::Append(out, v);
                 } else if (!IsAlnum(e)) {
                     out += e;
                 } else {  // an unknown letter escape stays as written

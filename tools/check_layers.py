@@ -84,8 +84,9 @@ def layer_of(path, layers):
 
 def tracked_sources(root):
     try:
-        out = subprocess.run(["git", "-C", root, "ls-files", "-z"], check=True,
-                             capture_output=True).stdout.decode()
+        # Tracked files and new ones not yet added (but not what git ignores, such as build/).
+        out = subprocess.run(["git", "-C", root, "ls-files", "-z", "--cached", "--others",
+                              "--exclude-standard"], check=True, capture_output=True).stdout.decode()
         files = [f for f in out.split("\0") if f]
     except (OSError, subprocess.CalledProcessError):
         files = []

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/utf8.h"
+
 namespace engine {
 
 namespace {
@@ -11,15 +13,6 @@ float Advance(unsigned cp) {
     return cp < 0x80 ? 0.55f : 1.0f;
 }
 
-unsigned NextCodePoint(std::string_view s, size_t& i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
-    unsigned cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
-    ++i;
-    for (int k = 0; k < extra && i < s.size(); ++k, ++i)
-        cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
-    return cp;
-}
 }  // namespace
 
 Vec2 TextMetrics::Measure(std::string_view text, float fontSize, float maxWidth,
@@ -29,7 +22,7 @@ Vec2 TextMetrics::Measure(std::string_view text, float fontSize, float maxWidth,
     float width = 0, line = 0;
     int lines = 1;
     for (size_t i = 0; i < text.size();) {
-        unsigned cp = NextCodePoint(text, i);
+        unsigned cp = utf8::Next(text, i);
         if (cp == '\n') {
             width = std::max(width, line);
             line = 0;

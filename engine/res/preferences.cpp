@@ -1,16 +1,10 @@
 #include "engine/res/preferences.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "engine/core/application.h"
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -24,45 +18,7 @@ std::unique_ptr<Preferences>& Slot() {
 }
 std::mutex slotMutex;
 
-bool WriteAll(int fd, const std::string& s) {
-    size_t done = 0;
-    while (done < s.size()) {
-        ssize_t n = ::write(fd, s.data() + done, s.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
 }  // namespace
-
-bool WriteFileAtomically(const std::string& path, const std::string& contents, std::string* error) {
-    fs::path target(path);
-    fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    std::string tmp =
-        (dir / ("." + target.filename().string() + ".tmp" + std::to_string(::getpid()))).string();
-    auto fail = [&](const char* what) {
-        if (error) *error = std::string(what) + " " + tmp + ": " + std::strerror(errno);
-        ::unlink(tmp.c_str());
-        return false;
-    };
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("cannot create");
-    if (!WriteAll(fd, contents) || ::fsync(fd) != 0) {
-        ::close(fd);
-        return fail("cannot write");
-    }
-    if (::close(fd) != 0) return fail("cannot close");
-    if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("cannot rename");
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return true;
-}
 
 Preferences& Preferences::Instance() {
     std::lock_guard lock(slotMutex);
@@ -84,11 +40,9 @@ Preferences::Preferences(std::string file) : file_(std::move(file)) {
 }
 
 void Preferences::Read() {
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) return;  // no preferences yet
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    auto doc = nlohmann::json::parse(ss.str(), nullptr, false);
+    auto text = ReadWholeFile(file_);
+    if (!text) return;  // no preferences yet
+    auto doc = nlohmann::json::parse(*text, nullptr, false);
     if (doc.is_object())
         values_ = std::move(doc);
     else

@@ -40,9 +40,4 @@ class Preferences {
     bool warned_ = false;
 };
 
-// Writes `contents` to `path` atomically (temporary file in the same folder, flushed, renamed,
-// folder flushed). False, with a reason, on failure; the old file is then untouched.
-bool WriteFileAtomically(const std::string& path, const std::string& contents,
-                         std::string* error = nullptr);
-
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
 #include "engine/thread/main_thread.h"
 
@@ -60,11 +61,7 @@ bool IsAudioExt(const std::string& ext) {
 }
 
 std::optional<std::string> ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return ReadWholeFile(p.string());
 }
 
 std::shared_ptr<const Sheet> LoadSheet(const std::string& path, const fs::path& file,

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/utf8.h"
+
 namespace engine::sdl {
 
 namespace {
@@ -33,12 +35,12 @@ std::vector<Unit> Units(std::string_view text, std::size_t from, std::size_t to)
     std::size_t i = from;
     while (i < to) {
         std::size_t start = i;
-        char32_t c = NextCodePoint(text, i);
+        char32_t c = utf8::Next(text, i);
         Unit u{start, i, i, IsNoLineStart(c), IsNoLineEnd(c)};
         if (IsSpace(c)) {
             while (i < to) {
                 std::size_t j = i;
-                if (!IsSpace(NextCodePoint(text, j))) break;
+                if (!IsSpace(utf8::Next(text, j))) break;
                 i = j;
             }
             u.end = u.spaceEnd = i;
@@ -50,7 +52,7 @@ std::vector<Unit> Units(std::string_view text, std::size_t from, std::size_t to)
             // A Latin word: up to the next space, CJK character or bracket.
             while (i < to) {
                 std::size_t j = i;
-                char32_t d = NextCodePoint(text, j);
+                char32_t d = utf8::Next(text, j);
                 if (IsSpace(d) || IsBreakAnywhere(d) || IsNoLineEnd(d)) break;
                 i = j;  // trailing punctuation such as "," stays with its word
             }
@@ -59,7 +61,7 @@ std::vector<Unit> Units(std::string_view text, std::size_t from, std::size_t to)
         u.spaceEnd = i;
         while (u.spaceEnd < to) {
             std::size_t j = u.spaceEnd;
-            if (!IsSpace(NextCodePoint(text, j))) break;
+            if (!IsSpace(utf8::Next(text, j))) break;
             u.spaceEnd = j;
         }
         i = u.spaceEnd;
@@ -74,7 +76,7 @@ bool SplitUnit(std::string_view text, std::vector<Unit>& units, std::size_t k) {
     std::vector<Unit> parts;
     for (std::size_t i = u.begin; i < u.end;) {
         std::size_t start = i;
-        char32_t c = NextCodePoint(text, i);
+        char32_t c = utf8::Next(text, i);
         parts.push_back({start, i, i, IsNoLineStart(c), IsNoLineEnd(c)});
     }
     if (parts.size() < 2) return false;
@@ -126,19 +128,6 @@ void BreakParagraph(std::string_view text, std::size_t from, std::size_t to, flo
 }
 
 }  // namespace
-
-char32_t NextCodePoint(std::string_view s, std::size_t& i) {
-    unsigned char c = static_cast<unsigned char>(s[i++]);
-    if (c < 0x80) return c;
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
-    if (extra < 0) return 0xFFFD;
-    char32_t cp = c & (0x3F >> extra);
-    for (int k = 0; k < extra; ++k) {
-        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
-        cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
-    }
-    return cp;
-}
 
 bool IsNoLineStart(char32_t c) {
     return kNoStart.find(c) != std::u32string_view::npos;

@@ -24,9 +24,6 @@ using MeasureFn = std::function<float(std::string_view)>;
 // piece would not fit.
 std::vector<LineSpan> BreakLines(std::string_view text, float maxWidth, const MeasureFn& measure);
 
-// Decodes the UTF-8 code point at `i` and moves `i` past it (a bad byte counts as U+FFFD).
-char32_t NextCodePoint(std::string_view s, std::size_t& i);
-
 // Characters that may not begin a line (closing punctuation, small kana, iteration marks).
 bool IsNoLineStart(char32_t c);
 // Characters that may not end a line (opening brackets and quotes).

@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/fields.h"
+#include "engine/core/utf8.h"
 #include "engine/ui/text.h"
 
 namespace engine {
@@ -276,32 +277,15 @@ void Slider::Load(const Fields& f) {
 
 // InputField
 
-namespace {
-size_t CodePoints(const std::string& s) {
-    size_t n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
-
-void PopCodePoint(std::string& s) {
-    while (!s.empty()) {
-        unsigned char c = static_cast<unsigned char>(s.back());
-        s.pop_back();
-        if ((c & 0xC0) != 0x80) return;
-    }
-}
-}  // namespace
-
 std::string InputField::Filter(const std::string& typed, const std::string& current) const {
     std::string out;
     std::string sofar = current;
     for (size_t i = 0; i < typed.size();) {
         unsigned char c = static_cast<unsigned char>(typed[i]);
-        size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        size_t len = utf8::Length(typed, i);
         std::string ch = typed.substr(i, len);
         i += len;
-        if (characterLimit > 0 && CodePoints(sofar) >= static_cast<size_t>(characterLimit)) break;
+        if (characterLimit > 0 && utf8::Count(sofar) >= static_cast<size_t>(characterLimit)) break;
         bool ok = true;
         switch (contentType) {
             case ContentType::Standard:
@@ -372,9 +356,7 @@ bool InputField::OnKeyInput(const InputEvent& e) {
     if (e.type != InputEvent::KeyDown) return false;
     switch (e.key) {
         case Key::Backspace: {
-            std::string t = text_;
-            PopCodePoint(t);
-            Apply(t);
+            Apply(std::string(utf8::DropLast(text_)));
             return true;
         }
         case Key::Enter:

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "engine/core/engine.h"
+#include "engine/core/file_io.h"
 #include "engine/core/log.h"
 #include "engine/res/preferences.h"
 #include "support/ui_harness.h"

@@ -40,7 +40,8 @@ def run(root):
 
 
 def copy_sources(scratch):
-    files = subprocess.run(["git", "-C", ROOT, "ls-files"], check=True, capture_output=True,
+    files = subprocess.run(["git", "-C", ROOT, "ls-files", "--cached", "--others",
+                            "--exclude-standard"], check=True, capture_output=True,
                            text=True).stdout.split()
     for f in files:
         if f == "docs/ARCHITECTURE.md" or f.endswith((".c", ".cc", ".cpp", ".h", ".hpp")):

@@ -5,18 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/utf8.h"
+
 namespace {
 
 using engine::sdl::BreakLines;
 using engine::sdl::IsNoLineEnd;
 using engine::sdl::IsNoLineStart;
-using engine::sdl::NextCodePoint;
+using engine::utf8::Next;
 
 // A monospaced measure: CJK and full-width characters are 2 wide, everything else 1.
 float Cells(std::string_view s) {
     float w = 0;
     for (size_t i = 0; i < s.size();) {
-        char32_t c = NextCodePoint(s, i);
+        char32_t c = Next(s, i);
         w += c >= 0x2E80 ? 2 : 1;
     }
     return w;
@@ -89,28 +91,15 @@ TEST(LineBreak, PunctuationRulesHoldAtEveryWidth) {
             joined += line;
             EXPECT_LE(Cells(line), width) << line;
             size_t i = 0;
-            EXPECT_FALSE(IsNoLineStart(NextCodePoint(line, i)) && &s != &spans.front())
+            EXPECT_FALSE(IsNoLineStart(Next(line, i)) && &s != &spans.front())
                 << "starts: " << line;
             size_t last = line.size() - 1;
             while ((static_cast<unsigned char>(line[last]) & 0xC0) == 0x80) --last;
             size_t j = last;
-            EXPECT_FALSE(IsNoLineEnd(NextCodePoint(line, j)) && &s != &spans.back())
-                << "ends: " << line;
+            EXPECT_FALSE(IsNoLineEnd(Next(line, j)) && &s != &spans.back()) << "ends: " << line;
         }
         EXPECT_EQ(joined, text) << "width " << width;
     }
-}
-
-TEST(LineBreak, DecodesUtf8AndReplacesBadBytes) {
-    std::string s = "a国\xff";
-    size_t i = 0;
-    EXPECT_EQ(NextCodePoint(s, i), U'a');
-    EXPECT_EQ(NextCodePoint(s, i), U'国');
-    EXPECT_EQ(NextCodePoint(s, i), char32_t{0xFFFD});
-    EXPECT_EQ(i, s.size());
-    std::string cut = "\xe5\x9b";  // a code point cut short
-    i = 0;
-    EXPECT_EQ(NextCodePoint(cut, i), char32_t{0xFFFD});
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
 // make_packaged_db PLANS.json OUT.db — writes the packaged database from the stratagem catalogue.
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
+#include "engine/core/file_io.h"
 #include "tools/packaged_db/packaged_db.h"
 
 int main(int argc, char** argv) {
@@ -11,15 +10,14 @@ int main(int argc, char** argv) {
         std::cerr << "usage: " << argv[0] << " PLANS.json OUT.db\n";
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) {
-        std::cerr << argv[1] << ": cannot be read\n";
+    std::string error;
+    auto text = engine::ReadWholeFile(argv[1], &error);
+    if (!text) {
+        std::cerr << error << "\n";
         return 1;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     try {
-        auto plans = packaged_db::ReadPlans(text.str());
+        auto plans = packaged_db::ReadPlans(*text);
         packaged_db::Build(plans, argv[2]);
         std::cout << argv[2] << ": " << plans.size() << " stratagems\n";
     } catch (const std::exception& e) {
