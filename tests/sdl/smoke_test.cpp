@@ -1,4 +1,4 @@
-// The real program under Xvfb: its title screen as a picture, and its exit statuses.
+// The real program under Xvfb: its start panel as a picture, and its exit statuses.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -6,15 +6,44 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/title_scene.h"
 #include "data/data_service.h"
 #include "db/table.h"
 #include "sdl_test_support.h"
 #include "support/test_db.h"
 
 namespace {
+
+// Where the start panel draws the game's name, and its ink, as its layout gives them (the
+// label's box on the 1080 x 1920 canvas, placed by its pivot).
+struct Title {
+    engine::Rect box;
+    engine::Color ink;
+};
+
+const nlohmann::json* FindNamed(const nlohmann::json& node, const std::string& name) {
+    if (node.is_object() && node.value("name", "") == name) return &node;
+    if (node.is_object() || node.is_array())
+        for (const auto& child : node)
+            if (const auto* found = FindNamed(child, name)) return found;
+    return nullptr;
+}
+
+Title StartPanelTitle() {
+    std::ifstream in(std::string(TAVROSK_TEST_ASSETS) + "/Panels/StartPanel.json");
+    auto layout = nlohmann::json::parse(in);
+    const nlohmann::json* label = FindNamed(layout, "TitleText");
+    if (!label) throw std::runtime_error("the start panel has no TitleText");
+    const auto& rect = (*label)["rect"];
+    float w = rect["size"][0], h = rect["size"][1];
+    float x = float(rect["position"][0]) - float(rect["pivot"][0]) * w;
+    float y = float(rect["position"][1]) - float(rect["pivot"][1]) * h;
+    std::string hex = (*label)["components"][0]["color"];
+    auto channel = [&](int i) { return std::stoi(hex.substr(1 + 2 * i, 2), nullptr, 16) / 255.0f; };
+    return {{x, y, w, h}, {channel(0), channel(1), channel(2), 1}};
+}
 
 struct Outcome {
     int status = -1;
@@ -50,10 +79,11 @@ TEST(Program, TitleScreenShowsTheNameOverTheArt) {
     // Art, not one flat colour.
     EXPECT_GT(sdl_testing::DistinctColours(*p, 0, 0, p->width, p->height), 1000);
     // The name's ink inside its box: a good part of it, but not all of it (glyphs, not a block).
-    const engine::Rect& box = app::kTitleTextBox;
+    const Title title = StartPanelTitle();
+    const engine::Rect& box = title.box;
     int x0 = int(box.x), y0 = int(box.y), x1 = int(box.x + box.w), y1 = int(box.y + box.h);
     int area = (x1 - x0) * (y1 - y0);
-    int ink = sdl_testing::CountNear(*p, x0, y0, x1, y1, sdl_testing::ToRgba(app::kTitleInk), 30);
+    int ink = sdl_testing::CountNear(*p, x0, y0, x1, y1, sdl_testing::ToRgba(title.ink), 30);
     EXPECT_GT(ink, area / 20) << ink << " of " << area;
     EXPECT_LT(ink, area / 2) << ink << " of " << area;
     // The window's preferences are left alone by a screenshot run.

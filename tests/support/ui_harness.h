@@ -21,8 +21,8 @@
 #include "engine/core/component_factory.h"
 #include "engine/core/engine.h"
 #include "engine/headless/headless_backend.h"
-#include "host/test_host.h"
 #include "support/test_db.h"
+#include "support/test_host.h"
 
 namespace engine {
 class Slider;

@@ -25,12 +25,12 @@
 #include "framework/event_center.h"
 #include "framework/random.h"
 #include "framework/ui/ui_manager.h"
-#include "host/test_host.h"
 #include "screens/screen_components.h"
 #include "screens/screen_store.h"
 #include "screens/start/start_components.h"
 #include "screens/start/start_scene.h"
 #include "support/test_db.h"
+#include "support/test_host.h"
 
 namespace {
 
