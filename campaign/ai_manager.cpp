@@ -147,21 +147,26 @@ void AIManager::DoRun() {
     {
         db::Transaction tx(store_.Db());
         CurrentKing();  // refuse before changing anything
-        CaptureAction();
-        Chief();
-        DoActionTask();
-        ComputerStatic();
-        UpdateDate();
+        Step("CaptureAction", &AIManager::CaptureAction);
+        Step("Chief", &AIManager::Chief);
+        Step("DoActionTask", &AIManager::DoActionTask);
+        Step("ComputerStatic", &AIManager::ComputerStatic);
+        Step("UpdateDate", &AIManager::UpdateDate);
         King king = CurrentKing();
-        if (king.month == 6 || king.month == 10) AddFood();
-        if (king.month % 3 == 0) AddMoney();
-        AddPopulation();
-        UpdateCity();
-        UpdateHeroAction();
+        if (king.month == 6 || king.month == 10) Step("AddFood", &AIManager::AddFood);
+        if (king.month % 3 == 0) Step("AddMoney", &AIManager::AddMoney);
+        Step("AddPopulation", &AIManager::AddPopulation);
+        Step("UpdateCity", &AIManager::UpdateCity);
+        Step("UpdateHeroAction", &AIManager::UpdateHeroAction);
         tx.Commit();
     }
     Probe("after-commit");
     store_.Checkpoint();
+}
+
+void AIManager::Step(const char* name, void (AIManager::*step)()) {
+    (this->*step)();
+    Probe(name);
 }
 
 void AIManager::UpdateDate() {

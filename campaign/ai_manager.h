@@ -59,13 +59,16 @@ class AIManager {
     // A chronicle entry dated with the current month.
     void AddMessage(int heroId, const std::string& data);
 
-    // Called at "before-transaction" and "after-commit" (tests stop a month there).
+    // Called at "before-transaction", after each step with the step's name ("CaptureAction",
+    // ..., "UpdateHeroAction") and at "after-commit" (tests stop a month there).
     void SetProbe(std::function<void(const char* point)> probe) { probe_ = std::move(probe); }
 
   private:
     King CurrentKing();
     static std::string Text(const char* key);
     void Probe(const char* point);
+    // Runs one step of DoRun, then calls the probe with its name.
+    void Step(const char* name, void (AIManager::*step)());
 
     // Reads a scheme's payload, deletes its task and reads our hero and the target.
     std::pair<std::optional<Hero>, std::optional<Hero>> TakeScheme(const ActionTask& task);

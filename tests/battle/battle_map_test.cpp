@@ -160,7 +160,7 @@ namespace {
 // Every shipped map reads, and gives each side ten distinct start cells a piece can stand on.
 TEST(BattleMap, EveryShippedMapReads) {
     std::filesystem::path dir = std::filesystem::path(TAVROSK_TEST_ASSETS) / "Map";
-    if (!std::filesystem::exists(dir)) GTEST_SKIP() << "no shipped maps";
+    ASSERT_TRUE(std::filesystem::is_directory(dir)) << "the shipped maps are missing: " << dir;
     int maps = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir)) {
         if (e.path().extension() != ".json") continue;

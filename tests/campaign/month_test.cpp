@@ -45,6 +45,36 @@ TEST_F(MonthTest, CalendarHarvestAndTaxMonths) {
     }
 }
 
+// The steps of the month in their order; harvest (months 6 and 10) and taxes (months divisible
+// by 3) come after the calendar moved on, so a month ending in June brings both.
+TEST_F(MonthTest, StepsRunInTheirOrder) {
+    const std::vector<std::string> always = {"CaptureAction", "Chief", "DoActionTask",
+                                             "ComputerStatic", "UpdateDate"};
+    const std::vector<std::string> end = {"AddPopulation", "UpdateCity", "UpdateHeroAction",
+                                          "after-commit"};
+    struct Case {
+        int fromMonth;
+        std::vector<std::string> middle;
+    };
+    for (const Case& c : {Case{5, {"AddFood", "AddMoney"}}, Case{9, {"AddFood"}},
+                          Case{2, {"AddMoney"}}, Case{1, {}}}) {
+        SCOPED_TRACE("from month " + std::to_string(c.fromMonth));
+        SetUp();
+        SetDate(180, c.fromMonth);
+        AddCity("Home", kPlayer);
+        std::vector<std::string> expected = {"before-transaction"};
+        expected.insert(expected.end(), always.begin(), always.end());
+        expected.insert(expected.end(), c.middle.begin(), c.middle.end());
+        expected.insert(expected.end(), end.begin(), end.end());
+        ScriptedRng rng;
+        AIManager ai(*store, rng);
+        std::vector<std::string> seen;
+        ai.SetProbe([&](const char* point) { seen.emplace_back(point); });
+        ai.DoRun();
+        EXPECT_EQ(seen, expected);
+    }
+}
+
 TEST_F(MonthTest, HarvestAndTaxesAreSmallerInTroubledCities) {
     int calm = AddCity("Calm", 2, "", [](City& x) { x.farming = x.business = 400; });
     int hit = AddCity("Hit", 2, "", [](City& x) {

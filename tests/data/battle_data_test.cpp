@@ -64,3 +64,43 @@ TEST(BattleDataJson, MalformedRecordsAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// The hand-off record's key names and value kinds, written out from the rules: a battle saved by
+// one version is read by the next, so a renamed key must fail here and not only in a round trip.
+TEST(BattleDataJson, KeysAndValueKindsAreTheRecordsOwn) {
+    BattleData b;
+    b.DayNum = 3;
+    b.deffBattle = true;
+    b.attHeroId = {11};
+    b.deffHeroId = {12, 13};
+    b.attFood = 400;
+    b.attCityId = 5;
+    b.deffFood = 300;
+    b.deffCityId = 6;
+    Piece p{1, 2, 11, 3, 1, 700, 900, 80, 4, 60, true};
+    b.myPieces = std::vector<Piece>{p};
+    b.oppPieces = std::vector<Piece>{};
+    b.diePieces = std::vector<Piece>{};
+    db::Json j = db::Json::parse(ToJsonText(b));
+    const db::Json expected = db::Json::parse(R"({
+        "DayNum": 3, "deffBattle": true, "attHeroId": [11], "deffHeroId": [12, 13],
+        "attFood": 400, "attCityId": 5, "deffFood": 300, "deffCityId": 6,
+        "myPieces": [{"x": 1, "y": 2, "heroId": 11, "arm": 3, "type": 1, "soldiers": 700,
+                      "maxSoldiers": 900, "strength": 80, "lv": 4, "wit": 60, "moveAble": true}],
+        "oppPieces": [], "diePieces": []})");
+    EXPECT_EQ(j, expected) << j.dump();
+    EXPECT_TRUE(j["deffBattle"].is_boolean());
+    EXPECT_TRUE(j["myPieces"][0]["moveAble"].is_boolean());
+
+    // And the same text, written by hand, reads back into the record.
+    BattleData read = BattleDataFromJson(expected);
+    EXPECT_EQ(read.DayNum, 3);
+    EXPECT_EQ(read.deffHeroId, (std::vector<int>{12, 13}));
+    EXPECT_EQ(read.deffFood, 300);
+    ASSERT_TRUE(read.myPieces);
+    EXPECT_EQ(read.myPieces->at(0), p);
+}
+
+}  // namespace

@@ -16,7 +16,7 @@ namespace {
 TEST(ShippedAssets, AnimationFilesParseWithoutWarnings) {
     testing_support::UiHarness ui;
     auto dir = engine::Resources::ResolveFolder("Animations");
-    if (!dir) GTEST_SKIP() << "no animation files yet";
+    ASSERT_TRUE(dir) << "the shipped animation files are missing";
     engine::TakeWarnings();
     int states = 0;
     for (const auto& entry : std::filesystem::directory_iterator(*dir)) {
@@ -37,7 +37,8 @@ TEST(ShippedAssets, AnimationFilesParseWithoutWarnings) {
 
 TEST(ShippedAssets, PortraitsTilesAndSounds) {
     testing_support::UiHarness ui;
-    if (!engine::Resources::Exists("Images/heroimgs")) GTEST_SKIP() << "no portraits yet";
+    ASSERT_TRUE(engine::Resources::Exists("Images/heroimgs"))
+        << "the shipped portraits are missing";
     EXPECT_EQ(HeroImageUtils::GetInstance().sprites.size(), 296u);
     EXPECT_GT(engine::Resources::LoadAllSprites("Images/colored").size(), 0u);
     for (const char* sound : {"Music/BK/bg", "Music/Sound/click"}) {

@@ -83,11 +83,14 @@ struct LevelCase {
     int v1, v2, v3, f1Country, f1City, f2Country, f2City;
 };
 
-TEST_F(CopyTableTest, RulersAndFollowersAtLevelsOneAndThree) {
+TEST_F(CopyTableTest, RulersAndFollowersAtEachLevel) {
     const LevelCase cases[] = {
         // Level 1: three draws each. R1 in B draws V1, V2, V1 and F2, F2, F1; R2 in C draws V3
         // three times and F2 three times (F2 moves on to R2).
         {1, {0, 1, 0, 1, 1, 0, 0, 0, 0, 1, 1, 1}, 20, 20, 21, 20, 2, 21, 3},
+        // Level 2: two draws each. R1 in B draws V2 twice and F1, F2; R2 in C draws V3 twice
+        // and F2 twice (F2 moves on to R2).
+        {2, {1, 1, 0, 1, 0, 0, 1, 1}, 0, 20, 21, 20, 2, 21, 3},
         // Level 3: one draw each. R1 takes V2 and F1; R2 takes V3 and F1 again.
         {3, {1, 0, 0, 0}, 0, 20, 21, 21, 3, 0, 0},
     };
