@@ -87,6 +87,9 @@ TEST_P(StartFlowPanelsByLanguage, EveryPanelOpensWithoutMissingControlsOrCrowdin
     h.soldiers = 2100;
     store->AddCustomHero(h);
     BuildScene();
+    // The subtitle in the language's own forms (三国, 三國).
+    EXPECT_EQ(ui->TextOf("Bot/StartPanel/SubTitle"),
+              GetParam() == 0 ? "TAVROSK  ·  三國" : "TAVROSK  ·  三国");
     for (const PanelEntry& entry : PanelCatalogue::All()) {
         if (!kMine.count(entry.templatePath) || entry.templatePath.rfind("Panels/", 0) != 0)
             continue;
