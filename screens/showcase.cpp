@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 #include <thread>
 
 #include "battle/battle_map.h"
@@ -15,6 +17,7 @@
 #include "commands/transfer_rules.h"
 #include "data/data_folder.h"
 #include "data/data_service.h"
+#include "db/database.h"
 #include "engine/core/application.h"
 #include "engine/core/component.h"
 #include "engine/core/component_factory.h"
@@ -45,6 +48,8 @@ class ShowcaseScript : public engine::Component {
     void Start() override { StartCoroutine(Run()); }
 
   private:
+    std::unique_ptr<db::Transaction> keepCampaign_;  // never committed
+
     // A battle against the first neighbouring enemy city that has a battle map: up to ten heroes
     // a side, the best-manned first, at the player's phase of the first day.
     engine::Routine BattleScene(DataService& store, int home, int country) {
@@ -77,6 +82,8 @@ class ShowcaseScript : public engine::Component {
         data.deffHeroId = army(store.GetCityDetial(enemy)->country, enemy);
         data.attFood = city->food > 0 ? city->food : 5000;
         data.deffFood = store.GetCityDetial(enemy)->food;
+        // The battle writes its losses as it goes; the pictures leave the campaign as it was.
+        keepCampaign_ = std::make_unique<db::Transaction>(store.Db());
         PlayingPanel::OpenWith(data, std::nullopt);
         co_await engine::WaitUntil([&ui] {
             auto* p = ui.GetPanel<PlayingPanel>(PlayingPanel::kName);
@@ -84,6 +91,43 @@ class ShowcaseScript : public engine::Component {
         });
         co_await engine::Seconds(0.3);
         PlayingPanel* battle = ui.GetPanel<PlayingPanel>(PlayingPanel::kName);
+        // A few days fought automatically, the playback skipped, until the armies are close: the
+        // battle as it looks when the fighting begins.
+        auto apart = [battle] {
+            int best = 1000;
+            for (const Piece& m : battle->Flow()->myPieceList)
+                for (const Piece& o : battle->Flow()->oppPieceList)
+                    best = std::min(best, std::abs(m.x - o.x) + std::abs(m.y - o.y));
+            return best;
+        };
+        auto playerPhase = [battle] {
+            if (battle->Busy()) return false;
+            for (PieceScript* v : battle->myPieceList)
+                if (v->ButtonOn()) return true;
+            return false;
+        };
+        for (int day = 0; day < 6 && battle->Flow() && !battle->Flow()->Ended() && apart() > 5;
+             ++day) {
+            battle->DoMyAI();
+            while (battle->Flow() && !battle->Flow()->Ended() && !playerPhase()) {
+                battle->SkipOnClick();
+                co_await engine::NextFrame();
+            }
+        }
+        if (!battle->Flow() || battle->Flow()->Ended()) co_return;
+        if (!battle->myPieceList.empty() && battle->mPlayingBgScript.Get()) {
+            // Centre between the first piece and the enemy nearest to it.
+            const PieceScript* first = battle->myPieceList.front();
+            const PieceScript* near = nullptr;
+            for (const PieceScript* o : battle->oppPieceList)
+                if (!near || std::abs(o->x - first->x) + std::abs(o->y - first->y) <
+                                 std::abs(near->x - first->x) + std::abs(near->y - first->y))
+                    near = o;
+            engine::Vec2 at = CellCentre(first->x, first->y);
+            if (near) at = (at + CellCentre(near->x, near->y)) / 2;
+            battle->mPlayingBgScript->SetBgPosition(at);
+        }
+        co_await engine::Seconds(0.3);
         if (scene == "battle" || battle->myPieceList.empty()) co_return;
         PieceScript* piece = battle->myPieceList.front();
         battle->PieceOnClick(piece);

@@ -119,6 +119,7 @@ void PieceScript::Awake() {
     group_ = o->GetComponent<engine::CanvasGroup>();
     if (auto* idle = o->Find("Idle")) idle_ = idle->GetComponent<engine::Image>();
     if (auto* fill = o->Find("Bar/Fill")) fill_ = fill->GetComponent<engine::Image>();
+    ring_ = o->Find("Ring");
     if (engine::Button* b = button_.Get()) {
         engine::Ref<PieceScript> self(this);
         b->onClick.AddListener([self] {
@@ -195,6 +196,7 @@ bool PieceScript::Animated() const {
 
 void PieceScript::SetDie() {
     StopAnim();
+    SetSelected(false);
     dead_ = true;
     SetButtonOn(false);
     SetRaycastTarget(false);
@@ -230,6 +232,15 @@ void PieceScript::SetButtonOn(bool on) {
 bool PieceScript::ButtonOn() const {
     engine::Button* b = button_.Get();
     return b && b->Interactable();
+}
+
+void PieceScript::SetSelected(bool on) {
+    if (auto* r = ring_.Get()) r->SetActive(on);
+}
+
+bool PieceScript::Selected() const {
+    auto* r = ring_.Get();
+    return r && r->ActiveSelf();
 }
 
 void PieceScript::SetRaycastTarget(bool on) {

@@ -120,6 +120,9 @@ class PieceScript : public engine::Component {
     // The piece's button; off: touches do nothing.
     void SetButtonOn(bool on);
     bool ButtonOn() const;
+    // The ring round the piece the player has selected.
+    void SetSelected(bool on);
+    bool Selected() const;
     // false: touches pass through to the cell beneath.
     void SetRaycastTarget(bool on);
     bool IsDead() const { return dead_; }
@@ -132,6 +135,7 @@ class PieceScript : public engine::Component {
   private:
     engine::Ref<engine::Animator> animator_;
     engine::Ref<engine::Image> idle_;
+    engine::Ref<engine::GameObject> ring_;
     engine::Ref<engine::Image> fill_;
     engine::Ref<engine::Button> button_;
     engine::Ref<engine::CanvasGroup> group_;

@@ -302,7 +302,9 @@ void PlayingPanel::PieceOnClick(PieceScript* p) {
         if (auto* o = oppPanel_.Get()) o->SetActive(false);
         OppPieceRaycastTarget(false);
         ShowUser(p);
+        if (SelectPiece) SelectPiece->SetSelected(false);
         SelectPiece = p;
+        p->SetSelected(true);
         ShowLand();
         ClearMoveAbleCell();
         ClearAttackAbleCell();
@@ -385,6 +387,7 @@ void PlayingPanel::PieceActionCompleted() {
         p->plan.reset();
         flow_->SetActed(p->heroId);
         p->StopAnim();
+        p->SetSelected(false);
     }
     SelectPiece = nullptr;
     ShowLand();
@@ -466,6 +469,7 @@ void PlayingPanel::CancelOnClick() {
         if (p->prX >= 0 && p->prY >= 0 && flow_) flow_->MovePiece(p->heroId, p->prX, p->prY);
         p->ResectBack();
         p->plan.reset();
+        p->SetSelected(false);
     }
     SelectPiece = nullptr;
     if (inPlayerPhase_) SetPieceClickAble();
@@ -677,6 +681,11 @@ void PlayingPanel::Turn() {
     if (!flow_ || ended_ || !inPlayerPhase_ || !Owner()->ActiveInHierarchy()) return;
     inPlayerPhase_ = false;
     flow_->Turn();
+    if (PieceScript* sel = SelectPiece) {
+        sel->plan.reset();
+        sel->SetSelected(false);
+    }
+    SelectPiece = nullptr;
     for (PieceScript* p : myPieceList) p->StopAnim();
     ClearMoveAbleCell();
     ClearAttackAbleCell();
@@ -705,6 +714,7 @@ void PlayingPanel::DoMyAI() {
         if (p->prX >= 0 && p->prY >= 0) flow_->MovePiece(p->heroId, p->prX, p->prY);
         p->ResectBack();
         p->plan.reset();
+        p->SetSelected(false);
     }
     SelectPiece = nullptr;
     SetPieceUnclickAble();
@@ -753,6 +763,12 @@ engine::Routine PlayingPanel::ShowAIAnim(bool myAI, std::uint64_t gen) {
             continue;
         }
         auto t0 = std::chrono::steady_clock::now();
+        auto step = [this, &t0] {
+            double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                    .count();
+            phaseLongestStepMs = std::max(phaseLongestStepMs, ms);
+        };
         Move m = aiMoves.front();
         aiMoves.pop_front();
         PieceScript* piece = GetPieceByXY(m.startCell->x, m.startCell->y);
@@ -762,6 +778,7 @@ engine::Routine PlayingPanel::ShowAIAnim(bool myAI, std::uint64_t gen) {
             if (bg) bg->SetBgPosition(CellCentre(piece->x, piece->y));
             ShowOppUser(piece);
             MarkMoves(piece);
+            step();
             co_await engine::Seconds(Wait(0.3));
             if (gen != generation_) co_return;
             t0 = std::chrono::steady_clock::now();
@@ -772,6 +789,7 @@ engine::Routine PlayingPanel::ShowAIAnim(bool myAI, std::uint64_t gen) {
         piece->SetPos(m.endCell->x, m.endCell->y);
         ClearMoveAbleCell();
         piece->StopAnim();
+        step();
         if (!skip_) {
             ShowOppUser(piece);
             co_await engine::Seconds(Wait(0.3));
@@ -779,6 +797,7 @@ engine::Routine PlayingPanel::ShowAIAnim(bool myAI, std::uint64_t gen) {
         }
         if (m.attackCell) {
             if (!skip_) {
+                t0 = std::chrono::steady_clock::now();
                 Rule rule = flow_->MakeRule();
                 CellList reach = m.plan ? rule.GetPlanAttack(piece->x, piece->y, *m.plan)
                                         : rule.GetCanAttack(piece->x, piece->y);
@@ -787,6 +806,7 @@ engine::Routine PlayingPanel::ShowAIAnim(bool myAI, std::uint64_t gen) {
                         v->SetAttackAble();
                         attackCell.push_back(v);
                     }
+                step();
                 co_await engine::Seconds(Wait(0.3));
                 if (gen != generation_) co_return;
                 ClearAttackAbleCell();
@@ -796,19 +816,11 @@ engine::Routine PlayingPanel::ShowAIAnim(bool myAI, std::uint64_t gen) {
             int r = Attack(GetCellScriptByXY(m.attackCell->x, m.attackCell->y), piece, m.attackHurt,
                            m.plan);
             playedMoves.back().attack = lastAttack_;
-            double ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                    .count();
-            phaseLongestStepMs = std::max(phaseLongestStepMs, ms);
+            step();
             if (!skip_) {
                 co_await engine::Seconds(Wait(r == 1 ? 3 : 2));
                 if (gen != generation_) co_return;
             }
-        } else {
-            double ms =
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                    .count();
-            phaseLongestStepMs = std::max(phaseLongestStepMs, ms);
         }
     }
     if (auto* o = oppPanel_.Get()) o->SetActive(false);

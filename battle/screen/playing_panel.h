@@ -47,7 +47,8 @@ class PlayingPanel : public BasePanel {
     // --- the battle -------------------------------------------------------------------------
     void InitData();
     BattleFlow* Flow() { return flow_.get(); }
-    bool Busy() const;  // an animation, a phase or the AI is running
+    bool Busy() const;                                 // an animation, a phase or the AI is running
+    bool Deciding() const { return moveAnimPlaying; }  // the AI is still deciding on its worker
 
     // --- views --------------------------------------------------------------------------------
     std::vector<CellScript*> cells;  // index y × 30 + x

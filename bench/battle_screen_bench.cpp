@@ -1,0 +1,199 @@
+// The real battle screen through the SDL backend: a scenario campaign, ten heroes a side on a
+// shipped map, the board's 1,500 cells and 20 pieces. Run it with a display, or under Xvfb:
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/release/bench/bench_battle_screen_bench
+// Figures, as shares of the 16.7 ms a frame has at 60 frames a second:
+//   - main-thread CPU per frame at the player's phase (every piece of the player animated);
+//   - main-thread CPU per frame while AI phases play back (the player's side played by the AI,
+//     then the computer's, day after day; every move, mark, effect and banner);
+//   - the longest main-thread frame (wall time) while the AI decides on its worker, and the
+//     longest single playback step (a move or an attack) on the main thread.
+// Frames run back to back (no vsync); game time advances a fixed 1/60 s a frame. Never fails.
+
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "battle/battle_map.h"
+#include "battle/screen/playing_panel.h"
+#include "data/data_folder.h"
+#include "data/data_service.h"
+#include "engine/core/application.h"
+#include "engine/core/engine.h"
+#include "engine/res/resources.h"
+#include "engine/sdl/sdl_backend.h"
+#include "framework/localization_manager.h"
+#include "framework/random.h"
+#include "framework/ui/ui_manager.h"
+#include "framework/ui_root.h"
+#include "screens/screen_components.h"
+#include "screens/screen_store.h"
+
+namespace {
+
+constexpr double kBudgetMs = 1000.0 / 60;
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+struct Stats {
+    std::vector<double> cpu;   // main-thread CPU per frame, ms
+    std::vector<double> wall;  // wall time per frame, ms
+    void Print(const char* what) const {
+        if (cpu.empty()) {
+            std::printf("%-44s no frames\n", what);
+            return;
+        }
+        std::vector<double> c = cpu;
+        std::sort(c.begin(), c.end());
+        double mean = 0;
+        for (double v : c) mean += v;
+        mean /= static_cast<double>(c.size());
+        double p95 = c[c.size() * 95 / 100];
+        std::printf("%-44s %6zu frames  mean %6.3f ms (%4.1f %%)  p95 %6.3f ms  max %6.3f ms\n",
+                    what, c.size(), mean, 100 * mean / kBudgetMs, p95, c.back());
+    }
+};
+
+}  // namespace
+
+int main() {
+    engine::sdl::SdlOptions o;
+    o.mode = engine::sdl::WindowMode::Windowed;
+    o.fixedStep = true;
+    o.vsync = false;
+    o.audio = false;
+    o.rememberWindow = false;
+    engine::sdl::StartFailure failure;
+    std::string error;
+    auto backend = engine::sdl::SdlBackend::Create(o, &failure, &error);
+    if (!backend) {
+        std::printf("no window (run under xvfb-run): %s\n", error.c_str());
+        return 0;
+    }
+    engine::Engine::Reset(std::move(backend));
+    engine::Engine& e = engine::Engine::Get();
+
+    std::string dir = (std::filesystem::temp_directory_path() / "tavrosk-battle-bench").string();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    engine::Application::SetDataPath(dir);
+    DataFolder::SetPath(dir);
+    Rng::SetMasterSeed(7);
+    auto store = DataService::Open(DataService::kDatabaseName);
+    store->CopyTable(2, Rng::ThisThread());
+    King king;
+    king.id = 1;
+    king.kingid = 1;
+    king.country = 1;
+    king.year = 190;
+    king.month = 4;
+    king.model = 2;
+    store->CreateKingDB(king);
+    SetScreenStore(store.get());
+    LocalizationManager::GetInstance();
+
+    engine::GameObject* root = CreateUiRoot("Canvas");
+    UIManager::GetInstance().Init(root);
+    RegisterScreenComponents();
+    int ends = 0;
+    SetBattleEndHandler([&ends](const BattleEndResult&) { ++ends; });
+
+    // The first shipped map; ten heroes a side with full troops.
+    int a = 0, b = 0;
+    for (int x = 1; x < 60 && a == 0; ++x)
+        for (int y = x + 1; y < 60; ++y)
+            if (engine::Resources::Exists(BattleMapName(x, y))) {
+                a = x;
+                b = y;
+                break;
+            }
+    std::vector<Hero> heroes = store->GetHeros();
+    BattleData d;
+    d.attCityId = a;
+    d.deffCityId = b;
+    for (std::size_t i = 0; i < 20 && i < heroes.size(); ++i) {
+        Hero h = heroes[i];
+        h.soldiers = 2500;
+        store->UpdateHero(h);
+        (i < 10 ? d.attHeroId : d.deffHeroId).push_back(h.id);
+    }
+    d.attFood = d.deffFood = 1000000;
+    PlayingPanel::OpenWith(d, std::nullopt);
+    e.RunFrames(10);
+    PlayingPanel* panel = UIManager::GetInstance().GetPanel<PlayingPanel>(PlayingPanel::kName);
+    if (!panel || !panel->Flow()) {
+        std::printf("the battle did not open (map %s)\n", BattleMapName(a, b).c_str());
+        return 0;
+    }
+    panel->SetSpeed(1);
+
+    auto frame = [&](Stats& s) {
+        auto w0 = std::chrono::steady_clock::now();
+        double c0 = ThreadCpuMs();
+        e.Frame();
+        s.cpu.push_back(ThreadCpuMs() - c0);
+        s.wall.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0)
+                .count());
+    };
+
+    Stats idle, playback;
+    for (int i = 0; i < 600; ++i) frame(idle);
+
+    // Days of AI phases: the player's side automatic, then the computer's.
+    double longestDeciding = 0;
+    int days = 0;
+    for (int day = 0; day < 4 && ends == 0 && panel->Flow() && !panel->Flow()->Ended(); ++day) {
+        panel->DoMyAI();
+        int guard = 0;
+        while (ends == 0 && guard++ < 40000) {
+            frame(playback);
+            if (panel->Deciding())
+                longestDeciding = std::max(longestDeciding, playback.wall.back());
+            bool playerPhase = false;
+            for (PieceScript* p : panel->myPieceList) playerPhase = playerPhase || p->ButtonOn();
+            if (playerPhase && !panel->Busy()) break;
+        }
+        ++days;
+    }
+
+    std::printf("battle screen on %s, renderer frames through SDL, %d days of AI phases\n",
+                BattleMapName(a, b).c_str(), days);
+    idle.Print("player's phase (20 pieces on the board)");
+    playback.Print("AI phases played back (moves, effects, days)");
+    std::printf("%-44s %6.3f ms\n", "longest frame while the AI decides (wall)", longestDeciding);
+    std::printf("%-44s %6.3f ms\n", "longest playback step (main thread)",
+                panel->phaseLongestStepMs);
+    // What one of the store writes every attack makes costs on this disk.
+    double worstWrite = 0, sumWrite = 0;
+    Hero h = heroes.front();
+    for (int i = 0; i < 20; ++i) {
+        auto w0 = std::chrono::steady_clock::now();
+        h.exp = i;
+        store->UpdateHero(h);
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0)
+                        .count();
+        worstWrite = std::max(worstWrite, ms);
+        sumWrite += ms;
+    }
+    std::printf("%-44s mean %6.3f ms  max %6.3f ms\n", "one hero written to the store",
+                sumWrite / 20, worstWrite);
+    std::vector<std::pair<double, std::size_t>> longest;
+    for (std::size_t i = 0; i < playback.wall.size(); ++i) longest.push_back({playback.wall[i], i});
+    std::sort(longest.rbegin(), longest.rend());
+    std::printf("longest playback frames (wall ms @ frame):");
+    for (std::size_t i = 0; i < 5 && i < longest.size(); ++i)
+        std::printf(" %.1f@%zu", longest[i].first, longest[i].second);
+    std::printf("\n");
+    engine::Engine::Reset();
+    std::filesystem::remove_all(dir);
+    return 0;
+}
