@@ -203,7 +203,12 @@ std::unique_ptr<DataService> DataService::Open(const std::string& DatabaseName) 
     }
     // One sync of the log per commit: a finished month survives a power cut, and a reader never
     // sees half of a month.
+#ifdef __EMSCRIPTEN__
+    // The browser's file system has no shared memory for a write-ahead log: a rollback journal.
+    connection->Execute("PRAGMA journal_mode=DELETE");
+#else
     connection->Execute("PRAGMA journal_mode=WAL");
+#endif
     connection->Execute("PRAGMA synchronous=FULL");
     // A small disk must not fill with log: checkpoint every 100 pages (not 1000) and cut the log
     // file back to 512 KB after each checkpoint; the month checkpoints it to nothing anyway.

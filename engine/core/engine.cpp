@@ -1,5 +1,9 @@
 #include "engine/core/engine.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -90,13 +94,33 @@ void Engine::RunSeconds(double seconds) {
 }
 
 void Engine::Run() {
-    while (!Application::IsShuttingDown() && !(backend_ && backend_->QuitRequested())) {
-        try {
-            Step();
-        } catch (const std::exception& e) {
-            if (!faultHandler_) throw;
-            faultHandler_(e.what());
-        }
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop: one step per animation frame, and this call does not return.
+    emscripten_set_main_loop_arg(
+        [](void* self) {
+            auto* engine = static_cast<Engine*>(self);
+            if (engine->Stopping()) {
+                emscripten_cancel_main_loop();
+                return;
+            }
+            engine->GuardedStep();
+        },
+        this, 0, true);
+#else
+    while (!Stopping()) GuardedStep();
+#endif
+}
+
+bool Engine::Stopping() const {
+    return Application::IsShuttingDown() || (backend_ && backend_->QuitRequested());
+}
+
+void Engine::GuardedStep() {
+    try {
+        Step();
+    } catch (const std::exception& e) {
+        if (!faultHandler_) throw;
+        faultHandler_(e.what());
     }
 }
 

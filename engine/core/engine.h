@@ -134,6 +134,8 @@ class Engine {
     void DrawTree(GameObject* o, const Affine& parentXf, const Rect& parentRect, float alpha,
                   const Rect* clip);
     void FreeObject(GameObject* obj);
+    bool Stopping() const;
+    void GuardedStep();  // one step; a fault goes to the fault handler when one is set
     bool AnyWantsFrames(const GameObject* o) const;
     void DisableAndDestroy(GameObject* obj);
 

@@ -406,6 +406,15 @@ bool SdlBackend::InputPending() const {
 }
 
 double SdlBackend::WaitForEvents(double seconds) {
+#ifdef __EMSCRIPTEN__
+    // The page may not block: the browser calls again on its next animation frame, and the time
+    // since the last idle step is the time waited.
+    double now = Now();
+    double waited = lastIdleStep_ < 0 ? 0 : std::clamp(now - lastIdleStep_, 0.0, seconds);
+    lastIdleStep_ = now;
+    resumed_ = true;
+    return waited;
+#endif
     double start = Now();
     if (MainThread::PendingCount() == 0 && seconds > 0) {
         int ms = static_cast<int>(std::ceil(std::min(seconds, 3600.0) * 1000));

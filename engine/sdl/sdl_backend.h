@@ -115,6 +115,7 @@ class SdlBackend : public Backend {
     bool limitFrames_ = true;      // sleep to the target rate (vsync does not already)
     double lastFrameStart_ = -1;   // seconds
     bool resumed_ = false;         // the loop slept: the next frame starts a new schedule
+    double lastIdleStep_ = -1;     // the web build: when the last idle step ran
     std::uint32_t wakeEvent_ = 0;  // SDL event type of MainThread::Post's wake-up
     double nextDeadline_ = 0;
     int framesRendered_ = 0;
