@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "campaign/task_mgr.h"
+#include "commands/action_dialog.h"
 #include "commands/change_dialog.h"
 #include "commands/city_map.h"
 #include "commands/city_script.h"
+#include "commands/commands_fixture.h"
 #include "commands/equip_dialog.h"
 #include "commands/map_dialog.h"
 #include "commands/transport_dialog.h"
@@ -337,6 +339,61 @@ TEST_F(TransferFlowTest, EquipmentFittedFromTheStockAndTakenOffAgain) {
     EXPECT_EQ(stock[0].count, 1);
     EXPECT_EQ(store->GetHero(guan.id)->equip1, 0);
     EXPECT_EQ(store->GetHero(guan.id)->wit, guan.wit);
+}
+
+// The whole order, from the map screen's military group to the store.
+class TransferFromTheMapTest : public commands_test::CommandsFixture {
+  protected:
+    TransferFromTheMapTest() {
+        SetStrength("刘备", 80);
+        SetStrength("关羽", 95);
+    }
+};
+
+TEST_F(TransferFromTheMapTest, ConscriptionEndToEnd) {
+    OpenMap();
+    ui.Click("Mid/GamePanel/junying");
+    ui.RunFrames(3);
+    ui.RunSeconds(0.4);
+    ui.Click("Top/MenuDialog/Frame/Content/征兵");
+    ui.RunFrames(3);
+    WaitForRows();
+    auto* list = Panel<ActionDialogScript>("ActionDialog");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(Rows(list), (std::vector<std::string>{"关羽", "刘备"}));
+    Hero guan = HeroNamed("关羽");
+    TapRow(list, 0);
+    ui.RunFrames(3);
+    ui.RunSeconds(0.4);
+
+    auto* dialog = Panel<ChangeDialogScript>("ChangeDialog");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->type, 102);
+    ASSERT_TRUE(dialog->hero.has_value());
+    EXPECT_EQ(dialog->hero->id, guan.id);
+    const std::string at = "Top/ChangeDialog/Frame/";
+    EXPECT_EQ(ui.TextOf(at + "TitleBg/TitleText"), Text("str49"));
+    ui.Engine().UpdateLayout();
+    engine::Rect track = ui.Get(at + "ChangeSlider").CanvasRect();
+    engine::Vec2 knob = ui.Get(at + "ChangeSlider/Handle").CanvasCenter();
+    ui.Drag(knob, {track.x + track.w * 0.25f, knob.y});
+    const int recruits = static_cast<int>(dialog->ChangeSlider->Value());
+    ASSERT_GT(recruits, 0);
+    ui.Click(at + "OKButton");
+    ui.RunFrames(3);
+
+    EXPECT_EQ(Panel<ChangeDialogScript>("ChangeDialog"), nullptr);
+    City city = *store->GetCityDetial(1);
+    EXPECT_EQ(city.soldiers, 2500 + recruits);
+    EXPECT_EQ(city.population, 50000 - recruits);
+    EXPECT_EQ(city.money, 1000 - recruits / 10);
+    Hero after = *store->GetHero(guan.id);
+    EXPECT_EQ(after.action, 0);
+    EXPECT_EQ(after.ap, guan.ap - 12);
+    EXPECT_EQ(after.loyal, guan.loyal - 2);
+    EXPECT_EQ(Rows(list), std::vector<std::string>{"刘备"}) << "the hero leaves the list";
+    EXPECT_EQ(Toasts().back(), Text("str121"));
+    EXPECT_NE(Label("CitySoldiers").find(std::to_string(2500 + recruits)), std::string::npos);
 }
 
 }  // namespace
