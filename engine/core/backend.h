@@ -45,6 +45,9 @@ class Backend {
     // True when every frame must run even on a still screen (a run of a fixed number of
     // frames, such as a screenshot).
     virtual bool RunsEveryFrame() const { return false; }
+    // The loop is about to sleep after drawing: a good moment to free what the screen no longer
+    // shows (the textures of closed panels).
+    virtual void Idle() {}
 };
 
 }  // namespace engine

@@ -126,9 +126,12 @@ void Engine::GuardedStep() {
 
 bool Engine::Step() {
     if ((backend_ && backend_->RunsEveryFrame()) || NeedsFrame()) {
+        idle_ = false;
         Frame();
         return true;
     }
+    if (!idle_ && backend_) backend_->Idle();
+    idle_ = true;
     double wait = kMaxIdleWait;
     double next = routines_.NextWake(time_);
     if (timeScale > 0 && std::isfinite(next))

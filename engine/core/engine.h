@@ -163,6 +163,7 @@ class Engine {
     std::uint64_t lastFingerprint_ = 0;
     bool pictureChanged_ = true;
     bool componentsBusy_ = false;
+    bool idle_ = false;  // Step is waiting and the backend has been told (Backend::Idle)
 };
 
 }  // namespace engine

@@ -15,7 +15,7 @@ namespace engine::sdl {
 
 namespace {
 
-constexpr std::size_t kDefaultBudget = 256u << 20;
+constexpr std::size_t kDefaultBudget = 48u << 20;  // a phone's share
 constexpr float kMaxRaster = 4096;
 
 struct Entry {
@@ -148,6 +148,12 @@ std::size_t ImageCache::CachedBytes() const {
 }
 void ImageCache::SetBudget(std::size_t bytes) {
     s_->textures.SetBudget(bytes);
+}
+void ImageCache::BeginFrame() {
+    s_->textures.NextGeneration();
+}
+std::size_t ImageCache::ReleaseUnused() {
+    return s_->textures.EraseUnusedSince(s_->textures.Generation());
 }
 void ImageCache::Clear() {
     s_->textures.Clear();

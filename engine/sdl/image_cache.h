@@ -38,6 +38,9 @@ class ImageCache {
     std::size_t CachedTextures() const;
     std::size_t CachedBytes() const;
     void SetBudget(std::size_t bytes);
+    // As TextRenderer: textures the last begun frame did not use are dropped by ReleaseUnused.
+    void BeginFrame();
+    std::size_t ReleaseUnused();
     void Clear();
 
     // The raster scale an SVG drawn at `scale` times its own size is made at.

@@ -1,6 +1,8 @@
 #pragma once
 // A map that forgets the least recently used entries once it holds more than its budget. Each
 // entry has a cost (bytes of texture memory, or 1); the value's destructor frees what it owns.
+// Entries also remember the generation (a drawn frame, say) in which they were last used, so
+// what a closed screen left behind can be dropped (EraseUnusedSince).
 
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +26,7 @@ class LruCache {
         }
         ++hits_;
         order_.splice(order_.begin(), order_, it->second);
+        it->second->generation = generation_;
         return &it->second->value;
     }
 
@@ -31,7 +34,7 @@ class LruCache {
     // budget holds again; the new entry itself is never evicted by its own insertion.
     Value& Insert(const Key& key, Value value, std::size_t cost = 1) {
         Erase(key);
-        order_.push_front(Entry{key, std::move(value), cost});
+        order_.push_front(Entry{key, std::move(value), cost, generation_});
         index_.emplace(key, order_.begin());
         total_ += cost;
         ++inserts_;
@@ -54,6 +57,24 @@ class LruCache {
         total_ = 0;
     }
 
+    // Uses from now on belong to a new generation; returns it.
+    std::uint64_t NextGeneration() { return ++generation_; }
+    std::uint64_t Generation() const { return generation_; }
+    // Drops every entry not used in `generation` or later; returns how many went.
+    std::size_t EraseUnusedSince(std::uint64_t generation) {
+        std::size_t n = 0;
+        while (!order_.empty() && order_.back().generation < generation) {
+            // Most recently used first, so the stale ones are all at the back.
+            Entry& last = order_.back();
+            total_ -= last.cost;
+            index_.erase(last.key);
+            order_.pop_back();
+            ++evictions_;
+            ++n;
+        }
+        return n;
+    }
+
     void SetBudget(std::size_t budget) {
         budget_ = budget;
         Trim();
@@ -72,6 +93,7 @@ class LruCache {
         Key key;
         Value value;
         std::size_t cost;
+        std::uint64_t generation;
     };
 
     void Trim() {
@@ -86,6 +108,7 @@ class LruCache {
 
     std::size_t budget_;
     std::size_t total_ = 0;
+    std::uint64_t generation_ = 0;
     std::list<Entry> order_;  // most recently used first
     std::unordered_map<Key, typename std::list<Entry>::iterator, Hash> index_;
     std::uint64_t hits_ = 0, misses_ = 0, inserts_ = 0, evictions_ = 0;

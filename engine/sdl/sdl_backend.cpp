@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -470,6 +474,8 @@ void SdlBackend::Render(const DrawList& list) {
     }
     forceRedraw_ = false;
     lastHash_ = hash;
+    text_.BeginFrame();
+    images_.BeginFrame();
     renderer_->Draw(list, viewport_, outW_, outH_);
     lastDraw_ = Now() - start;
     if (shoot) {
@@ -485,6 +491,19 @@ void SdlBackend::Render(const DrawList& list) {
     ++framesDrawn_;
     if (framesDrawn_ == 1) SDL_ShowWindow(window_);  // shown with its first picture, not blank
     if (last) quit_ = true;
+}
+
+void SdlBackend::Idle() {
+    // What the last drawn frame used is what the screen shows; the rest belongs to panels that
+    // have closed (or to pictures that will be made again when they come back).
+    if (framesDrawn_ == 0) return;
+    std::size_t released = text_.ReleaseUnused() + images_.ReleaseUnused();
+#ifdef __GLIBC__
+    // Hand the freed pages back to the system rather than keeping them for the next screen.
+    if (released > 0) malloc_trim(0);
+#else
+    (void)released;
+#endif
 }
 
 void SdlBackend::WriteScreenshot(const DrawList& list) {

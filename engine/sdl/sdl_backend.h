@@ -63,6 +63,8 @@ class SdlBackend : public Backend {
     // SDL's event wait; MainThread::Post wakes it with an event of its own.
     double WaitForEvents(double seconds) override;
     bool RunsEveryFrame() const override { return options_.frames > 0; }
+    // Drops the text and image textures the picture on the screen does not use.
+    void Idle() override;
 
     void RequestQuit() { quit_ = true; }
     void ToggleFullscreen();

@@ -16,7 +16,7 @@ namespace engine::sdl {
 
 namespace {
 
-constexpr std::size_t kDefaultBudget = 64u << 20;  // bytes of text textures
+constexpr std::size_t kDefaultBudget = 16u << 20;  // bytes of text textures (a phone's share)
 constexpr int kMaxTexture = 4096;                  // pixels on either side
 
 struct Face {
@@ -42,7 +42,8 @@ struct TextRenderer::State {
     std::vector<Face> faces;  // 0: the language's sans face
     std::map<std::string, int, std::less<>> faceByHint;
     SDL_Renderer* renderer = nullptr;
-    LruCache<std::uint64_t, std::shared_ptr<TTF_Font>> fonts{32};
+    // Each open size of a CJK face holds a megabyte or more of FreeType tables: few are kept.
+    LruCache<std::uint64_t, std::shared_ptr<TTF_Font>> fonts{6};
     LruCache<std::string, Vec2> measures{4096};
     LruCache<std::string, float> fits{1024};
     LruCache<std::string, TextImage> images{kDefaultBudget};
@@ -315,6 +316,12 @@ std::size_t TextRenderer::CachedBytes() const {
 }
 void TextRenderer::SetCacheBudget(std::size_t bytes) {
     s_->images.SetBudget(bytes);
+}
+void TextRenderer::BeginFrame() {
+    s_->images.NextGeneration();
+}
+std::size_t TextRenderer::ReleaseUnused() {
+    return s_->images.EraseUnusedSince(s_->images.Generation());
 }
 void TextRenderer::ClearCache() {
     s_->images.Clear();

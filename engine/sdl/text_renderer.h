@@ -59,6 +59,10 @@ class TextRenderer : public TextMetrics {
     std::size_t CachedTextures() const;
     std::size_t CachedBytes() const;
     void SetCacheBudget(std::size_t bytes);
+    // Frame marks for the texture cache: textures used since BeginFrame belong to that frame;
+    // ReleaseUnused drops those the last begun frame did not use (what closed screens left).
+    void BeginFrame();
+    std::size_t ReleaseUnused();
     void ClearCache();
 
   private:

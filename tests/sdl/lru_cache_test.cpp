@@ -51,4 +51,23 @@ TEST(LruCache, EvictionReleasesTheValue) {
     EXPECT_EQ(c.Size(), 0u);
 }
 
+TEST(LruCache, EntriesNotUsedSinceAGenerationCanBeDropped) {
+    LruCache<std::string, int> c(100);
+    c.Insert("map", 1);
+    c.Insert("dialog", 2);
+    c.Insert("title", 3);
+    std::uint64_t frame = c.NextGeneration();  // the dialog has closed: the next frame
+    c.Find("map");
+    c.Find("title");
+    EXPECT_EQ(c.EraseUnusedSince(frame), 1u);
+    EXPECT_EQ(c.Find("dialog"), nullptr);
+    EXPECT_NE(c.Find("map"), nullptr);
+    EXPECT_NE(c.Find("title"), nullptr);
+    c.NextGeneration();
+    c.Insert("new", 4);  // inserting counts as a use
+    EXPECT_EQ(c.EraseUnusedSince(c.Generation()), 2u);
+    EXPECT_EQ(c.Size(), 1u);
+    EXPECT_NE(c.Find("new"), nullptr);
+}
+
 }  // namespace

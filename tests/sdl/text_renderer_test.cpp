@@ -71,6 +71,18 @@ TEST_F(TextRendererTest, TheLeastRecentlyUsedTexturesGoOverBudget) {
     EXPECT_LE(text.CachedBytes(), one * 3);
 }
 
+TEST_F(TextRendererTest, TexturesTheLastFrameDidNotUseAreReleased) {
+    text.BeginFrame();
+    text.Render(Label("地图"), {100, 50}, 1);
+    text.Render(Label("对话"), {100, 50}, 1);
+    text.BeginFrame();  // the dialog has closed
+    text.Render(Label("地图"), {100, 50}, 1);
+    EXPECT_EQ(text.ReleaseUnused(), 1u);
+    EXPECT_EQ(text.CachedTextures(), 1u);
+    text.Render(Label("地图"), {100, 50}, 1);
+    EXPECT_EQ(text.TexturesCreated(), 2u) << "what is still shown is kept";
+}
+
 TEST_F(TextRendererTest, GlyphsAreRenderedAtTheOutputPixelSize) {
     TextImage lo = text.Render(Label("三国志", 40), {400, 100}, 1);
     TextImage hi = text.Render(Label("三国志", 40), {400, 100}, 2);
