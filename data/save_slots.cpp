@@ -226,8 +226,9 @@ History ReadSnapshot(const std::string& text, std::optional<int> rulerId) {
     return h;
 }
 
-SlotOutcome Save(DataService& store, int slot) {
-    if (slot == kRunningSlot) return {false, "str245", ""};
+namespace {
+
+SlotOutcome WriteSlot(DataService& store, int slot) {
     auto king = store.GetKing();
     if (!king || slot < kRunningSlot) return {false, "", kSaveFailed};
     std::string name = SlotFileName(slot);
@@ -264,6 +265,18 @@ SlotOutcome Save(DataService& store, int slot) {
     }
     fs::remove(previous, ec);
     return {true, "str244", ""};
+}
+
+}  // namespace
+
+SlotOutcome Save(DataService& store, int slot) {
+    if (slot == kRunningSlot) return {false, "str245", ""};
+    if (slot == kAutosaveSlot) return {false, "autosavelocked", ""};
+    return WriteSlot(store, slot);
+}
+
+SlotOutcome Autosave(DataService& store) {
+    return WriteSlot(store, kAutosaveSlot);
 }
 
 void WriteHistoryTable(DataService& store, const King& king) {

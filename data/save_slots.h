@@ -35,6 +35,9 @@ struct SlotOutcome {
 namespace save_slots {
 
 constexpr int kRunningSlot = 1;
+// The slot the game writes itself once each month's turn has committed (above any slot a
+// layout numbers); the load list shows it first, and it is never the target of a manual save.
+constexpr int kAutosaveSlot = 99;
 // Larger files are refused unread: a whole campaign is a few hundred kilobytes.
 constexpr std::size_t kMaxSnapshotBytes = 32u * 1024u * 1024u;
 
@@ -66,7 +69,10 @@ void ApplySnapshot(DataService& store, const History& snapshot);
 // slot's row (a copy of the running campaign's with id = slot and path = the file's name),
 // together: "str244" when done. A file or a row that cannot be written gives kSaveFailed and
 // leaves the slot's previous file and row exactly as they were.
+// The autosave slot is refused ("autosavelocked") like slot 1.
 SlotOutcome Save(DataService& store, int slot);
+// Writes the autosave slot exactly as Save writes a slot (file and row together).
+SlotOutcome Autosave(DataService& store);
 
 // Replaces City, CityEquip, ActionTask, MessageTask, Message, Hero and Equip with the snapshot
 // named by king.path (a plain file name of the data folder). MessageTask ends empty; King,

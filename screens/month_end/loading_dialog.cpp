@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "campaign/ai_manager.h"
+#include "data/save_slots.h"
 #include "engine/core/application.h"
 #include "engine/thread/main_thread.h"
 #include "engine/thread/worker.h"
@@ -112,6 +113,10 @@ void LoadingDialogScript::AICompleted() {
     if (engine::Application::IsShuttingDown() || failed_) return;
     AIComplete = true;
     DataService& store = ScreenStore();
+    // The month has committed: keep it in the autosave slot, so a lost window costs at most
+    // the next month's orders. A failure is reported and the campaign goes on.
+    if (!save_slots::Autosave(store).done)
+        std::cerr << "tavrosk: the autosave after the month could not be written\n";
     for (const auto& listener : Listeners()) listener(store);
     if (ShowAIComplete) Finish();
 }

@@ -66,9 +66,14 @@ void ShowActionDialog(int actionType, int cityId, std::function<void(DialogScrip
 
 void GamePanel::FinishOnClick() {
     engine::Ref<GamePanel> self(this);
+    // The question as it stands, and a reminder of the heroes who have not acted yet.
+    std::string content = T("str142");
+    std::string reminder =
+        month_end::ReminderLine(month_end::HeroesNotActed(*dataService), T("idleheroes"));
+    if (!reminder.empty()) content += "\n\n" + reminder;
     UIManager::GetInstance().ShowPanel<CheckingDialogScript>(
-        "CheckingDialog", E_UI_Layer::Top, [self](CheckingDialogScript* dialog) {
-            dialog->SetContent(T("str142"));
+        "CheckingDialog", E_UI_Layer::Top, [self, content](CheckingDialogScript* dialog) {
+            dialog->SetContent(content);
             engine::Ref<CheckingDialogScript> d(dialog);
             dialog->SetOKOnClickListener([self, d] {
                 if (auto* c = d.Get()) c->Close();

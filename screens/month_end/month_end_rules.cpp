@@ -149,6 +149,35 @@ bool UnificationDue(DataService& store) {
                        [&](const City& c) { return c.country == king->country; });
 }
 
+HeroesYetToAct HeroesNotActed(DataService& store) {
+    HeroesYetToAct out;
+    std::optional<King> king = store.GetKing();
+    if (!king) return out;
+    for (const City& city : store.GetCity(king->country))
+        for (const Hero& h : store.GetCityActionHero(city.id)) {
+            if (h.country != king->country) continue;
+            ++out.count;
+            if (static_cast<int>(out.firstNames.size()) < kReminderNames)
+                out.firstNames.push_back(h.name.value_or(""));
+        }
+    return out;
+}
+
+std::string ReminderLine(const HeroesYetToAct& idle, const std::string& pattern) {
+    if (idle.count <= 0) return "";
+    std::string names;
+    for (const std::string& n : idle.firstNames) names += (names.empty() ? "" : "、") + n;
+    if (idle.count > static_cast<int>(idle.firstNames.size())) names += "…";
+    std::string line = pattern;
+    auto put = [&line](const std::string& mark, const std::string& value) {
+        if (auto at = line.find(mark); at != std::string::npos)
+            line.replace(at, mark.size(), value);
+    };
+    put("{0}", std::to_string(idle.count));
+    put("{1}", names);
+    return line;
+}
+
 std::vector<std::string> RulerNames(DataService& store) {
     std::vector<std::string> names;
     for (const Hero& h : store.GetLeader()) names.push_back(h.name.value_or(""));

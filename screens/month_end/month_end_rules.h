@@ -61,6 +61,18 @@ std::optional<Hero> ChooseFirstSuccessor(DataService& store, const ActionTask& t
 // The unification ending is due: the player owns every city and has not chosen to play on.
 bool UnificationDue(DataService& store);
 
+// The heroes of the player's kingdom in his cities who can still act this month (free, not
+// captive), best-known order of the store: the end-of-month confirmation reminds of them.
+struct HeroesYetToAct {
+    int count = 0;
+    std::vector<std::string> firstNames;  // at most `kReminderNames`
+};
+constexpr int kReminderNames = 3;
+HeroesYetToAct HeroesNotActed(DataService& store);
+// The reminder line ("idleheroes" with the count and the first names), or "" when every hero
+// has acted.
+std::string ReminderLine(const HeroesYetToAct& idle, const std::string& pattern);
+
 // The ruler's names the loading dialog shows while the month runs.
 std::vector<std::string> RulerNames(DataService& store);
 

@@ -9,6 +9,7 @@
 #include "framework/localization_manager.h"
 #include "framework/ui/toast_mgr.h"
 #include "screens/screen_store.h"
+#include "screens/start/characters.h"
 #include "screens/start/click_sound.h"
 #include "screens/start/start_rules.h"
 
@@ -20,6 +21,13 @@ void HistoryDialogScript::Start() {
 }
 
 void HistoryDialogScript::initData() {
+    // The autosave row is marked by a vertical caption beside it.
+    const std::string autoNumber = "Number" + std::to_string(save_slots::kAutosaveSlot);
+    if (FindControl<engine::Text>(autoNumber)) {
+        std::string mark, word = LocalizationManager::GetInstance().Text("autosave");
+        for (const std::string& c : characters::Split(word)) mark += (mark.empty() ? "" : "\n") + c;
+        SetText(autoNumber, mark);
+    }
     for (const King& row : ScreenStore().GetKings()) {
         const std::string n = std::to_string(row.id);
         // Rows beyond the layout's slots have no controls; they are not shown.

@@ -10,6 +10,7 @@
 
 #include "campaign/ai_manager.h"
 #include "campaign/task_mgr.h"
+#include "data/save_slots.h"
 #include "db/database.h"
 #include "engine/thread/worker.h"
 #include "engine/ui/text.h"
@@ -40,7 +41,11 @@ class MonthEndTest : public MapFixture {
         ui.Click("Mid/GamePanel/BottomBar/FinishButton");
         ui.RunSeconds(0.4);
         ASSERT_TRUE(ui.IsShown("Top/CheckingDialog"));
-        EXPECT_EQ(ui.TextOf("Top/CheckingDialog/Frame/ContentText"), Text("str142"));
+        // The question, and the reminder of the heroes who have not acted yet (tested below).
+        std::string reminder =
+            month_end::ReminderLine(month_end::HeroesNotActed(*store), Text("idleheroes"));
+        EXPECT_EQ(ui.TextOf("Top/CheckingDialog/Frame/ContentText"),
+                  Text("str142") + (reminder.empty() ? "" : "\n\n" + reminder));
         ui.Click("Top/CheckingDialog/Frame/OKButton");
         ui.RunFrames(2);
     }
@@ -103,6 +108,80 @@ class MonthEndTest : public MapFixture {
     }
     size_t Tasks(int type) { return store->GetActionTasks(type).size(); }
 };
+
+TEST_F(MonthEndTest, TheConfirmationRemindsOfTheHeroesWhoHaveNotActed) {
+    // 刘备 and 关羽 in city 1, 张飞 in city 2 (all the player's); 关羽 has acted. The enemy's
+    // 张辽 in city 3 is not the player's concern.
+    Hero guan = HeroNamed("关羽");
+    guan.action = 0;
+    store->UpdateHero(guan);
+    OpenMap();
+    ui.Click("Mid/GamePanel/BottomBar/FinishButton");
+    ui.RunSeconds(0.4);
+    EXPECT_EQ(ui.TextOf("Top/CheckingDialog/Frame/ContentText"),
+              Text("str142") + "\n\n本月尚有2名武将未行动：刘备、张飞");
+    EXPECT_TRUE(ui.IsShown("Top/CheckingDialog/Frame/OKButton"));
+    EXPECT_TRUE(ui.IsShown("Top/CheckingDialog/Frame/CancelButton"));
+    ui.Click("Top/CheckingDialog/Frame/CancelButton");
+    ui.RunSeconds(0.6);
+
+    // Everybody has acted: the question alone.
+    for (Hero h : store->GetCountryHero(1)) {
+        h.action = 0;
+        store->UpdateHero(h);
+    }
+    ui.Click("Mid/GamePanel/BottomBar/FinishButton");
+    ui.RunSeconds(0.4);
+    EXPECT_EQ(ui.TextOf("Top/CheckingDialog/Frame/ContentText"), Text("str142"));
+}
+
+TEST(MonthEndReminder, NamesTheFirstFewAndCountsTheRest) {
+    struct Case {
+        int count;
+        std::vector<std::string> names;
+        std::string line;
+    };
+    const std::string pattern = "{0} heroes: {1}";
+    for (const Case& c : std::vector<Case>{{0, {}, ""},
+                                           {1, {"甲"}, "1 heroes: 甲"},
+                                           {3, {"甲", "乙", "丙"}, "3 heroes: 甲、乙、丙"},
+                                           {7, {"甲", "乙", "丙"}, "7 heroes: 甲、乙、丙…"}}) {
+        month_end::HeroesYetToAct idle{c.count, c.names};
+        EXPECT_EQ(month_end::ReminderLine(idle, pattern), c.line) << c.count;
+    }
+}
+
+TEST_F(MonthEndTest, AtMostThreeNamesAndOnlyThePlayersFreeHeroes) {
+    for (const char* name : {"赵云", "马超", "黄忠"}) AddHero(name, 1, 2, 0);
+    Hero captive = AddHero("俘虏", 1, 1, 0);
+    captive.capture = 1;
+    store->UpdateHero(captive);
+    AddHero("敌将", 2, 1, 0);  // an enemy hero standing in the player's city
+    month_end::HeroesYetToAct idle = month_end::HeroesNotActed(*store);
+    EXPECT_EQ(idle.count, 6);  // 刘备, 关羽, 张飞 and the three newcomers
+    EXPECT_EQ(idle.firstNames.size(), 3u);
+}
+
+TEST_F(MonthEndTest, TheCommittedMonthIsAutosavedAndLoadable) {
+    OpenMap();
+    EXPECT_FALSE(store->GetKing(save_slots::kAutosaveSlot));
+    Finish();
+    ASSERT_TRUE(WaitMonth(4));
+    std::optional<King> saved = store->GetKing(save_slots::kAutosaveSlot);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->month, 4);
+    EXPECT_EQ(saved->path, save_slots::SlotFileName(save_slots::kAutosaveSlot));
+    std::vector<Hero> heroes = store->GetHeros();
+    // Something changes afterwards; loading the autosave brings the month's end back.
+    Hero zhang = HeroNamed("张飞");
+    zhang.soldiers += 777;
+    store->UpdateHero(zhang);
+    King loaded;
+    ASSERT_TRUE(save_slots::LoadSlot(*store, *saved, &loaded).done);
+    EXPECT_EQ(store->GetKing()->month, 4);
+    EXPECT_EQ(HeroNamed("张飞").soldiers, zhang.soldiers - 777);
+    EXPECT_EQ(store->GetHeros().size(), heroes.size());
+}
 
 TEST_F(MonthEndTest, CancelChangesNothingAndOkRunsTheMonthBehindTheLoadingDialog) {
     OpenMap();

@@ -32,6 +32,35 @@ TEST_F(SlotTest, SlotOneIsTheRunningCampaignAndNeverASaveTarget) {
     EXPECT_FALSE(std::filesystem::exists(dir.File("history_1.json")));
 }
 
+TEST_F(SlotTest, TheAutosaveIsWrittenLikeASlotAndRefusedAsAManualTarget) {
+    MakeCampaign();
+    ASSERT_TRUE(save_slots::Autosave(*store).done);
+    auto row = store->GetKing(save_slots::kAutosaveSlot);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->path, "history_99.json");
+    EXPECT_EQ(row->month, 7);
+    const std::string file = dir.File("history_99.json");
+    const std::string written = ReadFile(file);
+    EXPECT_NE(written.find("\"heroes\""), std::string::npos);
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+
+    // A manual save into it is refused and changes nothing.
+    King running = *store->GetKing();
+    running.month = 8;
+    store->UpdateKing(running);
+    SlotOutcome out = save_slots::Save(*store, save_slots::kAutosaveSlot);
+    EXPECT_FALSE(out.done);
+    EXPECT_EQ(out.toastKey, "autosavelocked");
+    EXPECT_EQ(store->GetKing(save_slots::kAutosaveSlot)->month, 7);
+    EXPECT_EQ(ReadFile(file), written);
+
+    // It loads like any slot.
+    King loaded;
+    ASSERT_TRUE(save_slots::LoadSlot(*store, *row, &loaded).done);
+    EXPECT_EQ(store->GetKing()->month, 7);
+}
+
 TEST_F(SlotTest, SavingWritesTheFileAndACopyOfTheRunningRow) {
     MakeCampaign();
     SlotOutcome out = save_slots::Save(*store, 3);

@@ -186,6 +186,31 @@ TEST_F(StartFlow, ContinuingWithoutACampaignOffersANewOne) {
     EXPECT_FALSE(Registered("GamePanel"));
 }
 
+TEST_F(StartFlow, TheAutosaveComesFirstMarkedAndLoads) {
+    RunningCampaign();
+    ASSERT_TRUE(save_slots::Autosave(*store).done);
+    King autosaved = *store->GetKing(save_slots::kAutosaveSlot);
+    King running = *store->GetKing();
+    running.month = running.month % 12 + 1;  // the running campaign moved on after the autosave
+    store->UpdateKing(running);
+    BuildScene();
+    ui->Click("Bot/StartPanel/RestartBtn");
+    ui->RunSeconds(0.4);
+    ui->Engine().UpdateLayout();
+    engine::GameObject& first = ui->Get("Top/HistoryDialog/Frame/Slot99");
+    engine::GameObject& one = ui->Get("Top/HistoryDialog/Frame/Slot1");
+    EXPECT_LT(first.CanvasCenter().y, one.CanvasCenter().y) << "shown above every other slot";
+    EXPECT_EQ(ui->TextOf("Top/HistoryDialog/Frame/Slot99/Number99"), "自\n动\n存\n档");
+    EXPECT_EQ(ui->TextOf("Top/HistoryDialog/Frame/Slot99/Text99"),
+              start_rules::SlotCaption(autosaved));
+    ui->Click("Top/HistoryDialog/Frame/Slot99");
+    ASSERT_TRUE(WaitFor("CheckingDialog"));
+    ui->RunSeconds(0.4);
+    ui->Click("Top/CheckingDialog/Frame/OKButton");
+    ASSERT_TRUE(Until([&] { return Registered("GamePanel") && !Registered("FadOut"); }));
+    EXPECT_EQ(store->GetKing()->month, autosaved.month);
+}
+
 TEST_F(StartFlow, SlotsThatCannotBeLoadedSaySoAndChangeNothing) {
     RunningCampaign();
     ASSERT_TRUE(save_slots::Save(*store, 2).done);
