@@ -20,6 +20,7 @@
 #include "framework/ui/action_detial_dialog.h"
 #include "framework/ui/dialog_script.h"
 #include "framework/ui/panel_params.h"
+#include "screens/month_end/month_end_rules.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -219,9 +220,13 @@ TEST_F(CampaignFlow, NewCampaignMarchMonthDefenceSaveAndLoad) {
     }
 
     // End the month: the march is fought first.
+    // The question, with the reminder of the heroes who have not acted yet.
+    std::string reminder =
+        month_end::ReminderLine(month_end::HeroesNotActed(*store), Text("idleheroes"));
     Tap("Mid/GamePanel/BottomBar/FinishButton");
     Opened("CheckingDialog");
-    EXPECT_EQ(ui->TextOf("Top/CheckingDialog/Frame/ContentText"), Text("str142"));
+    EXPECT_EQ(ui->TextOf("Top/CheckingDialog/Frame/ContentText"),
+              Text("str142") + (reminder.empty() ? "" : "\n\n" + reminder));
     Tap("Top/CheckingDialog/Frame/OKButton");
     std::string targetName = store->GetCityDetial(target)->name.value_or("");
     ASSERT_TRUE(Until([&] { return Tip("ActionDetialDialog") == Text("str156") + targetName; }));
