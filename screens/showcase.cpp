@@ -17,6 +17,7 @@
 #include "commands/transfer_rules.h"
 #include "data/data_folder.h"
 #include "data/data_service.h"
+#include "data/save_slots.h"
 #include "db/database.h"
 #include "engine/core/application.h"
 #include "engine/core/component.h"
@@ -37,6 +38,7 @@
 #include "screens/month_end/loading_dialog.h"
 #include "screens/screen_components.h"
 #include "screens/screen_store.h"
+#include "screens/start/history_dialog.h"
 #include "screens/start/start_components.h"
 
 namespace {
@@ -268,6 +270,12 @@ class ShowcaseScript : public engine::Component {
             commands::OpenMapDialog(commands::kMapMarch, home, nullptr);
         } else if (scene.rfind("battle", 0) == 0) {
             co_await BattleScene(store, home, king ? king->country : 0);
+        } else if (scene == "load-list") {
+            // The slot list as the start panel opens it, with the autosave a month's end writes.
+            if (!store.GetKing(save_slots::kAutosaveSlot)) save_slots::Autosave(store);
+            ui.ShowPanel<HistoryDialogScript>(
+                "HistoryDialog", E_UI_Layer::Top,
+                [](HistoryDialogScript* d) { d->SetModel(HistoryDialogScript::kLoad); });
         } else if (scene == "month-end") {
             map->FinishOnClick();
         } else if (scene == "loading") {
@@ -331,7 +339,7 @@ const std::vector<std::string>& ShowcaseScenes() {
         "month-end",     "loading",        "message",
         "defence",       "ending",         "menu-interior",
         "menu-military", "menu-diplomacy", "menu-personnel",
-        "action",        "captives"};
+        "action",        "captives",       "load-list"};
     return scenes;
 }
 

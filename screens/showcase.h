@@ -16,6 +16,7 @@
 //   battle-plan  its stratagem list       battle-pause the battle's pause dialog
 //   menu-interior, menu-military, menu-diplomacy, menu-personnel   a command group's menu
 //   action       the hero list of reclaiming in the selected city
+//   load-list    the slot list for loading, the autosave first (written when there is none)
 // A campaign whose row names no ruler of the player (as `tavrosk sim` leaves it) gets the first
 // ruler who holds a city, as the ruler choice would write him.
 

@@ -118,6 +118,14 @@ std::shared_ptr<const Sheet> SheetAt(const std::string& path) {
 
 }  // namespace
 
+std::optional<fs::path> Resources::ProgramAssetRoot(const fs::path& program) {
+    std::error_code ec;
+    fs::path dir = program.parent_path();
+    for (fs::path candidate : {dir / "assets", dir / ".." / "share" / "tavrosk" / "assets"})
+        if (fs::is_directory(candidate, ec)) return candidate.lexically_normal();
+    return std::nullopt;
+}
+
 std::vector<fs::path> Resources::DefaultRoots() {
     std::vector<fs::path> roots;
     if (const char* env = std::getenv("TAVROSK_ASSETS"); env && *env) {
@@ -135,10 +143,11 @@ std::vector<fs::path> Resources::DefaultRoots() {
     }
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec && fs::is_directory(exe.parent_path() / "assets", ec)) {
-        roots.push_back(exe.parent_path() / "assets");
-        return roots;
-    }
+    if (!ec)
+        if (auto own = ProgramAssetRoot(exe)) {
+            roots.push_back(*own);
+            return roots;
+        }
 #ifdef TAVROSK_SOURCE_ASSETS
     roots.emplace_back(TAVROSK_SOURCE_ASSETS);
 #endif

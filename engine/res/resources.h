@@ -3,7 +3,8 @@
 // "Language/chinese_zh" names a file under a root with one of the extensions tried in order:
 // none, .json, .txt, .png, .svg, .ogg, .wav. The roots, in order:
 //   - $TAVROSK_ASSETS (several folders separated by ':'), when set;
-//   - else the folder "assets" next to the program, when it exists (an installed game);
+//   - else the program's own folder: "assets" next to it, or "../share/tavrosk/assets" from
+//     it (a game installed with cmake --install), when one exists;
 //   - else the source tree's assets and the build's generated assets.
 // Paths are relative, with '/' separators; ".." and absolute paths are refused.
 //
@@ -73,6 +74,10 @@ class Resources {
     // Replaces the roots (empty: back to the default ones); drops the caches.
     static void SetRoots(std::vector<std::filesystem::path> roots);
     static std::vector<std::filesystem::path> DefaultRoots();
+    // The asset folder of a program at `program`: "assets" beside it, else the installed
+    // layout's "../share/tavrosk/assets"; nothing when neither exists.
+    static std::optional<std::filesystem::path> ProgramAssetRoot(
+        const std::filesystem::path& program);
 
     static bool IsSafePath(std::string_view path);
     static std::optional<std::filesystem::path> ResolveFile(std::string_view path);

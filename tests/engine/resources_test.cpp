@@ -72,6 +72,35 @@ TEST(ResourcePaths, EnvironmentOverridesTheDefaultRoots) {
     EXPECT_EQ(defaults[1], TAVROSK_GENERATED_ASSETS);
 }
 
+TEST(ResourcePaths, AProgramFindsItsAssetsBesideItOrInTheInstalledLayout) {
+    namespace fs = std::filesystem;
+    testing_support::TempDir dir;
+    fs::path root(dir.Path());
+    fs::create_directories(root / "prefix/bin");
+    fs::create_directories(root / "prefix/share/tavrosk/assets");
+    fs::create_directories(root / "portable/assets");
+    fs::create_directories(root / "bare");
+    struct Case {
+        const char* program;
+        const char* expected;  // "" for none
+    };
+    for (const Case& c : {Case{"prefix/bin/tavrosk", "prefix/share/tavrosk/assets"},
+                          Case{"portable/tavrosk", "portable/assets"}, Case{"bare/tavrosk", ""}}) {
+        auto found = engine::Resources::ProgramAssetRoot(root / c.program);
+        if (*c.expected == '\0') {
+            EXPECT_FALSE(found) << c.program;
+        } else {
+            ASSERT_TRUE(found) << c.program;
+            EXPECT_TRUE(fs::equivalent(*found, root / c.expected)) << found->string();
+            EXPECT_EQ(*found, found->lexically_normal());
+        }
+    }
+    // Assets beside the program win over an installed layout around it.
+    fs::create_directories(root / "prefix/bin/assets");
+    EXPECT_TRUE(fs::equivalent(*engine::Resources::ProgramAssetRoot(root / "prefix/bin/tavrosk"),
+                               root / "prefix/bin/assets"));
+}
+
 TEST(ResourceLoading, AsynchronousLoadsCompleteOnALaterFrame) {
     testing_support::AssetDir assets;
     assets.Write("Language/t.txt", "hello");

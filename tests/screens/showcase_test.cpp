@@ -20,10 +20,11 @@ TEST_F(ShowcaseTest, EachSceneOpensItsPanelOverTheMap) {
         {"map-select", "MapDialog"},       {"equip", "EquipDialog"},
         {"enemy", "EnemyDialog"},          {"captives", "CaptureDialog"},
         {"month-end", "CheckingDialog"},   {"loading", "LoadingDialog"},
-        {"message", "ActionDetialDialog"}, {"defence", "ActionDetialDialog"},
-        {"ending", "GameOverPanel"},       {"menu-interior", "MenuDialog"},
-        {"menu-military", "MenuDialog"},   {"menu-diplomacy", "MenuDialog"},
-        {"menu-personnel", "MenuDialog"},  {"action", "ActionDialog"}};
+        {"load-list", "HistoryDialog"},    {"message", "ActionDetialDialog"},
+        {"defence", "ActionDetialDialog"}, {"ending", "GameOverPanel"},
+        {"menu-interior", "MenuDialog"},   {"menu-military", "MenuDialog"},
+        {"menu-diplomacy", "MenuDialog"},  {"menu-personnel", "MenuDialog"},
+        {"action", "ActionDialog"}};
     for (const std::string& scene : ShowcaseScenes()) {
         SCOPED_TRACE(scene);
         std::string error;
