@@ -1,8 +1,9 @@
 // A campaign played as a player would, by object names through real hit testing, from the start
 // panel: a new campaign, a ruler with two cities, an interior order (reclaim through the menu and
-// the hero action dialog), a march on a neighbour (food and target chosen on their dialogs; the
-// attackers set as the hero action dialog will collect them), the month ended,
-// the battle opened in front of the map and given up from its pause dialog, the outcome read, the
+// the hero action dialog), a march on a neighbour (attackers tapped in the hero action dialog,
+// food and target chosen on their dialogs), the month ended,
+// the battle opened in front of the map and played out on its automatic phase (each day's
+// automatic order confirmed, the playback skipped), the outcome read, the
 // month run behind the loading dialog, its messages read, an attack on the player defended (the
 // first hero the defence list shows, tapped; given up too), a save into slot 3, the slot loaded
 // back and the store compared.
@@ -10,6 +11,7 @@
 #include <filesystem>
 
 #include "battle/battle_map.h"
+#include "battle/screen/playing_panel.h"
 #include "campaign/task_mgr.h"
 #include "campaign_digest.h"
 #include "commands/action_dialog.h"
@@ -17,6 +19,7 @@
 #include "engine/res/resources.h"
 #include "engine/ui/recycling_list.h"
 #include "framework/localization_manager.h"
+#include "framework/random.h"
 #include "framework/ui/action_detial_dialog.h"
 #include "framework/ui/dialog_script.h"
 #include "framework/ui/panel_params.h"
@@ -98,6 +101,31 @@ class CampaignFlow : public StartFlowUi {
         ASSERT_TRUE(Until([&] { return !Tip("GameOverTip").empty(); }));
         ui->RunSeconds(0.4);
     }
+    // Plays the battle in front out on its automatic phase: each day the automatic button and
+    // its confirmation, the playback skipped, any tip of the day tapped away, until the outcome.
+    void PlayTheBattleOut() {
+        ASSERT_TRUE(
+            Until([&] { return ui->IsShown("Mid/PlayingPanel") && !Registered("FadOut"); }));
+        ui->RunSeconds(0.5);
+        auto* panel = UIManager::GetInstance().GetPanel<PlayingPanel>("PlayingPanel");
+        ASSERT_NE(panel, nullptr);
+        for (int step = 0; Tip("GameOverTip").empty(); ++step) {
+            ASSERT_LT(step, 400) << "the battle never ended";
+            if (Registered("CheckingDialog") && ui->IsShown("Top/CheckingDialog")) {
+                EXPECT_EQ(ui->TextOf("Top/CheckingDialog/Frame/ContentText"), Text("str163"));
+                Tap("Top/CheckingDialog/Frame/OKButton");
+            } else if (!Tip("ActionDetialDialog").empty()) {
+                Tap("Top/ActionDetialDialog");
+            } else if (Registered("FadOut")) {
+            } else if (ui->IsShown("AutoButton") && !panel->Busy()) {
+                ui->Click("AutoButton");
+            } else if (ui->IsShown("SkipButton")) {
+                ui->Click("SkipButton");
+            }
+            ui->RunSeconds(0.3);
+        }
+        ui->RunSeconds(0.4);
+    }
     // Back on the map after a tip: the fade has played and the battle screen is away.
     void BackOnTheMap() {
         ASSERT_TRUE(Until([&] {
@@ -108,6 +136,7 @@ class CampaignFlow : public StartFlowUi {
 };
 
 TEST_F(CampaignFlow, NewCampaignMarchMonthDefenceSaveAndLoad) {
+    Rng::SetMasterSeed(2027);  // the battle played out ends the same way each run
     BuildScene();
     Tap("Bot/StartPanel/StartBtn");
     Opened("LvSelectDialog");
@@ -164,22 +193,34 @@ TEST_F(CampaignFlow, NewCampaignMarchMonthDefenceSaveAndLoad) {
     CloseDialog("ActionDialog");
     CloseDialog("MenuDialog");
 
-    // The march: three attackers (set as the hero action dialog collects them: its march
-    // order is not in this build yet), then the food on the amount dialog and the target on the
-    // map dialog, by taps.
-    BattleData& march = TaskMgr::GetInstance().battleData;
-    march = BattleData{};
-    for (const Hero& h : store->GetCityActionHero(source))
-        if (march.attHeroId.size() < 3) march.attHeroId.push_back(h.id);
-    const std::vector<int> attackers = march.attHeroId;
+    // The march: three attackers tapped in the hero action dialog, then the food on the
+    // amount dialog and the target on the map dialog, by taps.
+    std::vector<int> attackers;
+    ui->Click("junying");
+    Opened("MenuDialog");
+    Tap("Top/MenuDialog/Frame/Content/出征");
+    ASSERT_TRUE(Until([&] {
+        auto* d = UIManager::GetInstance().GetPanel<ActionDialogScript>("ActionDialog");
+        return d && d->Count != 100;
+    }));
+    ui->RunSeconds(0.4);
+    // Up to three heroes with soldiers, each tapped at his row (a tapped row leaves the list).
+    for (int n = 0; n < 3; ++n) {
+        auto* d = UIManager::GetInstance().GetPanel<ActionDialogScript>("ActionDialog");
+        int row = -1;
+        for (size_t i = 0; i < d->heroDetials.size() && row < 0; ++i)
+            if (d->heroDetials[i].hero.soldiers > 0) row = static_cast<int>(i);
+        if (row < 0) break;
+        attackers.push_back(d->heroDetials[static_cast<size_t>(row)].hero.id);
+        d->Scroll->ScrollTo(row);
+        ui->Engine().UpdateLayout();
+        ui->Tap(d->Scroll->RowAt(row)->CanvasCenter());
+        // Taps apart, as a player's: a second touch on the same row soon after is a double tap.
+        ui->RunSeconds(ActionDialogScript::kDoubleTapSeconds + 0.05);
+    }
     ASSERT_FALSE(attackers.empty());
-    int firstAttacker = attackers.front();
-    UIManager::GetInstance().ShowPanel<DialogScript>("ChangeDialog", E_UI_Layer::Top,
-                                                     [firstAttacker, source](DialogScript* d) {
-                                                         SetPanelParam(*d, "heroId", firstAttacker);
-                                                         SetPanelParam(*d, "type", 104);
-                                                         d->initData(source);
-                                                     });
+    EXPECT_EQ(TaskMgr::GetInstance().battleData.attHeroId, attackers);
+    Tap("Top/ActionDialog/Frame/OKButton");
     Opened("ChangeDialog");
     {
         ui->Engine().UpdateLayout();
@@ -233,8 +274,9 @@ TEST_F(CampaignFlow, NewCampaignMarchMonthDefenceSaveAndLoad) {
     EXPECT_FALSE(Registered("LoadingDialog"));
     ui->RunSeconds(0.4);
     Tap("Top/ActionDetialDialog");
-    GiveUpTheBattle();
-    EXPECT_EQ(Tip("GameOverTip").rfind("我军战败", 0), 0u) << Tip("GameOverTip");
+    PlayTheBattleOut();
+    EXPECT_EQ(Tip("GameOverTip").rfind("我军", 0), 0u)
+        << "a march's outcome: " << Tip("GameOverTip");
     EXPECT_TRUE(store->GetActionTasks(TaskType::kAttack).empty());
     Tap("Top/GameOverTip");
     BackOnTheMap();
