@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "battle/weather.h"
+#include "db/database.h"
 #include "engine/res/resources.h"
 
 const char* BattleEndReasonName(BattleEndReason reason) {
@@ -217,6 +218,9 @@ AttackOutcome BattleFlow::Attack(int attHeroId, int x, int y, int hurt,
     if (!att || !def || def->type == att->type) return out;
     out.defHeroId = def->heroId;
 
+    // The attacker's experience and the defender's soldiers in one commit: half the disk
+    // flushes on the main thread, and never one written without the other.
+    db::Transaction tx(store_->Db());
     bool up = AddExp(*att);
     if (up && IsMine(*att)) {
         out.levelUp = true;
@@ -236,6 +240,7 @@ AttackOutcome BattleFlow::Attack(int attHeroId, int x, int y, int hurt,
         hero->soldiers = after;
         store_->UpdateHero(*hero);
     }
+    tx.Commit();
     out.shownHurt = std::min(hurt, before);
     if (after > 0) {
         out.result = 2;
