@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
@@ -179,7 +181,15 @@ bool UiHarness::RunUntil(const std::function<bool()>& done, int maxFrames) {
         if (done()) return true;
         RunFrames(1);
     }
-    return done();
+    // Headless frames take no time, but a worker (the month, the scenario copy) does: on a busy
+    // machine give it wall-clock time too before calling the wait failed.
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > giveUp) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        RunFrames(1);
+    }
+    return true;
 }
 
 }  // namespace testing_support

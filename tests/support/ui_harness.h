@@ -99,6 +99,7 @@ class UiHarness {
     void RunFrames(int n = 1) { Engine().RunFrames(n); }
     void RunSeconds(double seconds) { Engine().RunSeconds(seconds); }
     // Runs frames until `done` (checked before each frame) or `maxFrames` ran; true when done.
+    // At least `maxFrames` frames, then up to 30 s of wall-clock time for work on other threads.
     bool RunUntil(const std::function<bool()>& done, int maxFrames = 600);
 
     [[noreturn]] static void Fail(const std::string& message);
