@@ -59,6 +59,23 @@ void GainExp(Hero& hero, int gain) {
     }
 }
 
+namespace {
+
+// The end that commerce, tour and govern share: the experience draw (after the order's own
+// draws), the hero used up, and the city and hero written together. Returns the experience.
+int FinishCityOrder(DataService& store, Rng& rng, Hero& hero, const City& city) {
+    int g = rng.Range(0, 10);
+    GainExp(hero, g);
+    UseUp(hero);
+    db::Transaction t(store.Db());
+    store.UpdateCity(city);
+    store.UpdateHero(hero);
+    t.Commit();
+    return g;
+}
+
+}  // namespace
+
 int DevelopGain(int wit, Rng& rng) {
     return wit / 10 * (rng.Range(0, 4) + 2) + wit / 2;
 }
@@ -103,15 +120,7 @@ CommandResult CanvassBusiness(DataService& store, Rng& rng, int heroId, int city
     if (city.business + gain > city.maxBusiness) gain = city.maxBusiness - city.business;
     city.business += gain;
     city.money -= kOrderCost;
-    int g = rng.Range(0, 10);
-    GainExp(hero, g);
-    UseUp(hero);
-    {
-        db::Transaction t(store.Db());
-        store.UpdateCity(city);
-        store.UpdateHero(hero);
-        t.Commit();
-    }
+    int g = FinishCityOrder(store, rng, hero, city);
     return CommandResult::DoneWithTip(
         hero, T("str43") + N(city.business) + "（+" + N(gain) + "）," + T("str42") + N(g), cityId);
 }
@@ -133,15 +142,7 @@ CommandResult Tour(DataService& store, Rng& rng, int heroId, int cityId) {
     }
     city.population = std::min(city.population + 100, city.maxPopulation);
     city.money -= kOrderCost;
-    int g = rng.Range(0, 10);
-    GainExp(hero, g);
-    UseUp(hero);
-    {
-        db::Transaction t(store.Db());
-        store.UpdateCity(city);
-        store.UpdateHero(hero);
-        t.Commit();
-    }
+    int g = FinishCityOrder(store, rng, hero, city);
     return CommandResult::DoneWithTip(
         hero, T("str44") + N(city.loyal) + "（+" + N(inc) + "），" + T("str42") + N(g), cityId);
 }
@@ -165,15 +166,7 @@ CommandResult Govern(DataService& store, Rng& rng, int heroId, int cityId) {
     city.safeguard = next;
     city.status = 0;
     city.money -= kOrderCost;
-    int g = rng.Range(0, 10);
-    GainExp(hero, g);
-    UseUp(hero);
-    {
-        db::Transaction t(store.Db());
-        store.UpdateCity(city);
-        store.UpdateHero(hero);
-        t.Commit();
-    }
+    int g = FinishCityOrder(store, rng, hero, city);
     return CommandResult::DoneWithTip(
         hero, T("str45") + N(city.safeguard) + "（+" + N(inc) + "）" + T("str42") + N(g), cityId);
 }
