@@ -6,13 +6,14 @@
 #include "commands/city_script.h"
 #include "data/data_service.h"
 #include "engine/core/game_object.h"
+#include "engine/core/utf8.h"
 #include "engine/ui/map_drag_area.h"
 
 std::string FirstCharacter(const std::string& text) {
     if (text.empty()) return {};
-    auto lead = static_cast<unsigned char>(text[0]);
-    size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    return text.substr(0, n);
+    engine::utf8::Decoded first = engine::utf8::DecodeAt(text, 0);
+    if (!first.wellFormed) return {};
+    return text.substr(0, first.length);
 }
 
 std::vector<CityScript*> CollectCityMarkers(engine::GameObject* map) {

@@ -36,5 +36,6 @@ void ScaleCityMarkers(const std::vector<CityScript*>& markers, bool biger);
 void ZoomCityMap(engine::GameObject* map, const std::vector<CityScript*>& markers,
                  engine::MapDragArea* drag, bool on, engine::Vec2 restPosition);
 
-// The first character (code point) of a UTF-8 text; empty for an empty text.
+// The first character (code point) of a UTF-8 text; empty for an empty text or one that does
+// not start with a well-formed character.
 std::string FirstCharacter(const std::string& text);

@@ -397,3 +397,21 @@ TEST_F(TransferFromTheMapTest, ConscriptionEndToEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// A marker's initial is the ruler's first whole character; a name that starts with a broken
+// sequence gives none (the marker keeps its default) rather than a piece of a character.
+TEST(FirstCharacterTest, TakesTheFirstWholeCharacterOrNothing) {
+    struct Row {
+        std::string name, first;
+    };
+    for (const Row& r : {Row{"刘备", "刘"}, Row{"Ma Chao", "M"}, Row{"", ""},
+                         Row{"\xF0\x9F\x90\x89龙", "\xF0\x9F\x90\x89"}, Row{"\xE5\x88", ""},
+                         Row{"\x80刘", ""}, Row{"\xC0\xAF", ""}, Row{"\xE5\x88\xE5\x88\x98", ""}}) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(FirstCharacter(r.name), r.first);
+    }
+}
+
+}  // namespace

@@ -3,10 +3,12 @@
 
 A file holds named states; a state has a duration in seconds, a loop flag, keyframe tracks and
 optional timed events.  A track animates one property of the owner object, or of a named child
-("target"): "scale" [x, y], "alpha" (0..1, the canvas group), "position" [x, y] (the anchored
-position in canvas units, y down; not an offset), "rotation" (degrees, counter-clockwise) or
-"sprite" (an image path; sprite keys hold until the next key).  Keys are {"t": seconds, "v":
-value, "ease": "linear" | "inQuad" | "outQuad" | "inOutQuad" | ...}; the ease shapes the way from
+("target").  The states written here use "scale" [x, y], "alpha" (0..1: the object's canvas
+group, or the alpha of its images and labels when it has none), "position" [x, y] (the anchored
+position in canvas units, y down; not an offset), "rotation" (degrees, counter-clockwise) and
+"sprite" (an image path; sprite keys hold until the next key); the engine also knows "x", "y",
+"size", "color", "fill" and "active".  Keys are {"t": seconds, "v":
+value, "ease": "linear" | "step" | "inQuad" | "outQuad" | "inOutQuad" | "inCubic" | ...}; the ease shapes the way from
 the previous key to this one.  When a state that does not loop reaches its duration the owner's
 components are told its name; "events" fire as their time passes.
 """

@@ -1,6 +1,8 @@
 #!/bin/sh
 # Regenerates every art asset from the generators in this folder (fixed seeds: the output is the
-# same on every run).  Needs python3 with python3-pil and python3-numpy, and sox for the sound.
+# same on every run).  Needs python3 with python3-pil and python3-numpy, and oggenc (vorbis-tools)
+# for the sound.  The hero portraits and the icon sizes desktops look for are cut and scaled from
+# these pictures by the build (tools/images), not here.
 # The order matters: the maps read the tile atlas.
 set -e
 cd "$(dirname "$0")"

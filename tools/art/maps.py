@@ -7,8 +7,8 @@ plains in the north, lakes and reeds in the river lands.  Side 1 (the lower city
 the top when its city lies north of the other, else at the bottom.
 
 Every map is checked before it is written: each side has at least 10 start cells on open land,
-and every start cell reaches every start cell of the other side over land (all arms but the
-river arm 3 can only walk ground, grass and hills).
+and every start cell reaches every start cell of the other side over land (ground, grass and
+hills, the only terrain every arm can walk), in columns 0 to 28.
 """
 import json
 import math

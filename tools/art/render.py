@@ -1,5 +1,7 @@
 """Draws a battle map from its layers the way the battle board shows it: for each cell the tile
-of the last non-zero layer among "bg" .. "flag2", turned as its tile id says."""
+of the last non-zero layer among "bg" .. "flag2", turned as its tile id says.  An id whose flag
+bits turn no tile keeps the tile below it; the board then shows that tile unturned, this drawing
+keeps its turn (the generated maps hold no such ids)."""
 import json
 import os
 import sys
