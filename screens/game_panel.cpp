@@ -18,6 +18,7 @@
 #include "framework/event_center.h"
 #include "framework/hero_image_utils.h"
 #include "framework/localization_manager.h"
+#include "framework/localization_text.h"
 #include "framework/music_mgr.h"
 #include "framework/ui/checking_dialog.h"
 #include "framework/ui/dialog_script.h"
@@ -226,6 +227,8 @@ void GamePanel::OpenMenu(int actionType) {
 void GamePanel::ZoomOnClick(bool on) {
     MusicMgr::GetInstance().PlaySound("click");
     if (engine::Image* icon = ZoomImage.Get()) icon->SetSprite(on ? SmallSpr : BigerSpr);
+    // The caption names what the next tap does, as the icon does.
+    SetIconCaption(ControlObject("ZoomToggle"), on ? "capZoomOut" : "capZoomIn");
     ZoomCityMap(MapRect.Get(), cityScripts, MapDrag.Get(), on, MapPos);
 }
 

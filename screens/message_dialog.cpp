@@ -51,6 +51,7 @@ void MessageItemScript::SetData(const Message& message) {
 void MessageDialogScript::Created() {
     dataService = &ScreenStore();
     CloseObj = ControlObject("CloseButton");
+    EmptyText = ControlObject("EmptyText");
     if (auto* scroll = GetControl<engine::ScrollView>("Scroll")) {
         Scroll = scroll->Owner()->GetComponent<engine::RecyclingList>();
         ContentObject = scroll->content;
@@ -75,6 +76,7 @@ void MessageDialogScript::OnAnimComplete() {
 void MessageDialogScript::RefreshHero() {
     messages = dataService->GetMessages();
     Count = static_cast<int>(messages.size());
+    if (engine::GameObject* empty = EmptyText.Get()) empty->SetActive(Count == 0);
     engine::RecyclingList* list = Scroll.Get();
     if (!list) return;
     engine::Ref<MessageDialogScript> self(this);

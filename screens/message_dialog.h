@@ -1,7 +1,8 @@
 #pragma once
 // The chronicle, panel "MessageDialog": the newest 100 entries, newest first, in a recycling list
 // of rows 180 high. A row with a hero shows his portrait and name beside the text; a row without
-// one shows the text across the whole width.
+// one shows the text across the whole width. An empty chronicle says so ("EmptyText", key
+// "chronicleEmpty") instead of showing a blank sheet.
 
 #include <vector>
 
@@ -37,6 +38,7 @@ class MessageDialogScript : public DialogScript {
     std::vector<Message> messages;
     engine::Ref<engine::GameObject> ContentObject;
     engine::Ref<engine::RecyclingList> Scroll;
+    engine::Ref<engine::GameObject> EmptyText;
     int Count = 0;
 
     // Reloads the entries (after the opening animation and on "CustomHeroDialogRefresh").

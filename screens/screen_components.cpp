@@ -92,11 +92,13 @@ void RegisterScreenComponents() {
                           {"CountryNameText", K::Text},
                           {"SelectRing", K::Image},
                           {"Body", K::Animator}}});
-    PanelCatalogue::Add(
-        {"MessageDialog",
-         "Panels/MessageDialog",
-         "MessageDialogScript",
-         {{"Scroll", K::ScrollView}, {"Scroll", K::RecyclingList}, {"CloseButton", K::Button}}});
+    PanelCatalogue::Add({"MessageDialog",
+                         "Panels/MessageDialog",
+                         "MessageDialogScript",
+                         {{"Scroll", K::ScrollView},
+                          {"Scroll", K::RecyclingList},
+                          {"CloseButton", K::Button},
+                          {"EmptyText", K::Object}}});
     PanelCatalogue::Add({"MessageItem",
                          "Prefabs/MessageItem",
                          "MessageItemScript",

@@ -93,6 +93,20 @@ TEST_F(ChronicleTest, FilledAfterTheOpeningAndAgainOnTheRefreshEvent) {
     EXPECT_EQ(EventCenter::GetInstance().ListenerCount("CustomHeroDialogRefresh"), 0u);
 }
 
+TEST_F(ChronicleTest, AnEmptyChronicleSaysSoAndAFilledOneShowsOnlyItsRows) {
+    const std::string line = "Top/MessageDialog/Frame/Scroll/EmptyText";
+    ASSERT_NE(Open<MessageDialogScript>("MessageDialog"), nullptr);
+    ASSERT_TRUE(ui.IsShown(line));
+    EXPECT_EQ(ui.TextOf(line), Text("chronicleEmpty"));
+    EXPECT_FALSE(Text("chronicleEmpty").empty());
+
+    Add(0, "", "襄平洪水泛滥！", "180年3月");
+    EventCenter::GetInstance().EventTrigger("CustomHeroDialogRefresh");
+    ui.RunFrames(1);
+    EXPECT_FALSE(ui.IsShown(line));
+    EXPECT_EQ(Of(Row(0), "ContextText2"), "襄平洪水泛滥！");
+}
+
 class CityInfoTest : public MapFixture {};
 
 TEST_F(CityInfoTest, ShowsTheEnemyCityLikeTheMapPanel) {
