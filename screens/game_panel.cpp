@@ -207,6 +207,7 @@ void GamePanel::OnClick(const std::string& btnName) {
     if (btnName == "StrategyButton") return StrategyOnClick();
     if (btnName == "SettingButton") return SettingOnClick();
     if (btnName == "MessageButton") return MessageOnClick();
+    if (btnName == "RegisterButton") return RegisterOnClick();
     if (btnName == "HeadBg") return SaveHistoryOnClick();
     if (btnName == "ChiefButton") return ChiefOnClick();
 }
@@ -248,6 +249,10 @@ void GamePanel::MessageOnClick() {
 
 void GamePanel::SettingOnClick() {
     UIManager::GetInstance().ShowPanel<BasePanel>("MusicDialog", E_UI_Layer::Top);
+}
+
+void GamePanel::RegisterOnClick() {
+    UIManager::GetInstance().ShowPanel<BasePanel>("HeroRegisterDialog", E_UI_Layer::Top);
 }
 
 void GamePanel::StrategyOnClick() {

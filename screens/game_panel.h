@@ -1,8 +1,8 @@
 #pragma once
 // The campaign map, panel "GamePanel": one marker per city in its kingdom's colour, the ruler
 // with the level and the date, the information panel of the selected city of the player, and the
-// doors to the command menus, the save dialog, the chronicle, the strategy guide and the sound
-// settings. Redraws on "GAME_REFRESH" (a city id; 0 keeps the selection).
+// doors to the command menus, the save dialog, the chronicle, the hero register, the strategy guide
+// and the sound settings. Redraws on "GAME_REFRESH" (a city id; 0 keeps the selection).
 
 #include <optional>
 #include <string>
@@ -58,6 +58,7 @@ class GamePanel : public BasePanel {
     void MessageOnClick();
     void SettingOnClick();
     void StrategyOnClick();
+    void RegisterOnClick();  // "RegisterButton": the hero register
     void BackOnClick();
     void ChiefOnClick();
     void BarracksOnClick();

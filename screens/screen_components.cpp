@@ -13,6 +13,7 @@
 #include "framework/ui/ui_components.h"
 #include "screens/city_info_dialog.h"
 #include "screens/game_panel.h"
+#include "screens/hero_register_dialog.h"
 #include "screens/message_dialog.h"
 #include "screens/month_end/battle_start.h"
 #include "screens/month_end/loading_dialog.h"
@@ -49,6 +50,7 @@ void RegisterScreenComponents() {
         .Method("MessageOnClick", &GamePanel::MessageOnClick)
         .Method("SettingOnClick", &GamePanel::SettingOnClick)
         .Method("StrategyOnClick", &GamePanel::StrategyOnClick)
+        .Method("RegisterOnClick", &GamePanel::RegisterOnClick)
         .Method("BackOnClick", &GamePanel::BackOnClick)
         .Method("ChiefOnClick", &GamePanel::ChiefOnClick)
         .Method("BarracksOnClick", &GamePanel::BarracksOnClick)
@@ -56,6 +58,7 @@ void RegisterScreenComponents() {
         .Method("ZoomOnClick", &GamePanel::ZoomOnClick)
         .Method("RefreshData", &GamePanel::RefreshData)
         .Method("RefreshFight", &GamePanel::RefreshFight);
+    RegisterHeroRegisterComponents();
     f.Register<MessageItemScript>("MessageItemScript");
     f.Register<MessageDialogScript>("MessageDialogScript")
         .Extends<DialogScript>()
@@ -74,15 +77,15 @@ void RegisterScreenComponents() {
 
     using K = ControlKind;
     std::vector<ControlNeed> game = {
-        {"KingNameText", K::Text},    {"YearText", K::Text},        {"KingHeadImg", K::Image},
-        {"HeadBg", K::Button},        {"CityName", K::Text},        {"CityBusiness", K::Text},
-        {"CityFarming", K::Text},     {"CityLoyal", K::Text},       {"CitySafeguard", K::Text},
-        {"CityMoney", K::Text},       {"CityFood", K::Text},        {"CityPopulation", K::Text},
-        {"CitySoldiers", K::Text},    {"CityStatus", K::Text},      {"CityKing", K::Text},
-        {"ZoomImage", K::Image},      {"ZoomToggle", K::Toggle},    {"MapRect", K::Image},
-        {"FinishButton", K::Button},  {"BackButton", K::Button},    {"StrategyButton", K::Button},
-        {"SettingButton", K::Button}, {"MessageButton", K::Button}, {"ChiefButton", K::Button},
-        {"CityNameText", K::Text}};
+        {"KingNameText", K::Text},     {"YearText", K::Text},        {"KingHeadImg", K::Image},
+        {"HeadBg", K::Button},         {"CityName", K::Text},        {"CityBusiness", K::Text},
+        {"CityFarming", K::Text},      {"CityLoyal", K::Text},       {"CitySafeguard", K::Text},
+        {"CityMoney", K::Text},        {"CityFood", K::Text},        {"CityPopulation", K::Text},
+        {"CitySoldiers", K::Text},     {"CityStatus", K::Text},      {"CityKing", K::Text},
+        {"ZoomImage", K::Image},       {"ZoomToggle", K::Toggle},    {"MapRect", K::Image},
+        {"FinishButton", K::Button},   {"BackButton", K::Button},    {"StrategyButton", K::Button},
+        {"SettingButton", K::Button},  {"MessageButton", K::Button}, {"ChiefButton", K::Button},
+        {"RegisterButton", K::Button}, {"CityNameText", K::Text}};
     for (const auto& name : GamePanel::GroupButtons()) game.push_back({name, K::Button});
     PanelCatalogue::Add({"GamePanel", "Panels/GamePanel", "GamePanel", game});
     PanelCatalogue::Add({"CityMarker",

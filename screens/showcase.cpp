@@ -35,6 +35,7 @@
 #include "framework/ui_root.h"
 #include "screens/city_info_dialog.h"
 #include "screens/game_panel.h"
+#include "screens/hero_register_dialog.h"
 #include "screens/month_end/loading_dialog.h"
 #include "screens/screen_components.h"
 #include "screens/screen_store.h"
@@ -179,6 +180,15 @@ class ShowcaseScript : public engine::Component {
             });
         } else if (scene == "chronicle") {
             map->MessageOnClick();
+        } else if (scene == "register") {
+            // Sorted by level, so the player's heroes and the others' stand side by side.
+            map->RegisterOnClick();
+            co_await engine::WaitUntil([&ui] {
+                auto* d = ui.GetPanel<HeroRegisterDialogScript>("HeroRegisterDialog");
+                return d && !d->rows.empty();
+            });
+            ui.GetPanel<HeroRegisterDialogScript>("HeroRegisterDialog")
+                ->SortBy(commands::RegisterSort::Level);
         } else if (scene == "strategy") {
             map->StrategyOnClick();
         } else if (scene == "settings") {
@@ -339,7 +349,8 @@ const std::vector<std::string>& ShowcaseScenes() {
         "month-end",     "loading",        "message",
         "defence",       "ending",         "menu-interior",
         "menu-military", "menu-diplomacy", "menu-personnel",
-        "action",        "captives",       "load-list"};
+        "action",        "captives",       "load-list",
+        "register"};
     return scenes;
 }
 

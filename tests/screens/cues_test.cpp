@@ -35,6 +35,7 @@ TEST_P(MapCaptionsTest, EveryIconCarriesItsWordWithinItsBox) {
     };
     for (Row r :
          {Row{"BottomBar/MessageButton", "capChronicle"},
+          Row{"BottomBar/RegisterButton", "capRegister"},
           Row{"BottomBar/StrategyButton", "capGuide"}, Row{"BottomBar/ZoomToggle", "capZoomIn"},
           Row{"BottomBar/FinishButton", "capEndMonth"}, Row{"TopBar/SettingButton", "capSettings"},
           Row{"TopBar/BackButton", "capLeave"}, Row{"TopBar/HeadBg", "capSave"}}) {

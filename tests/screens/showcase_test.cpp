@@ -24,7 +24,7 @@ TEST_F(ShowcaseTest, EachSceneOpensItsPanelOverTheMap) {
         {"defence", "ActionDetialDialog"}, {"ending", "GameOverPanel"},
         {"menu-interior", "MenuDialog"},   {"menu-military", "MenuDialog"},
         {"menu-diplomacy", "MenuDialog"},  {"menu-personnel", "MenuDialog"},
-        {"action", "ActionDialog"}};
+        {"action", "ActionDialog"},        {"register", "HeroRegisterDialog"}};
     for (const std::string& scene : ShowcaseScenes()) {
         SCOPED_TRACE(scene);
         std::string error;

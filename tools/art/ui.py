@@ -183,6 +183,15 @@ def icons():
     d.ellipse((c - 12 * S, c - 34 * S, c + 36 * S, c + 14 * S), fill=LACQUER + (255,))
     d.text((c + 10 * S, c + 14 * S), "月", fill=gold, font=font(34 * S), anchor="mm")
     save(im, "end_month", k)
+    # hero register: three officers, the one in front in a helmet
+    im, d, k = icon_base()
+    for dx, dy, r, fill in ((-20, -4, 11, GOLD_DARK + (255,)), (20, -4, 11, GOLD_DARK + (255,)), (0, 2, 14, gold)):
+        x, y = c + dx * S, c + dy * S
+        d.pieslice((x - (r + 9) * S, y + (r - 2) * S, x + (r + 9) * S, y + (3 * r + 16) * S), 180, 360, fill=fill, outline=LACQUER_DARK + (255,), width=2 * S)
+        d.ellipse((x - r * S, y - r * S, x + r * S, y + r * S), fill=fill, outline=LACQUER_DARK + (255,), width=2 * S)
+    d.chord((c - 16 * S, c - 17 * S, c + 16 * S, c + 9 * S), 180, 360, fill=LACQUER_DARK + (255,))
+    d.line((c, c - 24 * S, c, c - 15 * S), fill=gold, width=3 * S)
+    save(im, "register", k)
     # back: a brush arrow
     im, d, k = icon_base()
     brush(d, [(c + 26 * S, c), (c - 20 * S, c)], 10 * S, gold, smooth=False, taper=(0.6, 1))
