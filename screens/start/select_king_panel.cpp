@@ -1,12 +1,17 @@
 #include "screens/start/select_king_panel.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "data/data_service.h"
 #include "engine/anim/animator.h"
+#include "engine/core/engine.h"
 #include "engine/core/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/res/resources.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 #include "framework/event_center.h"
 #include "framework/hero_image_utils.h"
@@ -76,6 +81,14 @@ void SelectKingPanel::Start() {
                                                 &SelectKingPanel::KingSelected);
     listening_ = true;
     Heroes = ScreenStore().GetLeader();
+    if (auto* scroll = GetControl<engine::ScrollView>("KingScroll")) {
+        kingScroll_ = scroll;
+        engine::Ref<SelectKingPanel> self(this);
+        scroll->onValueChanged.AddListener([self](engine::Vec2) {
+            if (auto* panel = self.Get()) panel->UpdateScrollCues();
+        });
+    }
+    UpdateScrollCues();
     StartCoroutine(BuildKingList());
 }
 
@@ -107,7 +120,35 @@ engine::Routine SelectKingPanel::BuildKingList() {
         }
         if (first) first->SetIsOn(true);
     }
+    // The strip's length is known once the row has been laid out.
+    engine::Engine::Get().UpdateLayout();
+    UpdateScrollCues();
     co_await engine::NextFrame();
+}
+
+void SelectKingPanel::UpdateScrollCues() {
+    bool before = false, beyond = false;
+    if (engine::ScrollView* scroll = kingScroll_.Get()) {
+        float hidden = scroll->ContentSize().x - scroll->ViewportSize().x;
+        float offset = scroll->ScrollOffset().x;
+        before = offset > 0.5f;
+        beyond = hidden - offset > 0.5f;
+    }
+    for (auto [name, shown] : {std::pair{"MoreLeft", before}, std::pair{"MoreRight", beyond},
+                               std::pair{"ScrollHint", beyond}})
+        if (engine::GameObject* o = ControlObject(name)) o->SetActive(shown);
+}
+
+void SelectKingPanel::PageKings(int direction) {
+    engine::ScrollView* scroll = kingScroll_.Get();
+    if (!scroll) return;
+    float hidden = std::max(0.0f, scroll->ContentSize().x - scroll->ViewportSize().x);
+    // A page keeps one entry of the last one in sight, so the player sees where he was.
+    float page = std::max(1.0f, scroll->ViewportSize().x - kEntryPitch);
+    float x = std::clamp(scroll->ScrollOffset().x + direction * page, 0.0f, hidden);
+    scroll->StopMovement();
+    scroll->SetScrollOffset({x, scroll->ScrollOffset().y});
+    UpdateScrollCues();
 }
 
 void SelectKingPanel::KingSelected(int index) {
@@ -142,7 +183,10 @@ void SelectKingPanel::OKOnClick() {
 void SelectKingPanel::OnClick(const std::string& btnName) {
     if (leaving_) return;
     UIManager& ui = UIManager::GetInstance();
-    if (btnName == "Back") {
+    if (btnName == "MoreLeft" || btnName == "MoreRight") {
+        PlayClick();
+        PageKings(btnName == "MoreRight" ? 1 : -1);
+    } else if (btnName == "Back") {
         leaving_ = true;
         PlayClick();
         ui.ShowPanel<FadOutScript>("FadOut", E_UI_Layer::Top, [](FadOutScript* fade) {

@@ -4,6 +4,9 @@
 // ruler's portrait and six summary labels, and the city markers of the panel's map (one per city
 // in city order, under "Points") with the ruler's cities highlighted. "Back" returns to the start
 // panel; "StartBtn" writes the campaign row and opens the map screen.
+// The strip shows about nine rulers at a time, so it says when it scrolls: the arrow buttons
+// "MoreLeft" and "MoreRight" beside it show while rulers lie beyond that edge (a tap moves the
+// strip by a page), and the line "ScrollHint" under it while rulers lie beyond its right edge.
 
 #include <string>
 #include <vector>
@@ -17,6 +20,7 @@
 namespace engine {
 class Animator;
 class Image;
+class ScrollView;
 class Text;
 }  // namespace engine
 
@@ -47,6 +51,7 @@ class KingButtonScript : public engine::Component {
 class SelectKingPanel : public BasePanel {
   public:
     static constexpr const char* kKingButtonPrefab = "Prefabs/KingButton";
+    static constexpr float kEntryPitch = 104;  // an entry and the gap after it
 
     std::vector<engine::Ref<PointScript>> Points;
     int SelectKingId = 0;
@@ -57,6 +62,10 @@ class SelectKingPanel : public BasePanel {
 
     void KingSelected(int index);
     void OKOnClick();
+    // Shows the arrows and the line for where the strip stands now.
+    void UpdateScrollCues();
+    // Moves the strip a page to the right (+1) or left (-1).
+    void PageKings(int direction);
 
     void Start() override;
     void OnClick(const std::string& btnName) override;
@@ -65,6 +74,7 @@ class SelectKingPanel : public BasePanel {
 
   private:
     engine::Routine BuildKingList();
+    engine::Ref<engine::ScrollView> kingScroll_;
     bool listening_ = false;
     bool leaving_ = false;
 };

@@ -113,6 +113,10 @@ void RegisterStartFlowComponents() {
                           {"SocialAllText", K::Text},
                           {"Back", K::Button},
                           {"StartBtn", K::Button},
+                          {"KingScroll", K::ScrollView},
+                          {"MoreLeft", K::Button},
+                          {"MoreRight", K::Button},
+                          {"ScrollHint", K::Text},
                           {"Points", K::Object}}});
     PanelCatalogue::Add({"KingButton",
                          SelectKingPanel::kKingButtonPrefab,
