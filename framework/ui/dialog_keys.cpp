@@ -37,8 +37,12 @@ engine::Button* Target(Want want, bool* anyDialog) {
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
             engine::GameObject* panel = *it;
             if (!panel->ActiveInHierarchy()) continue;
+            // A panel that is no dialog can still stand over one with its own close control
+            // (the name keyboard over the hero form): Escape is its, not the form's.
+            auto* script = panel->GetComponent<BasePanel>();
+            if (!script) continue;
             auto* dialog = panel->GetComponent<DialogScript>();
-            if (!dialog || dialog->IsClosing()) continue;
+            if (dialog && dialog->IsClosing()) continue;
             engine::Button* close = ActiveButton(panel, "CloseButton");
             if (!close) close = ActiveButton(panel, "CancelButton");
             engine::Button* ok = ActiveButton(panel, "OKButton");

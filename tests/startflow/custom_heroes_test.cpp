@@ -1,9 +1,11 @@
 // The user-created heroes headless: the list, the creation dialog with the keyboard and the host's
 // reward, the thirteen-ruler limit and deleting.
+#include "engine/core/engine.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/recycling_list.h"
 #include "engine/ui/text.h"
 #include "framework/localization_manager.h"
+#include "framework/ui/dialog_keys.h"
 #include "screens/custom_heroes/add_custom_hero_dialog.h"
 #include "screens/custom_heroes/custom_hero_dialog.h"
 #include "screens/custom_heroes/key_board.h"
@@ -207,6 +209,25 @@ TEST_F(CustomHeroScreens, DeletingTheLastEntry) {
     ui->Tap(list.RowAt(0)->FindDeep("DeleteButton")->CanvasCenter());
     EXPECT_EQ(Rows(), 0);
     EXPECT_TRUE(store->GetCustomHero().empty());
+}
+
+TEST_F(CustomHeroScreens, EscapeClosesTheKeyboardAndKeepsTheForm) {
+    const int keys = dialog_keys::Install(ui->Engine().Events());
+    OpenList();
+    OpenCreation();
+    ui->Click("Top/AddCustomHeroDialog/Frame/NameBtn");
+    ASSERT_TRUE(WaitFor("KeyBoard"));
+    ui->RunFrames(1);
+    ui->Click("Top/KeyBoard/Board/Keys/Key0");
+    ui->PressKey(engine::Key::Escape);
+    EXPECT_TRUE(WaitGone("KeyBoard"));
+    ui->RunSeconds(1);
+    EXPECT_TRUE(Registered("AddCustomHeroDialog"));
+    EXPECT_EQ(ui->TextOf("Top/AddCustomHeroDialog/Frame/NameBtn/InputText"), "刘");
+    // The next Escape closes the form itself.
+    ui->PressKey(engine::Key::Escape);
+    EXPECT_TRUE(WaitGone("AddCustomHeroDialog"));
+    ui->Engine().Events().RemoveKeyListener(keys);
 }
 
 }  // namespace
