@@ -105,6 +105,27 @@ TEST_F(TransferFlowTest, ConscriptionFromTheSliderToTheStoreAndTheMap) {
     EXPECT_NE(Label("CitySoldiers").find("3700"), std::string::npos) << "the map redraws";
 }
 
+// A finger on any part of the knob moves it, also where the knob stands past the thin track (at
+// either end, above and below it).
+TEST_F(TransferFlowTest, TheWholeKnobTakesTheFinger) {
+    OpenMap();
+    OpenByName("ChangeDialog", {{"heroId", HeroNamed("关羽").id}, {"type", 102}}, 1);
+    auto* dialog = Panel<ChangeDialogScript>("ChangeDialog");
+    ASSERT_NE(dialog, nullptr);
+    const std::string slider = "Top/ChangeDialog/Frame/ChangeSlider";
+    const engine::Vec2 offsets[] = {{-24, 0}, {0, -26}, {0, 26}, {-20, 20}};
+    for (engine::Vec2 offset : offsets) {
+        dialog->ChangeSlider->SetValue(0);
+        ui.Engine().UpdateLayout();
+        engine::Rect track = ui.Get(slider).CanvasRect();
+        engine::Vec2 knob = ui.Get(slider + "/Handle").CanvasCenter();
+        engine::Vec2 finger{knob.x + offset.x, knob.y + offset.y};
+        ui.Drag(finger, {track.x + track.w * 0.5f, finger.y});
+        EXPECT_EQ(dialog->ChangeSlider->Value(), 600)
+            << "finger at " << offset.x << "," << offset.y;
+    }
+}
+
 TEST_F(TransferFlowTest, TransportToANeighbour) {
     OpenMap();
     Hero guan = HeroNamed("关羽");
