@@ -61,6 +61,8 @@ void RegisterBattleScreenComponents() {
                          {{"AttackAnim", K::Animator}, {"Title", K::Text}, {"Text", K::Text}}});
     PanelCatalogue::Add(
         {"BombAnim", "Prefabs/BombAnim", "BombAnimScript", {{"BombAnim", K::Animator}}});
+    PanelCatalogue::Add({"RainNode", "Prefabs/RainNode", "Animator", {{"Texture", K::Object}}});
+    PanelCatalogue::Add({"SnowNode", "Prefabs/SnowNode", "Animator", {{"Texture", K::Object}}});
     PanelCatalogue::Add(
         {"PlanDialog",
          "Panels/PlanDialog",

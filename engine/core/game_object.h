@@ -25,6 +25,10 @@ class GameObject : public Object {
     void SetName(std::string name) { name_ = std::move(name); }
     // Names from the top-level object down, joined with '/'.
     std::string Path() const;
+    // The layout file the object was built from as a whole ("Prefabs/HeroItem"), whatever its
+    // code renamed it; empty for an object that is not the root of a built template.
+    const std::string& TemplatePath() const { return templatePath_; }
+    void SetTemplatePath(std::string path) { templatePath_ = std::move(path); }
 
     // Tags.
     const std::vector<std::string>& Tags() const { return tags_; }
@@ -138,6 +142,7 @@ class GameObject : public Object {
     std::unique_ptr<GameObject> Detach();
 
     std::string name_;
+    std::string templatePath_;
     std::vector<std::string> tags_;
     bool activeSelf_ = true;
     bool sceneHolder_ = false;  // the hidden object that holds the top-level objects

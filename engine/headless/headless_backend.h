@@ -21,6 +21,12 @@ class HeadlessBackend : public Backend {
     void Render(const DrawList& list) override;
     AudioDevice* Audio() override { return &audio_; }
     ScreenInfo Screen() const override { return screen_; }
+    // Text is measured by the approximation unless other metrics are given (a window's font
+    // metrics, for checks of what players see); `metrics` must outlive the backend's use of it.
+    const TextMetrics& Metrics() const override {
+        return metrics_ ? *metrics_ : Backend::Metrics();
+    }
+    void SetMetrics(const TextMetrics* metrics) { metrics_ = metrics; }
     bool InputPending() const override { return !queue_.empty(); }
     // Waits in game time only: returns at once, having "slept" `seconds` unless input or posted
     // work is waiting.
@@ -44,6 +50,7 @@ class HeadlessBackend : public Backend {
     ScreenInfo screen_;
     std::deque<InputEvent> queue_;
     NullAudio audio_;
+    const TextMetrics* metrics_ = nullptr;
     std::uint64_t frames_ = 0;
     size_t lastCommands_ = 0;
     double idle_ = 0;

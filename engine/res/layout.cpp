@@ -185,6 +185,7 @@ class Builder {
             holders_.push_back(t);  // keep the JSON alive until the fields are loaded
             o = Node(t->Root(), parent, depth + 1, path);
             if (!o) return nullptr;
+            o->SetTemplatePath(path);
         } else {
             o = GameObject::Create(name, parent);
         }
@@ -204,7 +205,9 @@ class Builder {
 GameObject* Template::Instantiate(GameObject* parent) const {
     TAVROSK_ASSERT_MAIN_THREAD();
     Builder b(path_);
-    return b.Build(Root(), parent);
+    GameObject* o = b.Build(Root(), parent);
+    if (o) o->SetTemplatePath(path_);
+    return o;
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/utf8.h"
 #include "engine/sdl/line_break.h"
 #include "engine/sdl/lru_cache.h"
 
@@ -217,6 +218,60 @@ float TextRenderer::FitSize(const TextDraw& t, Vec2 box) const {
     }
     s_->fits.Insert(key, best);
     return best;
+}
+
+Rect TextRenderer::InkRect(const TextDraw& t, Vec2 box) const {
+    if (t.text.empty() || s_->faces.empty()) return {};
+    int face = s_->FaceIndex(t.font, t.bold);
+    float size = FitSize(t, box);
+    Layout layout = s_->LayoutText(face, t.text, size, t.wrap ? box.x : 0, t.lineSpacing);
+    int px = std::max(1, static_cast<int>(std::lround(size)));
+    TTF_Font* font = s_->Font(face, px);
+    if (!font || layout.lines.empty()) return {};
+    float k = size / static_cast<float>(px);
+    float ascent = static_cast<float>(TTF_FontAscent(font)) * k;
+    // The block as Render places it in the box.
+    Vec2 block = layout.size;
+    Vec2 origin{t.hAlign == HAlign::Left     ? 0
+                : t.hAlign == HAlign::Center ? (box.x - block.x) / 2
+                                             : box.x - block.x,
+                t.vAlign == VAlign::Top      ? 0
+                : t.vAlign == VAlign::Middle ? (box.y - block.y) / 2
+                                             : box.y - block.y};
+    bool any = false;
+    float left = 0, top = 0, right = 0, bottom = 0;
+    for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+        std::string_view line = layout.lines[i].Of(t.text);
+        int above = 0, below = 0;
+        bool glyphs = false;
+        for (std::size_t at = 0; at < line.size();) {
+            char32_t cp = utf8::Next(line, at);
+            int minx, maxx, miny, maxy, advance;
+            if (cp == ' ' || TTF_GlyphMetrics32(font, static_cast<Uint32>(cp), &minx, &maxx, &miny,
+                                                &maxy, &advance) != 0)
+                continue;
+            if (maxy <= miny) continue;  // a blank glyph
+            above = glyphs ? std::max(above, maxy) : maxy;
+            below = glyphs ? std::min(below, miny) : miny;
+            glyphs = true;
+        }
+        if (!glyphs) continue;
+        float w = layout.widths[i];
+        float x = t.hAlign == HAlign::Left     ? 0
+                  : t.hAlign == HAlign::Center ? (block.x - w) / 2
+                                               : block.x - w;
+        float baseline = layout.lineHeight * static_cast<float>(i) + ascent;
+        float l = origin.x + x, r = l + w;
+        float tp = origin.y + baseline - static_cast<float>(above) * k;
+        float bt = origin.y + baseline - static_cast<float>(below) * k;
+        left = any ? std::min(left, l) : l;
+        right = any ? std::max(right, r) : r;
+        top = any ? std::min(top, tp) : tp;
+        bottom = any ? std::max(bottom, bt) : bt;
+        any = true;
+    }
+    if (!any) return {};
+    return {left, top, right - left, bottom - top};
 }
 
 TextImage TextRenderer::Render(const TextDraw& t, Vec2 box, float pixelScale) {

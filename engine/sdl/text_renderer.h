@@ -49,6 +49,11 @@ class TextRenderer : public TextMetrics {
                  float lineSpacing) const override;
     // The font size a best-fit label ends up with in a `box` (units).
     float FitSize(const TextDraw& t, Vec2 box) const;
+    // Where the glyphs of a label drawn into a rectangle of `box` units land, relative to the
+    // rectangle's top-left: the face, size, line breaks and alignment Render uses; each line as
+    // wide as its advances and as high as its glyphs reach above and below the baseline. An
+    // empty rectangle when nothing is drawn. Needs no renderer.
+    Rect InkRect(const TextDraw& t, Vec2 box) const;
 
     // The texture for a label drawn into a rectangle of `box` units at `pixelScale` pixels per
     // unit; no texture when there is nothing to draw.

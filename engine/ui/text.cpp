@@ -14,21 +14,27 @@ Vec2 Text::PreferredSize(float width) const {
     return Engine::Get().Metrics().Measure(text_, fontSize, wrap ? width : 0, lineSpacing);
 }
 
+TextDraw Text::Describe() const {
+    TextDraw t;
+    t.text = text_;
+    t.fontSize = fontSize;
+    t.hAlign = hAlign;
+    t.vAlign = vAlign;
+    t.wrap = wrap;
+    t.lineSpacing = lineSpacing;
+    t.bold = bold;
+    t.font = font;
+    t.bestFit = bestFit;
+    t.minSize = minSize;
+    return t;
+}
+
 void Text::Draw(DrawContext& ctx) const {
     if (text_.empty()) return;
     Color c = DrawColor();
     if (c.a * ctx.alpha <= 0) return;
     DrawCommand& cmd = ctx.Emit(DrawCommand::Text, c);
-    cmd.text.text = text_;
-    cmd.text.fontSize = fontSize;
-    cmd.text.hAlign = hAlign;
-    cmd.text.vAlign = vAlign;
-    cmd.text.wrap = wrap;
-    cmd.text.lineSpacing = lineSpacing;
-    cmd.text.bold = bold;
-    cmd.text.font = font;
-    cmd.text.bestFit = bestFit;
-    cmd.text.minSize = minSize;
+    cmd.text = Describe();
 }
 
 void Text::Load(const Fields& f) {

@@ -28,6 +28,8 @@ class Text : public Graphic {
 
     // Size of the text laid out in a box `width` wide (0: one line per line feed).
     Vec2 PreferredSize(float width) const;
+    // The label as the backend draws it (the text view lives as long as the label's text).
+    TextDraw Describe() const;
 
     void Draw(DrawContext& ctx) const override;
     void Load(const Fields& f) override;

@@ -51,4 +51,7 @@ void RegisterUiComponents() {
     PanelCatalogue::Add({"FadOut", "Panels/FadOut", "FadOutScript", {{"FadOut", K::Animator}}});
     PanelCatalogue::Add({"BackDialog", "Panels/BackDialog", "BackDialogScript", {}});
     PanelCatalogue::Add({"Toast", "Prefabs/Toast", "ToastScript", {{"MsgText", K::Text}}});
+    // Icon captions, built into other layouts under an icon (framework/localization_text.h).
+    PanelCatalogue::Add({"IconCaption", "Prefabs/IconCaption", "Text", {}});
+    PanelCatalogue::Add({"IconCaptionInk", "Prefabs/IconCaptionInk", "Text", {}});
 }

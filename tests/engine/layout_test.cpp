@@ -91,6 +91,11 @@ TEST_F(Layouts, TemplateBuildsATreeWithFieldsReferencesAndPrefabs) {
     ASSERT_NE(panel->Find("Row1/Name"), nullptr);
     EXPECT_EQ(panel->Find("Row1")->Rect().anchoredPosition, (engine::Vec2{0, 10}));
     EXPECT_FALSE(panel->Find("Row2")->ActiveSelf());
+    // Each built template's root knows where it came from, whatever it is named.
+    EXPECT_EQ(panel->TemplatePath(), "Panels/TestDialog");
+    EXPECT_EQ(panel->Find("Row1")->TemplatePath(), "Prefabs/Row");
+    EXPECT_EQ(panel->Find("Row1/Name")->TemplatePath(), "");
+    EXPECT_EQ(panel->Find("Body")->TemplatePath(), "");
     EXPECT_TRUE(engine::TakeWarnings().empty());
 }
 

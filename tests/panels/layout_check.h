@@ -1,20 +1,42 @@
 #pragma once
 // Checks of a laid-out panel as a player sees it: labels that spill out of their box, labels that
 // cover each other or a control they do not belong to, and controls that overlap. Only what is
-// shown counts: active objects, inside the clipping of scroll views and masks.
+// shown counts: active objects, inside the clipping of scroll views and masks. Labels are
+// measured by the window's own text renderer (its faces, sizes, line breaks and alignment), which
+// needs no window; give the same renderer to the harness as its metrics so that the layout is
+// the window's too.
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/sdl/text_renderer.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
 
 namespace panels_test {
+
+// The window's text renderer for a display language code (1 simplified Chinese, 3 Japanese,
+// anything else traditional Chinese), made once; throws when the language's faces are missing.
+inline const engine::sdl::TextRenderer& RealText(int languageCode) {
+    static std::map<int, std::unique_ptr<engine::sdl::TextRenderer>> renderers;
+    const char* faces = languageCode == 1 ? "zh" : languageCode == 3 ? "jp" : "hk";
+    auto& r = renderers[languageCode == 1 || languageCode == 3 ? languageCode : 0];
+    if (!r) {
+        auto made = std::make_unique<engine::sdl::TextRenderer>();
+        std::string error;
+        if (!made->Init(faces, &error)) throw std::runtime_error(error);
+        r = std::move(made);
+    }
+    return *r;
+}
 
 struct Shown {
     const engine::GameObject* object;
@@ -42,26 +64,15 @@ inline engine::Rect ClipOf(const engine::GameObject* o) {
     return clip;
 }
 
-// Where the label's text is drawn (its measured size placed in its box by the alignment).
-inline engine::Rect InkBox(const engine::Text& t) {
+// Where the label's glyphs are drawn, in canvas units.
+inline engine::Rect InkBox(const engine::Text& t, const engine::sdl::TextRenderer& text) {
     const engine::GameObject* o = t.Owner();
     engine::Rect box = o->CanvasRect();
     engine::Vec2 local = o->Size();
     float sx = local.x > 0 ? box.w / local.x : 1;
     float sy = local.y > 0 ? box.h / local.y : 1;
-    engine::Vec2 ink = t.PreferredSize(t.wrap ? local.x : 0);
-    // The glyphs of the last line are one font size high; the leading below them is no ink.
-    float line = t.fontSize * 1.2f * t.lineSpacing;
-    int lines = std::max(1, static_cast<int>(ink.y / line + 0.5f));
-    ink.y = (lines - 1) * line + t.fontSize;
-    float w = ink.x * sx, h = ink.y * sy;
-    float x = t.hAlign == engine::HAlign::Left     ? box.x
-              : t.hAlign == engine::HAlign::Center ? box.x + (box.w - w) / 2
-                                                   : box.x + box.w - w;
-    float y = t.vAlign == engine::VAlign::Top      ? box.y
-              : t.vAlign == engine::VAlign::Middle ? box.y + (box.h - h) / 2
-                                                   : box.y + box.h - h;
-    return {x, y, w, h};
+    engine::Rect ink = text.InkRect(t.Describe(), local);
+    return {box.x + ink.x * sx, box.y + ink.y * sy, ink.w * sx, ink.h * sy};
 }
 
 inline bool IsAncestor(const engine::GameObject* a, const engine::GameObject* b) {
@@ -69,16 +80,20 @@ inline bool IsAncestor(const engine::GameObject* a, const engine::GameObject* b)
 }
 
 // Every problem found below `root`, as readable lines.
-inline std::vector<std::string> LayoutProblems(engine::GameObject* root) {
+inline std::vector<std::string> LayoutProblems(engine::GameObject* root,
+                                               const engine::sdl::TextRenderer& text) {
     engine::Engine::Get().UpdateLayout();
     std::vector<std::string> problems;
     std::vector<Shown> labels, controls;
     for (engine::Text* t : root->GetComponentsInChildren<engine::Text>()) {
         if (!t->Owner()->ActiveInHierarchy() || t->GetText().empty() || t->DrawColor().a <= 0.01f)
             continue;
-        engine::Rect ink = InkBox(*t);
+        engine::Rect ink = InkBox(*t, text);
+        if (Empty(ink)) continue;
         engine::Rect box = t->Owner()->CanvasRect();
-        if (ink.w > box.w + 1.5f || ink.h > box.h + 1.5f)
+        constexpr float kSlack = 1.5f;
+        if (ink.x < box.x - kSlack || ink.y < box.y - kSlack ||
+            ink.x + ink.w > box.x + box.w + kSlack || ink.y + ink.h > box.y + box.h + kSlack)
             problems.push_back("label " + t->Owner()->Path() + " spills out of its box: \"" +
                                t->GetText() + "\"");
         engine::Rect shown = ink.Intersect(ClipOf(t->Owner()));

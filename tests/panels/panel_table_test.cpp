@@ -1,15 +1,25 @@
-// One table over every registered panel and item template: each builds without complaint, carries
-// its script and every control its code looks up, keeps its labels readable, has the animation
-// states its code plays, and, opened through the panel manager with typical content, shows no
-// label that spills or covers another and no controls on top of each other.
+// One table over every panel and item template the game has: those the libraries register and
+// every template file shipped under Panels/ and Prefabs/, compared as a set with what the table
+// checks plus a short list of exceptions, in each display language. Each template builds without
+// complaint, carries its script, every control its code looks up, readable labels with texts for
+// their keys and the animation states its code plays. Each panel is then opened through the panel
+// manager with typical content from the real scenario, and each item template is seen inside a
+// panel that shows it: no label spills or covers another and no controls lie on top of each
+// other, with text measured by the window's own fonts and line breaking.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "battle/battle_flow.h"
+#include "battle/screen/battle_dialogs.h"
+#include "battle/screen/playing_panel.h"
 #include "commands/action_dialog.h"
 #include "commands/change_dialog.h"
 #include "commands/enemy_dialog.h"
@@ -17,155 +27,424 @@
 #include "commands/map_dialog.h"
 #include "commands/menu_dialog.h"
 #include "commands/transport_dialog.h"
+#include "data/data_folder.h"
+#include "data/data_service.h"
 #include "engine/anim/animator.h"
 #include "engine/core/component_factory.h"
 #include "engine/core/log.h"
+#include "engine/res/resources.h"
+#include "engine/sdl/text_renderer.h"
+#include "engine/thread/worker.h"
 #include "engine/ui/text.h"
 #include "framework/localization_manager.h"
 #include "framework/localization_text.h"
 #include "framework/ui/action_detial_dialog.h"
+#include "framework/ui/base_panel.h"
 #include "framework/ui/checking_dialog.h"
 #include "framework/ui/dialog_script.h"
 #include "framework/ui/panel_catalogue.h"
+#include "framework/ui/toast_mgr.h"
+#include "framework/ui/ui_manager.h"
 #include "panels/layout_check.h"
 #include "screens/city_info_dialog.h"
 #include "screens/map_fixture.h"
 #include "screens/next_day.h"
+#include "screens/screen_components.h"
+#include "screens/screen_store.h"
+#include "screens/start/start_components.h"
+#include "screens/start/start_scene.h"
+#include "support/ui_harness.h"
 
 namespace {
 
 constexpr float kSmallestLabel = 28;
+// Labels allowed down to 24, by template and label name.
+const std::map<std::string, std::set<std::string>> kSmallLabels = {
+    {"Panels/SelectKingPanel", {"CityNameText"}},  // 39 city names on one map, close together
+    {"Panels/StartPanel", {"VersionText"}},        // the version line in a corner
+};
 
-// Animation states the code plays, by template.
+// Templates the layout part cannot show as players see them, each with the reason.
+const std::map<std::string, std::string> kNotLaidOut = {
+    {"Prefabs/AttackAnim", "shown for a moment over a piece that attacks, then gone"},
+    {"Prefabs/BombAnim", "shown for a moment where a piece falls, then gone"},
+};
+
+// Animation states the code plays, by template (dialogs: "DialogOpen" and "DialogClose").
 const std::map<std::string, std::vector<std::string>> kStates = {
     {"Panels/FadOut", {"Fadout"}},
     {"Prefabs/Toast", {"Toast"}},
     {"Prefabs/CityMarker", {"City", "Nomal"}},
     {"Panels/NextDay", {"NextDay"}},
+    {"Prefabs/SelectPoint", {"Point", "Nomal"}},
+    {"Prefabs/RainNode", {"Rain"}},
+    {"Prefabs/SnowNode", {"Snow"}},
 };
 
-class PanelTableTest : public screens_test::MapFixture {};
+struct Language {
+    int code;              // what the host answers
+    const char* name;      // zh, hk, jp
+    const char* subtitle;  // the start panel's subtitle, in the language's own forms
+};
 
-TEST_F(PanelTableTest, EveryTemplateHasItsScriptControlsStatesAndReadableLabels) {
-    const auto& entries = PanelCatalogue::All();
-    ASSERT_GE(entries.size(), 13u);
-    std::set<std::string> seen;
-    for (const PanelEntry& entry : entries) {
-        SCOPED_TRACE(entry.templatePath);
-        EXPECT_TRUE(seen.insert(entry.name).second) << "two entries named " << entry.name;
+void PrintTo(const Language& l, std::ostream* os) {
+    *os << l.name;
+}
+
+std::string Name(const testing::TestParamInfo<Language>& info) {
+    return info.param.name;
+}
+
+// The template files shipped under a folder ("Panels/CheckingDialog", ...).
+std::set<std::string> Shipped(const std::string& folder) {
+    std::set<std::string> out;
+    for (const auto& root : engine::Resources::Roots()) {
+        std::filesystem::path dir = root / folder;
+        if (!std::filesystem::is_directory(dir)) continue;
+        for (const auto& f : std::filesystem::directory_iterator(dir))
+            if (f.path().extension() == ".json")
+                out.insert(folder + "/" + f.path().stem().string());
+    }
+    return out;
+}
+
+// The templates built below `o` that are shown.
+void ShownTemplates(const engine::GameObject* o, std::set<std::string>& out) {
+    if (!o->ActiveInHierarchy()) return;
+    if (!o->TemplatePath().empty()) out.insert(o->TemplatePath());
+    for (const engine::GameObject* c : o->Children()) ShownTemplates(c, out);
+}
+
+class PanelTable : public testing::TestWithParam<Language> {
+  protected:
+    void SetUp() override {
+        testing_support::UiHarness::Options options;
+        options.language = GetParam().code;
+        options.metrics = &text;
+        ui = std::make_unique<testing_support::UiHarness>(options);
+        DataFolder::SetPath(ui->DataDir());
+        store = DataService::Open(DataService::kDatabaseName);
+        SetScreenStore(store.get());
+        RegisterScreenComponents();
+        RegisterStartFlowComponents();
+        engine::SetWarningsQuiet(true);
+        BasePanel::TakeMissingControls();
+    }
+    void TearDown() override {
+        engine::Workers::WaitIdle();
+        ui.reset();
+        SetScreenStore(nullptr);
+        store.reset();
+        DataFolder::SetPath("");
+        engine::SetWarningsQuiet(false);
+    }
+
+    static LocalizationManager& Texts() { return LocalizationManager::GetInstance(); }
+    static UIManager& UI() { return UIManager::GetInstance(); }
+
+    // A campaign of the real scenario at level 2: the first ruler's kingdom, a hero of the
+    // player's own making and two chronicle lines.
+    void StartCampaign() {
+        store->CopyTable(2);
+        auto leaders = store->GetLeader();
+        ASSERT_FALSE(leaders.empty());
+        ruler = leaders[0];
+        King k;
+        k.id = 1;
+        k.kingid = ruler.id;
+        k.country = ruler.country;
+        k.year = 188;
+        k.month = 12;
+        k.model = 2;
+        k.kingname = ruler.name;
+        k.imgid = ruler.imgid;
+        store->CreateKingDB(k);
+        for (const City& c : store->GetCity())
+            if (c.id == ruler.city) city = c;
+        for (const City& c : store->GetCity())
+            if (city.IsNeighbour(c.id) && c.country != ruler.country && c.country != 0) enemy = c;
+        ASSERT_NE(enemy.id, 0) << "the ruler's city has no enemy neighbour";
+        HeroCustom h;
+        h.name = "陆伯言";
+        h.leader = 1;
+        h.arm = 5;
+        h.strength = 100;
+        h.wit = 100;
+        h.loyal = 100;
+        h.soldiers = 2100;
+        store->AddCustomHero(h);
+        Message m;
+        m.heroid = ruler.id;
+        m.name = ruler.name;
+        m.data = Texts().Text("str93");
+        m.date = "188年12月";
+        store->AddMessage(m);
+        m.heroid = 0;
+        m.data = city.name.value_or("") + Texts().Text("str82");
+        store->AddMessage(m);
+        BuildStartScene(ui->Root());
+        ui->RunFrames(2);
+    }
+
+    std::vector<int> HeroesOf(int cityId) {
+        std::vector<int> ids;
+        for (const Hero& h : store->GetHeros())
+            if (h.city == cityId && ids.size() < 5) ids.push_back(h.id);
+        return ids;
+    }
+
+    // The battle screen on a battle of the ruler's city against its enemy neighbour.
+    PlayingPanel* OpenBattle() {
+        if (auto* open = UI().GetPanel<PlayingPanel>(PlayingPanel::kName))
+            if (open->Flow() && open->Owner()->ActiveInHierarchy()) return open;
+        BattleData d;
+        d.attCityId = city.id;
+        d.deffCityId = enemy.id;
+        d.attHeroId = HeroesOf(city.id);
+        d.deffHeroId = HeroesOf(enemy.id);
+        d.attFood = 5000;
+        d.deffFood = 5000;
+        PlayingPanel::OpenWith(d, std::nullopt);
+        ui->RunFrames(3);
+        ui->RunSeconds(0.5);
+        return UI().GetPanel<PlayingPanel>(PlayingPanel::kName);
+    }
+
+    // Opens the panel `name` with typical content; the layer it goes on.
+    E_UI_Layer Open(const std::string& name) {
+        Hero hero = ruler;
+        int cityId = city.id;
+        if (name == "StartPanel") return E_UI_Layer::Bot;  // the scene shows it
+        if (name == "PlayingPanel") {
+            OpenBattle();
+            return E_UI_Layer::Mid;
+        }
+        if (name == "PlanDialog") {
+            PlayingPanel* battle = OpenBattle();
+            BattleFlow* flow = battle ? battle->Flow() : nullptr;
+            if (!flow || flow->myPieceList.empty()) {
+                ADD_FAILURE() << "no battle to open the stratagems of";
+                return E_UI_Layer::Top;
+            }
+            Piece piece = flow->myPieceList.front();
+            std::vector<Plan> plans{BattleFlow::InspectionPlan(Texts().Text("str168"))};
+            for (const Plan& p : flow->PlansFor(piece)) plans.push_back(p);
+            Rule rule = flow->MakeRule();
+            int weather = flow->Weather;
+            UI().ShowPanel<PlanDialogScript>(name, E_UI_Layer::Top,
+                                             [plans, piece, rule, weather](PlanDialogScript* d) {
+                                                 d->InitData(plans, piece, rule, weather);
+                                             });
+            return E_UI_Layer::Top;
+        }
+        if (name == "HeroInfoDialog") {
+            PlayingPanel* battle = OpenBattle();
+            if (!battle || battle->myPieceList.empty()) {
+                ADD_FAILURE() << "no battle to show a hero of";
+                return E_UI_Layer::Top;
+            }
+            battle->ShowDetialHero(battle->myPieceList.front());
+            return E_UI_Layer::Top;
+        }
+        E_UI_Layer layer = name == "GamePanel" ? E_UI_Layer::Mid : E_UI_Layer::Top;
+        int enemyId = enemy.id;
+        UI().ShowPanel<BasePanel>(name, layer, [hero, cityId, enemyId](BasePanel* panel) {
+            if (auto* d = dynamic_cast<CheckingDialogScript*>(panel)) {
+                d->SetTitle("适龄提示");
+                d->SetContent(Texts().Text("str142"));
+            } else if (auto* t = dynamic_cast<ActionDetialDialogScript*>(panel)) {
+                t->SetData(hero.imgid, hero.name.value_or(""), Texts().Text("str64"));
+            } else if (auto* c = dynamic_cast<CityInfoDialogScript*>(panel)) {
+                c->initData(enemyId);
+            } else if (auto* n = dynamic_cast<NextDayScript*>(panel)) {
+                n->SetDay(28);
+            } else if (auto* e = dynamic_cast<EnemyDialogScript*>(panel)) {
+                e->hero = hero;
+                e->ActionType = 2;
+                e->initData(cityId);
+            } else if (auto* a = dynamic_cast<ChangeDialogScript*>(panel)) {
+                a->hero = hero;
+                a->SetType(102);
+                a->initData(cityId);
+            } else if (auto* tr = dynamic_cast<TransportDialogScript*>(panel)) {
+                tr->hero = hero;
+                tr->initData(cityId);
+            } else if (auto* m = dynamic_cast<MapDialogScript*>(panel)) {
+                m->SetActionType(2);
+                m->initData(cityId);
+            } else if (auto* menu = dynamic_cast<MenuDialogScript*>(panel)) {
+                menu->SetActionType(0);
+                menu->initData(cityId);
+            } else if (auto* list = dynamic_cast<ActionDialogScript*>(panel)) {
+                list->SetActionType(0);
+                list->initData(cityId);
+            } else if (auto* q = dynamic_cast<EquipDialogScript*>(panel)) {
+                q->hero = hero;
+                q->SetActionType(2);
+                q->initData(cityId);
+            }
+        });
+        return layer;
+    }
+
+    void Close(const std::string& name) {
+        if (name == "StartPanel") return;
+        UI().HidePanel(name);
+        if (name == "PlanDialog" || name == "HeroInfoDialog") UI().HidePanel(PlayingPanel::kName);
+        ui->RunFrames(1);
+    }
+
+    const engine::sdl::TextRenderer& text = panels_test::RealText(GetParam().code);
+    std::unique_ptr<testing_support::UiHarness> ui;
+    std::unique_ptr<DataService> store;
+    Hero ruler;
+    City city, enemy;
+};
+
+TEST_P(PanelTable, EveryTemplateIsCheckedOrExcusedAndShowsWithoutSpillsOrCrowding) {
+    ASSERT_NO_FATAL_FAILURE(StartCampaign());
+    EXPECT_EQ(ui->TextOf("Bot/StartPanel/SubTitle"), GetParam().subtitle);
+    const std::vector<PanelEntry> entries = PanelCatalogue::All();
+
+    // Every template there is: the registered ones and every shipped file.
+    std::set<std::string> all = Shipped("Panels");
+    for (const auto& t : Shipped("Prefabs")) all.insert(t);
+    std::set<std::string> names;
+    for (const PanelEntry& e : entries) {
+        all.insert(e.templatePath);
+        EXPECT_TRUE(names.insert(e.name).second) << "two entries named " << e.name;
+    }
+    ASSERT_GE(all.size(), 40u);
+
+    // Each builds as its entry says.
+    for (const std::string& path : all) {
+        SCOPED_TRACE(path);
+        const PanelEntry* entry = PanelCatalogue::Find(path);
+        if (!entry) {
+            ADD_FAILURE() << "shipped but registered by no library";
+            continue;
+        }
         engine::TakeWarnings();
-        engine::GameObject* root = ui.Load(entry.templatePath, 2, entry.name);
+        engine::GameObject* root = ui->Load(path, 2, entry->name);
         for (const auto& w : engine::TakeWarnings()) ADD_FAILURE() << "building: " << w;
-
         bool hasScript = false;
         for (const auto& c : root->Components())
-            hasScript = hasScript || engine::ComponentFactory::Instance().IsA(*c, entry.script);
-        EXPECT_TRUE(hasScript) << "the root lacks " << entry.script;
-        for (const auto& missing : PanelCatalogue::Missing(entry, root))
+            hasScript = hasScript || engine::ComponentFactory::Instance().IsA(*c, entry->script);
+        EXPECT_TRUE(hasScript) << "the root lacks " << entry->script;
+        for (const auto& missing : PanelCatalogue::Missing(*entry, root))
             ADD_FAILURE() << "no control " << missing;
-
-        for (engine::Text* t : root->GetComponentsInChildren<engine::Text>(true))
-            EXPECT_GE(t->fontSize, kSmallestLabel) << t->Owner()->Path();
+        for (engine::Text* t : root->GetComponentsInChildren<engine::Text>(true)) {
+            auto small = kSmallLabels.find(path);
+            bool allowed = small != kSmallLabels.end() && small->second.count(t->Owner()->Name());
+            EXPECT_GE(t->fontSize, allowed ? 24 : kSmallestLabel) << t->Owner()->Path();
+        }
         for (LocalizationText* l : root->GetComponentsInChildren<LocalizationText>(true))
-            EXPECT_TRUE(LocalizationManager::GetInstance().GetValue(l->key).has_value()) << l->key;
-
+            EXPECT_TRUE(Texts().GetValue(l->key).has_value()) << "no text for " << l->key;
         std::vector<std::string> states;
-        if (auto it = kStates.find(entry.templatePath); it != kStates.end()) states = it->second;
+        if (auto it = kStates.find(path); it != kStates.end()) states = it->second;
         engine::Animator* animator = root->GetComponentInChildren<engine::Animator>(true);
         if (auto* dialog = root->GetComponent<DialogScript>()) {
             states = {"DialogOpen", "DialogClose"};
-            animator = dialog->animator.Get() ? dialog->animator.Get()
-                                              : root->GetComponent<engine::Animator>();
+            animator = dialog->animator.Get();
         }
         if (!states.empty()) {
-            ASSERT_NE(animator, nullptr) << "no animator";
-            for (const auto& s : states) EXPECT_TRUE(animator->HasState(s)) << "no state " << s;
+            EXPECT_NE(animator, nullptr) << "no animator";
+            for (const auto& s : states)
+                EXPECT_TRUE(animator && animator->HasState(s)) << "no state " << s;
         }
         engine::Engine::Get().Destroy(root);
-        ui.RunFrames(1);
+        ui->RunFrames(1);
     }
     engine::TakeWarnings();
-}
 
-// Typical content for each panel, given in its show callback.
-void Fill(const std::string& name, BasePanel* panel, const Hero& hero) {
-    if (auto* d = dynamic_cast<CheckingDialogScript*>(panel)) {
-        d->SetTitle("适龄提示");
-        d->SetContent(LocalizationManager::GetInstance().Text("str142"));
-    } else if (auto* t = dynamic_cast<ActionDetialDialogScript*>(panel)) {
-        t->SetData(hero.imgid, hero.name.value_or(""),
-                   LocalizationManager::GetInstance().Text("str64"));
-    } else if (auto* c = dynamic_cast<CityInfoDialogScript*>(panel)) {
-        c->initData(3);
-    } else if (auto* n = dynamic_cast<NextDayScript*>(panel)) {
-        n->SetDay(28);
-    } else if (auto* e = dynamic_cast<EnemyDialogScript*>(panel)) {
-        e->hero = hero;
-        e->ActionType = 2;
-        e->initData(hero.city);
-    } else if (auto* a = dynamic_cast<ChangeDialogScript*>(panel)) {
-        a->hero = hero;
-        a->SetType(102);
-        a->initData(1);
-    } else if (auto* t = dynamic_cast<TransportDialogScript*>(panel)) {
-        t->hero = hero;
-        t->initData(1);
-    } else if (auto* m = dynamic_cast<MapDialogScript*>(panel)) {
-        m->SetActionType(2);
-        m->initData(1);
-    } else if (auto* menu = dynamic_cast<MenuDialogScript*>(panel)) {
-        menu->SetActionType(0);
-        menu->initData(hero.city);
-    } else if (auto* list = dynamic_cast<ActionDialogScript*>(panel)) {
-        list->SetActionType(0);
-        list->initData(hero.city);
-    } else if (auto* q = dynamic_cast<EquipDialogScript*>(panel)) {
-        q->hero = hero;
-        q->SetActionType(2);
-        q->initData(1);
-    }
-    (void)name;
-}
-
-TEST_F(PanelTableTest, EveryPanelOpensWithoutMissingControlsOrCrowding) {
-    Message m;
-    m.heroid = HeroNamed("关羽").id;
-    m.name = "关羽";
-    m.data = LocalizationManager::GetInstance().Text("str93");
-    m.date = "180年2月";
-    store->AddMessage(m);
-    m.heroid = 0;
-    m.data = "襄平" + LocalizationManager::GetInstance().Text("str82");
-    store->AddMessage(m);
-
-    for (const PanelEntry& entry : PanelCatalogue::All()) {
+    // Each panel opened, with the item templates it shows.
+    std::set<std::string> laidOut;
+    auto look = [&](engine::GameObject* root) {
+        for (const auto& p : panels_test::LayoutProblems(root, text)) {
+            // The introduction's whole page is the tap that finishes the typing; the battle's
+            // pieces stand on its cells.
+            if (p.find("IntroducePanel/SkipArea") != std::string::npos) continue;
+            if (p.rfind("controls ", 0) == 0 && p.find("PlayingBg/Cell ") != std::string::npos &&
+                p.find("PlayingBg/Piece") != std::string::npos)
+                continue;
+            ADD_FAILURE() << p;
+        }
+        ShownTemplates(root, laidOut);
+    };
+    for (const PanelEntry& entry : entries) {
         if (entry.templatePath.rfind("Panels/", 0) != 0) continue;
-        SCOPED_TRACE(entry.name);
+        SCOPED_TRACE(entry.templatePath + " in " + GetParam().name);
         engine::TakeWarnings();
         BasePanel::TakeMissingControls();
-        Hero hero = HeroNamed("关羽");
-        const std::string name = entry.name;
-        E_UI_Layer layer = name == "GamePanel" ? E_UI_Layer::Mid : E_UI_Layer::Top;
-        UI().ShowPanel<BasePanel>(name, layer, [name, hero](BasePanel* p) { Fill(name, p, hero); });
-        ui.RunFrames(2);
-        ui.RunSeconds(name == "NextDay" ? 0.5 : 0.4);
-        BasePanel* panel = Panel<BasePanel>(name);
-        ASSERT_NE(panel, nullptr);
+        Open(entry.name);
+        ui->RunFrames(2);
+        bool typing = entry.name == "GameOverPanel" || entry.name == "IntroducePanel";
+        ui->RunSeconds(typing ? 6 : 0.5);
+        BasePanel* panel = UI().GetPanel<BasePanel>(entry.name);
+        if (!panel || !panel->Owner()->ActiveInHierarchy()) {
+            ADD_FAILURE() << "did not open";
+            continue;
+        }
         for (const auto& miss : BasePanel::TakeMissingControls())
             ADD_FAILURE() << "looked up but missing: " << miss;
         for (const auto& w : engine::TakeWarnings()) ADD_FAILURE() << "warning: " << w;
-        for (const auto& p : panels_test::LayoutProblems(panel->Owner())) ADD_FAILURE() << p;
-        UI().HidePanel(name);
-        ui.RunFrames(1);
+        look(panel->Owner());
+        if (auto* battle = dynamic_cast<PlayingPanel*>(panel); battle && battle->Flow()) {
+            // Each weather: its name on the board and its overlay.
+            int weather = battle->Flow()->Weather;
+            for (int w = 0; w <= 3; ++w) {
+                SCOPED_TRACE("weather " + std::to_string(w));
+                battle->Flow()->Weather = w;
+                battle->ShowWeather();
+                ui->RunFrames(1);
+                look(panel->Owner());
+            }
+            battle->Flow()->Weather = weather;
+            battle->ShowWeather();
+        }
+        Close(entry.name);
+    }
+    {
+        SCOPED_TRACE("a toast");
+        ToastMgr::GetInstance().ShowToast(Texts().Text("str121"));
+        ui->RunFrames(3);
+        for (ToastScript* t : ui->Root()->GetComponentsInChildren<ToastScript>(false))
+            look(t->Owner());
+    }
+
+    // Compared as sets: nothing neither checked nor excused, no excuse for what was checked.
+    for (const std::string& path : all)
+        if (!laidOut.count(path) && !kNotLaidOut.count(path))
+            ADD_FAILURE() << path << " is neither laid out by the table nor an exception";
+    for (const auto& [path, why] : kNotLaidOut) {
+        EXPECT_TRUE(all.count(path)) << path << " is excused but is no template";
+        EXPECT_FALSE(laidOut.count(path)) << path << " is excused (" << why << ") but laid out";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, PanelTable,
+                         testing::Values(Language{1, "zh", "TAVROSK  ·  三国"},
+                                         Language{0, "hk", "TAVROSK  ·  三國"},
+                                         Language{3, "jp", "TAVROSK  ·  三国"}),
+                         Name);
 
 }  // namespace
 
 namespace {
 
 // Screens of another shape widen or lengthen the canvas: the map screen stays whole and centred.
-TEST_F(PanelTableTest, MapScreenKeepsItsShapeOnWiderAndTallerCanvases) {
+class MapShapeTest : public screens_test::MapFixture {
+  protected:
+    static const engine::sdl::TextRenderer& Text() { return panels_test::RealText(1); }
+    static testing_support::UiHarness::Options Options() {
+        testing_support::UiHarness::Options o;
+        o.metrics = &Text();
+        return o;
+    }
+    MapShapeTest() : MapFixture(Options()) {}
+};
+
+TEST_F(MapShapeTest, MapScreenKeepsItsShapeOnWiderAndTallerCanvases) {
     for (engine::Vec2 canvas : {engine::Vec2{1440, 1920}, engine::Vec2{1080, 2520}}) {
         SCOPED_TRACE(std::to_string(canvas.x) + " x " + std::to_string(canvas.y));
         ui.Engine().SetCanvasSize(canvas);
@@ -173,7 +452,7 @@ TEST_F(PanelTableTest, MapScreenKeepsItsShapeOnWiderAndTallerCanvases) {
         ui.RunFrames(3);
         GamePanel* map = Panel<GamePanel>("GamePanel");
         ASSERT_NE(map, nullptr);
-        for (const auto& p : panels_test::LayoutProblems(map->Owner())) ADD_FAILURE() << p;
+        for (const auto& p : panels_test::LayoutProblems(map->Owner(), Text())) ADD_FAILURE() << p;
         ui.Engine().UpdateLayout();
         engine::Rect view = ui.Get("Mid/GamePanel/MapView").CanvasRect();
         EXPECT_NEAR(view.Center().x, canvas.x / 2, 0.5f);

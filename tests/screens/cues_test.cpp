@@ -18,7 +18,12 @@ namespace {
 
 class MapCaptionsTest : public screens_test::MapFixture, public testing::WithParamInterface<int> {
   protected:
-    MapCaptionsTest() : MapFixture(panels_test::WithLanguage(GetParam())) {}
+    static testing_support::UiHarness::Options Options() {
+        auto o = panels_test::WithLanguage(GetParam());
+        o.metrics = &panels_test::RealText(GetParam());
+        return o;
+    }
+    MapCaptionsTest() : MapFixture(Options()) {}
 
     std::string CaptionOf(const std::string& icon) {
         engine::GameObject* caption = ui.Get("Mid/GamePanel/" + icon).FindDeep(kIconCaption);
@@ -55,7 +60,8 @@ TEST_P(MapCaptionsTest, EveryIconCarriesItsWordWithinItsBox) {
             worded = worded || !t->GetText().empty();
         EXPECT_TRUE(worded) << s->Owner()->Path() << " shows no word";
     }
-    for (const std::string& p : panels_test::LayoutProblems(&ui.Get("Mid/GamePanel")))
+    for (const std::string& p :
+         panels_test::LayoutProblems(&ui.Get("Mid/GamePanel"), panels_test::RealText(GetParam())))
         if (p.find(kIconCaption) != std::string::npos) ADD_FAILURE() << p;
 }
 

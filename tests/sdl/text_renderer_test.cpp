@@ -115,6 +115,38 @@ TEST_F(TextRendererTest, AlignmentPlacesTheBlockInTheBox) {
     EXPECT_NEAR(img.offset.y * 2 + img.height, 200, 1);
 }
 
+// The glyphs' own rectangle, as Render places the text: as wide as the advances, as high as the
+// glyphs reach, inside the line's height; wrapped lines stack; the alignment moves it.
+TEST_F(TextRendererTest, InkRectIsWhereTheGlyphsLand) {
+    TextDraw t = Label("三国", 100);
+    t.hAlign = engine::HAlign::Right;
+    t.vAlign = engine::VAlign::Bottom;
+    Vec2 box{500, 400};
+    engine::Rect ink = text.InkRect(t, box);
+    Vec2 block = text.Measure(t.text, 100, box.x, 1);
+    EXPECT_NEAR(ink.w, block.x, 0.5f);
+    EXPECT_NEAR(ink.x + ink.w, box.x, 0.5f);
+    EXPECT_GT(ink.h, 80);  // an ideograph fills most of its em
+    EXPECT_LT(ink.h, block.y);
+    EXPECT_GT(ink.y, box.y - block.y);
+    EXPECT_LT(ink.y + ink.h, box.y);
+    TextImage img = text.Render(t, box, 1);
+    ASSERT_TRUE(img.texture);
+    EXPECT_NEAR(ink.x, img.offset.x, 1);
+    EXPECT_GE(ink.y, img.offset.y);
+
+    t.hAlign = engine::HAlign::Left;
+    t.vAlign = engine::VAlign::Top;
+    engine::Rect wrapped = text.InkRect(Label("三国三国三国", 100), {250, 400});
+    EXPECT_NEAR(wrapped.w, ink.w, 0.5f);
+    EXPECT_GT(wrapped.h, ink.h + 2 * block.y - 1) << "three lines";
+    EXPECT_LT(wrapped.h, 3 * block.y);
+    // Lower-case letters reach less high than capitals; nothing to draw has no ink.
+    EXPECT_LT(text.InkRect(Label("ace", 100), box).h, text.InkRect(Label("ACE", 100), box).h);
+    EXPECT_EQ(text.InkRect(Label("   ", 100), box).w, 0);
+    EXPECT_EQ(text.InkRect(Label("", 100), box).w, 0);
+}
+
 TEST_F(TextRendererTest, BestFitShrinksUntilTheTextFits) {
     TextDraw t = Label("天下大势，分久必合，合久必分。", 60);
     t.bestFit = true;

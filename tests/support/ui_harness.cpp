@@ -43,6 +43,7 @@ UiHarness::UiHarness(Options options) {
     engine::Workers::WaitIdle();
     auto backend = std::make_unique<engine::HeadlessBackend>();
     backend_ = backend.get();
+    backend_->SetMetrics(options.metrics);
     engine::Engine::Reset(std::move(backend));
     engine::Application::ResetState();
     engine::Application::SetDataPath(data_.Path());

@@ -49,6 +49,8 @@ class UiHarness {
         // Asset roots to use instead of the project's (e.g. a temporary folder of fixtures).
         std::vector<std::string> assetRoots;
         int language = 1;  // what the test host answers
+        // How text is measured (default: the headless approximation); outlives the harness.
+        const engine::TextMetrics* metrics = nullptr;
     };
     UiHarness() : UiHarness(Options{}) {}
     explicit UiHarness(Options options);
