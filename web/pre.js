@@ -16,6 +16,31 @@ var autoResumeAudioContext = function (ctx, elements) {
   });
 };
 
+// The portraits come one file each, when first drawn: the data package holds only their headers
+// (the size the layout needs), and the picture is fetched from heroimgs/ beside the page.
+(function () {
+  var folder = '/assets/Images/heroimgs/';
+  var state = {};  // path -> 'coming' | 'here'
+  Module.tavroskFilePending = function (path) {
+    if (path.indexOf(folder) !== 0 || state[path] === 'here') return 0;
+    if (state[path] === 'coming') return 1;
+    state[path] = 'coming';
+    fetch('heroimgs/' + encodeURIComponent(path.slice(folder.length))).then(function (response) {
+      if (!response.ok) throw new Error('HTTP ' + response.status);
+      return response.arrayBuffer();
+    }).then(function (bytes) {
+      FS.writeFile(path, new Uint8Array(bytes));
+      state[path] = 'here';
+      Module['_tavrosk_file_arrived']();
+    }, function (error) {
+      // Asked again (and fetched again) on a later frame, once the network may be back.
+      console.error('tavrosk: could not fetch ' + path + ': ' + error);
+      setTimeout(function () { delete state[path]; Module['_tavrosk_file_arrived'](); }, 5000);
+    });
+    return 1;
+  };
+})();
+
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   // The campaign, the save slots and the settings live in IndexedDB, under /persist.

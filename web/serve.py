@@ -3,6 +3,7 @@
 isolation), and the gzip copy of a file to a browser that accepts it.
 Usage: serve.py SITE_DIR [--port N]   (default port 8080; address 127.0.0.1)"""
 import argparse
+import email.utils
 import http.server
 import os
 import sys
@@ -30,9 +31,24 @@ class Handler(http.server.SimpleHTTPRequestHandler):
                 f = open(gz, "rb")
             except OSError:
                 return super().send_head()
+            stamp = os.fstat(f.fileno()).st_mtime
+            # A reload asks whether its copy is still current: it is unless the file was rebuilt.
+            since = self.headers.get("If-Modified-Since")
+            if since:
+                try:
+                    if int(stamp) <= email.utils.parsedate_to_datetime(since).timestamp():
+                        f.close()
+                        self.send_response(304)
+                        self.send_header("Vary", "Accept-Encoding")
+                        self.end_headers()
+                        return None
+                except (TypeError, ValueError, OverflowError):
+                    pass
             self.send_response(200)
             self.send_header("Content-Type", self.guess_type(path))
             self.send_header("Content-Encoding", "gzip")
+            self.send_header("Vary", "Accept-Encoding")
+            self.send_header("Last-Modified", self.date_time_string(stamp))
             self.send_header("Content-Length", str(os.fstat(f.fileno()).st_size))
             self.end_headers()
             return f

@@ -11,6 +11,20 @@
 #include "engine/core/log.h"
 #include "engine/sdl/lru_cache.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "engine/thread/main_thread.h"
+
+// The page fetches some files only when they are first drawn (the portraits): 1 while `file` is
+// on its way, and the page calls tavrosk_file_arrived once it is in place.
+EM_JS(int, tavrosk_file_pending, (const char* file),
+      { return Module.tavroskFilePending ? Module.tavroskFilePending(UTF8ToString(file)) : 0; });
+extern "C" EMSCRIPTEN_KEEPALIVE void tavrosk_file_arrived() {
+    engine::MainThread::Post([] {});  // a frame, which draws it
+}
+#endif
+
 namespace engine::sdl {
 
 namespace {
@@ -56,6 +70,9 @@ struct ImageCache::State {
                 SDL_RWclose(rw);
             }
         } else {
+#ifdef __EMSCRIPTEN__
+            if (tavrosk_file_pending(file.c_str())) return nullptr;  // drawn once it is here
+#endif
             surface = IMG_Load(file.c_str());
         }
         SDL_Texture* tex = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;

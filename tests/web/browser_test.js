@@ -17,6 +17,48 @@ const W = 1080, H = 1920;  // the game's canvas units
 let passed = 0, failed = 0;
 
 const sleep = ms => new Promise(r => setTimeout(r, ms));
+
+// Where a control of a panel lies, in game units, worked out from the panel's layout file as the
+// engine places it (anchors in the parent's box, pivot, position and size, or offsets).
+const anchorPresets = {
+  stretch: [0, 0, 1, 1], center: [0.5, 0.5, 0.5, 0.5], top: [0.5, 0, 0.5, 0], bottom: [0.5, 1, 0.5, 1],
+  left: [0, 0.5, 0, 0.5], right: [1, 0.5, 1, 0.5], topLeft: [0, 0, 0, 0], topRight: [1, 0, 1, 0],
+  bottomLeft: [0, 1, 0, 1], bottomRight: [1, 1, 1, 1], topStretch: [0, 0, 1, 0],
+  middleStretch: [0, 0.5, 1, 0.5], bottomStretch: [0, 1, 1, 1], leftStretch: [0, 0, 0, 1],
+  centerStretch: [0.5, 0, 0.5, 1], rightStretch: [1, 0, 1, 1],
+};
+function control(panel, name) {
+  const layout = JSON.parse(fs.readFileSync(path.join(root, 'assets/Panels', panel + '.json'), 'utf8'));
+  const vec = (v, d) => (typeof v === 'number' ? [v, v] : Array.isArray(v) ? v : d);
+  function find(node, box) {
+    const r = node.rect || {};
+    const a = typeof r.anchors === 'string' ? anchorPresets[r.anchors]
+            : Array.isArray(r.anchors) ? r.anchors : [0.5, 0.5, 0.5, 0.5];
+    const pivot = vec(r.pivot, [0.5, 0.5]), size = vec(r.size, [100, 100]), pos = vec(r.position, [0, 0]);
+    let lo = [0, 1].map(i => pos[i] - size[i] * pivot[i]);
+    let hi = [0, 1].map(i => pos[i] + size[i] * (1 - pivot[i]));
+    if (r.offsetMin) lo = vec(r.offsetMin, lo);
+    if (r.offsetMax) hi = vec(r.offsetMax, hi);
+    const x0 = box.x + box.w * a[0] + lo[0], y0 = box.y + box.h * a[1] + lo[1];
+    const x1 = box.x + box.w * a[2] + hi[0], y1 = box.y + box.h * a[3] + hi[1];
+    const here = { x: x0, y: y0, w: x1 - x0, h: y1 - y0 };
+    if (node.name === name) return here;
+    for (const child of node.children || []) { const found = find(child, here); if (found) return found; }
+    return null;
+  }
+  const found = find(layout.root, { x: 0, y: 0, w: W, h: H });
+  if (!found) throw new Error(`no control ${name} in ${panel}`);
+  return found;
+}
+// A tap on the middle of a panel's control.
+async function tapControl(page, panel, name) {
+  const c = control(panel, name);
+  await tap(page, c.x + c.w / 2, c.y + c.h / 2);
+}
+const grabControl = (page, panel, name) => {
+  const c = control(panel, name);
+  return grab(page, c.x, c.y, c.w, c.h);
+};
 async function freePort() {
   return new Promise((resolve, reject) => {
     const s = net.createServer();
@@ -113,7 +155,7 @@ async function startPanel(page, url, errors, bytes = () => 0) {
     if (errors.length) throw new Error(errors.join('; '));
     const hidden = await page.evaluate(() => getComputedStyle(document.getElementById('loading')).display === 'none');
     if (!hidden) return false;
-    return (await grab(page, 260, 860, 560, 140)).spread > 8;
+    return (await grabControl(page, 'StartPanel', 'StartBtn')).spread > 8;
   }, 60000);
   const shown = { time: Date.now() - started, bytes: bytes() };
   await settle(page, 'the start panel to hold still', { timeout: 20000 });
@@ -133,59 +175,84 @@ async function startPanel(page, url, errors, bytes = () => 0) {
       // Each language in its own browser context: its own IndexedDB, so a fresh start.
       const context = await browser.createBrowserContext();
       const page = await openPage(context, url, errors);
-      // Bytes over the wire (compressed) until the start panel shows, the portraits apart: they
-      // are fetched once the runtime runs and are not needed by the start panel.
-      let bytes = 0, portraitBytes = 0;
+      // Bytes over the wire (compressed): everything until the start panel shows, and the
+      // portraits, which are fetched one by one when first drawn.
+      let bytes = 0, portraitBytes = 0, portraits = 0;
       const urls = new Map();
       const cdp = await page.createCDPSession();
       await cdp.send('Network.enable');
       cdp.on('Network.requestWillBeSent', e => urls.set(e.requestId, e.request.url));
       cdp.on('Network.loadingFinished', e => {
-        if (/data-portraits/.test(urls.get(e.requestId) || '')) portraitBytes += e.encodedDataLength;
-        else bytes += e.encodedDataLength;
+        bytes += e.encodedDataLength;
+        if (/\/heroimgs\//.test(urls.get(e.requestId) || '')) { portraits++; portraitBytes += e.encodedDataLength; }
       });
-      let topBar = null;
       await check(`${lang}: start panel`, async () => {
         const ms = await startPanel(page, url, errors, () => bytes);
         console.log(`  ${lang}: start panel after ${(ms.time / 1000).toFixed(1)} s, ` +
-                    `${(ms.bytes / 1e6).toFixed(2)} MB transferred before it (portraits ` +
-                    `${(portraitBytes / 1e6).toFixed(2)} MB besides)`);
+                    `${(ms.bytes / 1e6).toFixed(2)} MB transferred before it`);
         if (ms.bytes > 10e6) throw new Error(`${(ms.bytes / 1e6).toFixed(2)} MB before the start panel, more than 10 MB`);
         await page.screenshot({ path: path.join(shots, `web-start-${lang}.png`) });
       });
+      let map = null, slots = null;
       await check(`${lang}: new campaign to the map screen`, async () => {
         let s = (await whole(page)).png;
-        await tap(page, 540, 930);                     // new campaign
+        await tapControl(page, 'StartPanel', 'StartBtn');        // new campaign
         s = await settle(page, 'the level dialog', { before: s });
-        await tap(page, 540, 760);                     // level 1
+        await tapControl(page, 'LvSelectDialog', 'Lv1Btn');
         s = await settle(page, 'the introduction', { before: s, timeout: 60000, still: 1500 });
-        for (let p = 1; p <= 2; p++) {                 // two typed pages, each continued
-          await tap(page, 860, 1790);
+        for (let p = 1; p <= 2; p++) {                            // two typed pages, each continued
+          await tapControl(page, 'IntroducePanel', 'ContinueBtn');
           s = await settle(page, `introduction page ${p} to be continued`, { before: s, timeout: 60000, still: 1500 });
         }
-        // The ruler choice: the first ruler's portrait, once the portraits have arrived.
+        // The ruler choice: the first ruler's portrait, once it has been fetched.
         await waitFor('the ruler portrait', async () => (await grab(page, 66, 1540, 148, 190)).spread > 20, 30000);
         await page.screenshot({ path: path.join(shots, `web-ruler-${lang}.png`) });
         s = (await whole(page)).png;
-        await tap(page, 810, 1848);                    // start with this ruler
-        await settle(page, 'the map screen', { before: s, timeout: 60000, still: 1500 });
+        await tapControl(page, 'SelectKingPanel', 'StartBtn');   // start with this ruler
+        s = await settle(page, 'the map screen', { before: s, timeout: 60000, still: 1500 });
         if (errors.length) throw new Error(errors.join('; '));
-        topBar = (await grab(page, 0, 0, W, 110)).png;
+        map = { top: (await grabControl(page, 'GamePanel', 'TopBar')).png,
+                city: (await grabControl(page, 'GamePanel', 'CityPanel')).png };
         await page.screenshot({ path: path.join(shots, `web-map-${lang}.png`) });
+        console.log(`  ${lang}: ${portraits} portraits fetched up to the map screen, ` +
+                    `${(portraitBytes / 1e3).toFixed(0)} KB`);
+        if (portraits === 0) throw new Error('no portrait was fetched');
+        // Saved into slot 2 as well (the ruler's portrait opens the slot list), so the reloaded
+        // page must show a slot this campaign wrote, not only a fresh store's empty rows.
+        await tapControl(page, 'GamePanel', 'HeadBg');
+        s = await settle(page, 'the slot list to save into', { before: s });
+        await tapControl(page, 'HistoryDialog', 'Slot2');
+        await waitFor('slot 2 to show the saved campaign',
+                      async () => (await grabControl(page, 'HistoryDialog', 'Head2')).spread > 20, 20000);
+        await sleep(3000);                                        // the saved toast goes
+        await settle(page, 'the slot list after saving', { still: 1000 });
+        slots = (await grabControl(page, 'HistoryDialog', 'Slot2')).png;
+        s = (await whole(page)).png;
+        await tapControl(page, 'HistoryDialog', 'CloseButton');
+        s = await settle(page, 'the map screen again', { before: s });
+        if ((await grabControl(page, 'GamePanel', 'TopBar')).png !== map.top) throw new Error('the map screen changed after saving');
       });
       await check(`${lang}: reload and continue bring back the campaign`, async () => {
-        if (!topBar) throw new Error('no map screen to come back to');
+        if (!map || !slots) throw new Error('no saved campaign to come back to');
         await sleep(2500);  // the storage is written back every second
         await startPanel(page, url, errors);
+        const stored = await page.evaluate(() => {
+          try { return FS.readdir('/persist/tavrosk').filter(f => f !== '.' && f !== '..'); } catch (e) { return []; }
+        });
+        if (!stored.length) throw new Error('nothing in the stored data folder after the reload');
         let s = (await whole(page)).png;
-        await tap(page, 540, 1110);                    // continue
+        await tapControl(page, 'StartPanel', 'RestartBtn');      // continue
         s = await settle(page, 'the slot list', { before: s });
-        await tap(page, 540, 440);                     // slot 1, the running campaign
+        await page.screenshot({ path: path.join(shots, `web-slots-${lang}.png`) });
+        if ((await grabControl(page, 'HistoryDialog', 'Slot2')).png !== slots)
+          throw new Error(`slot 2 differs after the reload (stored: ${stored.join(' ')}; see web-slots-${lang}.png)`);
+        await tapControl(page, 'HistoryDialog', 'Slot1');        // the running campaign
         await settle(page, 'the map screen', { before: s, timeout: 60000, still: 1500 });
         if (errors.length) throw new Error(errors.join('; '));
-        const again = (await grab(page, 0, 0, W, 110)).png;
         await page.screenshot({ path: path.join(shots, `web-continued-${lang}.png`) });
-        if (again !== topBar) throw new Error('the map\'s top bar differs after the reload (see web-continued-' + lang + '.png)');
+        if ((await grabControl(page, 'GamePanel', 'TopBar')).png !== map.top ||
+            (await grabControl(page, 'GamePanel', 'CityPanel')).png !== map.city)
+          throw new Error(`the map screen differs after the reload (see web-continued-${lang}.png)`);
       });
       await context.close();
     }
