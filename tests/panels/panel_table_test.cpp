@@ -142,8 +142,8 @@ class PanelTable : public testing::TestWithParam<Language> {
     static LocalizationManager& Texts() { return LocalizationManager::GetInstance(); }
     static UIManager& UI() { return UIManager::GetInstance(); }
 
-    // A campaign of the real scenario at level 2: the first ruler's kingdom, a hero of the
-    // player's own making and two chronicle lines.
+    // A campaign of the real scenario at level 2: the first ruler's kingdom and a hero of the
+    // player's own making.
     void StartCampaign() {
         store->CopyTable(2);
         auto leaders = store->GetLeader();
@@ -173,6 +173,12 @@ class PanelTable : public testing::TestWithParam<Language> {
         h.loyal = 100;
         h.soldiers = 2100;
         store->AddCustomHero(h);
+        BuildStartScene(ui->Root());
+        ui->RunFrames(2);
+    }
+
+    // Two chronicle lines: a hero's words and a city's news.
+    void AddMessages() {
         Message m;
         m.heroid = ruler.id;
         m.name = ruler.name;
@@ -182,8 +188,6 @@ class PanelTable : public testing::TestWithParam<Language> {
         m.heroid = 0;
         m.data = city.name.value_or("") + Texts().Text("str82");
         store->AddMessage(m);
-        BuildStartScene(ui->Root());
-        ui->RunFrames(2);
     }
 
     std::vector<int> HeroesOf(int cityId) {
@@ -357,7 +361,7 @@ TEST_P(PanelTable, EveryTemplateIsCheckedOrExcusedAndShowsWithoutSpillsOrCrowdin
     }
     engine::TakeWarnings();
 
-    // Each panel opened, with the item templates it shows.
+    // Each panel opened, with the item templates it shows; the chronicle empty, then with lines.
     std::set<std::string> laidOut;
     auto look = [&](engine::GameObject* root) {
         for (const auto& p : panels_test::LayoutProblems(root, text)) {
@@ -371,6 +375,17 @@ TEST_P(PanelTable, EveryTemplateIsCheckedOrExcusedAndShowsWithoutSpillsOrCrowdin
         }
         ShownTemplates(root, laidOut);
     };
+    {
+        SCOPED_TRACE(std::string("the empty chronicle in ") + GetParam().name);
+        Open("MessageDialog");
+        ui->RunFrames(2);
+        ui->RunSeconds(0.5);
+        engine::GameObject* empty = ui->Find("Top/MessageDialog/Frame/Scroll/EmptyText");
+        EXPECT_TRUE(empty && empty->ActiveInHierarchy()) << "no line saying it is empty";
+        if (BasePanel* d = UI().GetPanel<BasePanel>("MessageDialog")) look(d->Owner());
+        Close("MessageDialog");
+    }
+    AddMessages();
     for (const PanelEntry& entry : entries) {
         if (entry.templatePath.rfind("Panels/", 0) != 0) continue;
         SCOPED_TRACE(entry.templatePath + " in " + GetParam().name);
