@@ -32,6 +32,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/component_factory.h"
 #include "engine/core/log.h"
+#include "engine/core/utf8.h"
 #include "engine/res/resources.h"
 #include "engine/sdl/text_renderer.h"
 #include "engine/thread/worker.h"
@@ -66,8 +67,7 @@ const std::map<std::string, std::set<std::string>> kSmallLabels = {
 
 // Templates the layout part cannot show as players see them, each with the reason.
 const std::map<std::string, std::string> kNotLaidOut = {
-    {"Prefabs/AttackAnim", "shown for a moment over a piece that attacks, then gone"},
-    {"Prefabs/BombAnim", "shown for a moment where a piece falls, then gone"},
+    {"Prefabs/BombAnim", "a burst of smoke where a piece falls: no label or control"},
 };
 
 // Animation states the code plays, by template (dialogs: "DialogOpen" and "DialogClose").
@@ -416,6 +416,27 @@ TEST_P(PanelTable, EveryTemplateIsCheckedOrExcusedAndShowsWithoutSpillsOrCrowdin
             }
             battle->Flow()->Weather = weather;
             battle->ShowWeather();
+            // An attack's effect on an enemy piece: the longest stratagem's name and its loss.
+            if (!battle->oppPieceList.empty()) {
+                SCOPED_TRACE("an attack");
+                std::string title;
+                for (int arm = 1; arm <= 6; ++arm)
+                    for (const Plan& p : store->GetPlan(arm))
+                        if (p.name && engine::utf8::Count(*p.name) > engine::utf8::Count(title))
+                            title = *p.name;
+                EXPECT_FALSE(title.empty()) << "no stratagems";
+                engine::GameObject* target = battle->oppPieceList.front()->Owner();
+                engine::GameObject* fx =
+                    engine::Resources::Instantiate("Prefabs/AttackAnim", target->Parent());
+                ASSERT_NE(fx, nullptr);
+                fx->Rect().anchorMin = target->Rect().anchorMin;
+                fx->Rect().anchorMax = target->Rect().anchorMax;
+                fx->Rect().anchoredPosition = target->Rect().anchoredPosition;
+                fx->GetComponent<AttackAnimScript>()->SetHurt(title, -2450);
+                ui->RunFrames(1);
+                look(fx);
+                engine::Engine::Get().Destroy(fx);
+            }
         }
         Close(entry.name);
     }
