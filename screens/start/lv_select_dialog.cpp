@@ -8,7 +8,7 @@ void LvSelectDialogScript::Start() {
 }
 
 void LvSelectDialogScript::BtnOnClick(int level) {
-    if (!action || chosen_ || IsClosing()) return;
+    if (!action || !open_ || chosen_ || IsClosing()) return;
     chosen_ = true;
     auto listener = action;
     engine::MainThread::Post([listener, level] { listener(level); });

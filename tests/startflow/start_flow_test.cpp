@@ -172,6 +172,22 @@ TEST_F(StartFlow, ANewCampaignOverARunningOneIsConfirmedFirst) {
     ASSERT_TRUE(WaitFor("LvSelectDialog"));
 }
 
+// The second tap of a double tap on "new campaign" lands on the level dialog it opened: while
+// the dialog is still opening it chooses nothing.
+TEST_F(StartFlow, ADoubleTapOnNewCampaignChoosesNoLevel) {
+    BuildScene();
+    ui->Click("Bot/StartPanel/StartBtn");
+    ASSERT_TRUE(ui->RunUntil([&] { return ui->IsShown("Top/LvSelectDialog/Frame/Lv2Btn"); }, 3));
+    ui->Click("Top/LvSelectDialog/Frame/Lv2Btn");
+    ui->RunSeconds(1.0);
+    EXPECT_FALSE(Registered("FadOut"));
+    EXPECT_TRUE(Registered("LvSelectDialog"));
+    ui->Click("Top/LvSelectDialog/Frame/Lv2Btn");  // a deliberate tap once it stands
+    EXPECT_TRUE(ui->RunUntil([&] { return Registered("FadOut"); }, 10));
+    engine::Workers::WaitIdle();
+    ui->RunFrames(3);
+}
+
 TEST_F(StartFlow, ContinuingWithoutACampaignOffersANewOne) {
     BuildScene();
     ui->Click("Bot/StartPanel/RestartBtn");
