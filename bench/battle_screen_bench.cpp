@@ -2,7 +2,8 @@
 // shipped map, the board's 1,500 cells and 20 pieces. Run it with a display, or under Xvfb:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/release/bench/bench_battle_screen_bench
 // Figures, as shares of the 16.7 ms a frame has at 60 frames a second:
-//   - main-thread CPU per frame at the player's phase (every piece of the player animated);
+//   - main-thread CPU per frame at the player's phase (every piece of the player animated), and
+//     the whole process's (a GL driver may rasterise on threads of its own);
 //   - main-thread CPU per frame while AI phases play back (the player's side played by the AI,
 //     then the computer's, day after day; every move, mark, effect and banner);
 //   - the longest main-thread frame (wall time) while the AI decides on its worker, and the
@@ -37,15 +38,19 @@ namespace {
 
 constexpr double kBudgetMs = 1000.0 / 60;
 
-double ThreadCpuMs() {
+double CpuMs(clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+double ThreadCpuMs() {
+    return CpuMs(CLOCK_THREAD_CPUTIME_ID);
 }
 
 struct Stats {
-    std::vector<double> cpu;   // main-thread CPU per frame, ms
-    std::vector<double> wall;  // wall time per frame, ms
+    std::vector<double> cpu;                  // main-thread CPU per frame, ms
+    std::vector<double> wall;                 // wall time per frame, ms
+    double processStart = 0, processEnd = 0;  // CPU of every thread of the process, ms
     void Print(const char* what) const {
         if (cpu.empty()) {
             std::printf("%-44s no frames\n", what);
@@ -59,6 +64,9 @@ struct Stats {
         double p95 = c[c.size() * 95 / 100];
         std::printf("%-44s %6zu frames  mean %6.3f ms (%4.1f %%)  p95 %6.3f ms  max %6.3f ms\n",
                     what, c.size(), mean, 100 * mean / kBudgetMs, p95, c.back());
+        // The GL driver may draw on threads of its own: the whole process's CPU shows them.
+        double all = (processEnd - processStart) / static_cast<double>(c.size());
+        std::printf("%-44s %6.3f ms a frame (every thread, AI included)\n", "  process CPU", all);
     }
 };
 
@@ -78,6 +86,7 @@ int main() {
         std::printf("no window (run under xvfb-run): %s\n", error.c_str());
         return 0;
     }
+    std::string rendererName = backend->RendererName();
     engine::Engine::Reset(std::move(backend));
     engine::Engine& e = engine::Engine::Get();
 
@@ -146,7 +155,9 @@ int main() {
     };
 
     Stats idle, playback;
+    idle.processStart = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
     for (int i = 0; i < 600; ++i) frame(idle);
+    idle.processEnd = playback.processStart = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
 
     // Days of AI phases: the player's side automatic, then the computer's.
     double longestDeciding = 0;
@@ -164,9 +175,10 @@ int main() {
         }
         ++days;
     }
+    playback.processEnd = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
 
-    std::printf("battle screen on %s, renderer frames through SDL, %d days of AI phases\n",
-                BattleMapName(a, b).c_str(), days);
+    std::printf("battle screen on %s, SDL renderer %s, %d days of AI phases\n",
+                BattleMapName(a, b).c_str(), rendererName.c_str(), days);
     idle.Print("player's phase (20 pieces on the board)");
     playback.Print("AI phases played back (moves, effects, days)");
     std::printf("%-44s %6.3f ms\n", "longest frame while the AI decides (wall)", longestDeciding);

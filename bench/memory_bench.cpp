@@ -1,9 +1,9 @@
 // Resident memory of the program's window on the map screen: after 300 frames, and after
 // opening and closing every dialog of the map screen 30 times. Needs a display (or Xvfb):
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/release/bench/bench_memory_bench
-// The SDL renderer is SDL's choice (on Xvfb that is OpenGL through Mesa's llvmpipe, which by
-// itself holds about 100 MB); SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 in the
-// environment measures the game without the GL driver. Prints figures; never fails.
+// The renderer is the backend's choice (on Xvfb SDL's software renderer, since the GL driver
+// there is Mesa's llvmpipe, which by itself holds about 100 MB); TAVROSK_RENDERER=gpu measures it
+// with the GL driver. Prints figures; never fails.
 
 #include <cstdio>
 #include <cstdlib>

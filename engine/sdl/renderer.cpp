@@ -54,6 +54,12 @@ struct Renderer::State {
     bool batchOpen = false;
     std::vector<PixelRect> clips;
     Mesh mesh;
+    // SDL's software renderer leaves seams between triangles; its rectangle copies meet exactly.
+    bool copyRects = false;
+    struct QuadRect {
+        Vec2 a, c, uv0, uv1;  // top left and bottom right corners in pixels, and their uv
+    };
+    std::vector<QuadRect> quadRects;
 
     State(TextRenderer& t, ImageCache& i) : text(t), images(i) {}
 
@@ -83,9 +89,72 @@ struct Renderer::State {
         SDL_RenderSetClipRect(target, &r);
     }
 
+    // Draws the mesh as rectangle copies when every quad of it lands axis-aligned on the screen,
+    // corners on whole pixels so that neighbouring quads meet; false (nothing drawn) otherwise.
+    bool Copy(const Mesh& m, const Affine& xf, const Viewport& vp, SDL_Color color, Vec2 snap) {
+        std::size_t quads = m.vertices.size() / 4;
+        if (quads == 0 || m.vertices.size() % 4 != 0 || m.indices.size() != quads * 6) return false;
+        if (xf.b != 0 || xf.c != 0) return false;
+        quadRects.clear();
+        for (std::size_t q = 0; q < quads; ++q) {
+            const int* ix = m.indices.data() + q * 6;
+            int base = static_cast<int>(q * 4);
+            if (ix[0] != base || ix[1] != base + 1 || ix[2] != base + 2 || ix[3] != base ||
+                ix[4] != base + 2 || ix[5] != base + 3)
+                return false;
+            const MeshVertex* v = m.vertices.data() + base;
+            if (v[0].pos.x != v[3].pos.x || v[1].pos.x != v[2].pos.x || v[0].pos.y != v[1].pos.y ||
+                v[2].pos.y != v[3].pos.y || v[0].uv.x != v[3].uv.x || v[1].uv.x != v[2].uv.x ||
+                v[0].uv.y != v[1].uv.y || v[2].uv.y != v[3].uv.y)
+                return false;
+            quadRects.push_back({vp.ToPixels(xf.Apply(v[0].pos)) + snap,
+                                 vp.ToPixels(xf.Apply(v[2].pos)) + snap, v[0].uv, v[2].uv});
+        }
+        std::shared_ptr<SDL_Texture> texture = batchTexture;  // Flush lets go of it
+        Flush();
+        int tw = 0, th = 0;
+        if (texture) {
+            SDL_QueryTexture(texture.get(), nullptr, nullptr, &tw, &th);
+            SDL_SetTextureColorMod(texture.get(), color.r, color.g, color.b);
+            SDL_SetTextureAlphaMod(texture.get(), color.a);
+        } else {
+            SDL_SetRenderDrawColor(target, color.r, color.g, color.b, color.a);
+        }
+        for (const QuadRect& q : quadRects) {
+            float x0 = std::round(q.a.x), x1 = std::round(q.c.x), y0 = std::round(q.a.y),
+                  y1 = std::round(q.c.y);
+            Vec2 uv0 = q.uv0, uv1 = q.uv1;
+            int flip = SDL_FLIP_NONE;
+            if (x1 < x0) std::swap(x0, x1), flip ^= SDL_FLIP_HORIZONTAL;
+            if (y1 < y0) std::swap(y0, y1), flip ^= SDL_FLIP_VERTICAL;
+            if (uv1.x < uv0.x) std::swap(uv0.x, uv1.x), flip ^= SDL_FLIP_HORIZONTAL;
+            if (uv1.y < uv0.y) std::swap(uv0.y, uv1.y), flip ^= SDL_FLIP_VERTICAL;
+            if (x1 <= x0 || y1 <= y0) continue;
+            SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+            ++stats.copies;
+            if (!texture) {
+                SDL_RenderFillRectF(target, &dst);
+                continue;
+            }
+            SDL_Rect src{static_cast<int>(std::lround(uv0.x * static_cast<float>(tw))),
+                         static_cast<int>(std::lround(uv0.y * static_cast<float>(th))), 0, 0};
+            src.w = static_cast<int>(std::lround(uv1.x * static_cast<float>(tw))) - src.x;
+            src.h = static_cast<int>(std::lround(uv1.y * static_cast<float>(th))) - src.y;
+            if (src.w <= 0 || src.h <= 0) continue;
+            if (flip == SDL_FLIP_NONE)
+                SDL_RenderCopyF(target, texture.get(), &src, &dst);
+            else
+                SDL_RenderCopyExF(target, texture.get(), &src, &dst, 0, nullptr,
+                                  static_cast<SDL_RendererFlip>(flip));
+        }
+        stats.vertices += m.vertices.size();
+        return true;
+    }
+
     // Appends the mesh through `xf` (rectangle space to canvas) and the viewport.
     void Emit(const Mesh& m, const Affine& xf, const Viewport& vp, SDL_Color color,
               Vec2 snap = {}) {
+        if (copyRects && Copy(m, xf, vp, color, snap)) return;
         int base = static_cast<int>(vertices.size());
         for (const MeshVertex& v : m.vertices) {
             Vec2 p = vp.ToPixels(xf.Apply(v.pos)) + snap;
@@ -139,8 +208,15 @@ Renderer::~Renderer() = default;
 
 void Renderer::SetTarget(SDL_Renderer* renderer) {
     s_->target = renderer;
+    SDL_RendererInfo info;
+    s_->copyRects = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
+                    (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     s_->text.SetRenderer(renderer);
     s_->images.SetRenderer(renderer);
+}
+
+void Renderer::SetRectCopies(bool on) {
+    s_->copyRects = on;
 }
 
 SDL_Renderer* Renderer::Target() const {

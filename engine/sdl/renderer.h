@@ -20,6 +20,7 @@ struct RenderStats {
     std::size_t commands = 0;
     std::size_t culled = 0;   // outside the clip, not drawn
     std::size_t batches = 0;  // geometry calls
+    std::size_t copies = 0;   // rectangle copies (SDL's software renderer)
     std::size_t vertices = 0;
 };
 
@@ -35,8 +36,11 @@ class Renderer {
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
+    // Also chooses rectangle copies for SDL's software renderer, geometry batches otherwise.
     void SetTarget(SDL_Renderer* renderer);
     SDL_Renderer* Target() const;
+    // Axis-aligned quads as rectangle copies (corners on whole pixels) instead of triangles.
+    void SetRectCopies(bool on);
 
     // Clears the output (`outW` x `outH` pixels) to the bar colour and draws the list with the
     // canvas placed by `viewport`. Nothing is drawn outside the canvas.

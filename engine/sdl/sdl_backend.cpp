@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#ifndef __EMSCRIPTEN__
+#include <SDL_opengl.h>
+#endif
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -17,6 +20,7 @@
 #include "engine/core/log.h"
 #include "engine/res/preferences.h"
 #include "engine/sdl/picture.h"
+#include "engine/sdl/renderer_choice.h"
 #include "engine/thread/main_thread.h"
 
 namespace engine::sdl {
@@ -78,6 +82,20 @@ bool OnSomeDisplay(const SDL_Rect& r) {
             return true;
     }
     return false;
+}
+
+// GL_RENDERER of the current GL context (the one an OpenGL renderer just made); empty when there
+// is none.
+std::string CurrentGlRenderer() {
+#ifdef __EMSCRIPTEN__
+    return {};
+#else
+    if (!SDL_GL_GetCurrentContext()) return {};
+    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const GLubyte* r = getString ? getString(GL_RENDERER) : nullptr;
+    return r ? reinterpret_cast<const char*>(r) : std::string();
+#endif
 }
 
 }  // namespace
@@ -169,7 +187,34 @@ bool SdlBackend::Start(const SdlOptions& options, StartFailure* failure, std::st
     bool vsync = options.vsync && !options.fixedStep;
     Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
                     (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    sdlRenderer_ = SDL_CreateRenderer(window_, -1, rflags);
+    // SDL's accelerated renderer unless it runs on a software rasteriser anyway (or
+    // TAVROSK_RENDERER asks for one or the other); SDL_RENDER_DRIVER is honoured as it stands.
+    const char* wanted = SDL_getenv("TAVROSK_RENDERER");
+    RendererOverride override = ParseRendererOverride(wanted ? wanted : "");
+    if (override == RendererOverride::Unknown) {
+        LogWarning(std::string("TAVROSK_RENDERER=") + wanted +
+                   " is not software, gpu or auto; the renderer is chosen as usual");
+        override = RendererOverride::Auto;
+    }
+    const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    std::string driverHint = hint ? hint : "";
+    bool software = ChooseRenderer(override, driverHint, {}, {}) == RendererChoice::Software;
+    if (!software) {
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, rflags);
+        SDL_RendererInfo made;
+        if (sdlRenderer_ && SDL_GetRendererInfo(sdlRenderer_, &made) == 0 && made.name) {
+            std::string gl = CurrentGlRenderer();
+            software =
+                ChooseRenderer(override, driverHint, made.name, gl) == RendererChoice::Software;
+            if (software) {
+                SDL_DestroyRenderer(sdlRenderer_);
+                sdlRenderer_ = nullptr;
+            }
+        }
+    }
+    if (software && !SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION))
+        // The window's own surface straight to the window system, not through the GL driver.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!sdlRenderer_)
         sdlRenderer_ =
             SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);

@@ -131,6 +131,7 @@ TEST_F(RendererTest, FillTintAndAlpha) {
 }
 
 TEST_F(RendererTest, BatchesOneTextureAndCullsWhatIsClippedAway) {
+    renderer.SetRectCopies(false);  // triangles in batches, as on a GPU
     for (int i = 0; i < 100; ++i) Image({float(i % 10) * 20, float(i / 10) * 20, 18, 18}, &framed);
     Draw();
     EXPECT_EQ(renderer.LastStats().batches, 1u);
@@ -142,6 +143,19 @@ TEST_F(RendererTest, BatchesOneTextureAndCullsWhatIsClippedAway) {
     Draw();
     EXPECT_EQ(renderer.LastStats().culled, 91u);  // only the 3 x 3 cells in the corner are drawn
     EXPECT_EQ(images.TexturesCreated(), 1u);
+}
+
+TEST_F(RendererTest, SoftwareCopiesTileTheBoardWithoutSeams) {
+    // Cells at a scale that puts their edges between pixels: each neighbour must start on the
+    // pixel the last one ended on, with nothing of the black beneath showing.
+    list.canvasSize = {217, 217};
+    for (int i = 0; i < 49; ++i)
+        Image({float(i % 7) * 31, float(i / 7) * 31, 31, 31}, &white, {0, 1, 0, 1});
+    auto p = Draw();
+    EXPECT_EQ(renderer.LastStats().copies, 49u);
+    EXPECT_EQ(renderer.LastStats().batches, 0u);
+    EXPECT_EQ(sdl_testing::CountNear(p, 0, 0, 200, 200, kBlack, 10), 0);
+    EXPECT_TRUE(sdl_testing::Near(p.At(100, 100), kGreen));
 }
 
 TEST_F(RendererTest, TextIsDrawnInItsColourInsideItsBox) {
