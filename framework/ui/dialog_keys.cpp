@@ -45,6 +45,7 @@ engine::Button* Target(Want want, bool* anyDialog) {
             if (dialog && dialog->IsClosing()) continue;
             engine::Button* close = ActiveButton(panel, "CloseButton");
             if (!close) close = ActiveButton(panel, "CancelButton");
+            if (!close) close = ActiveButton(panel, "ContinueButton");  // the battle's pause
             engine::Button* ok = ActiveButton(panel, "OKButton");
             if (!close && !ok) continue;  // a toast, a fade or a tip: look beneath it
             if (anyDialog) *anyDialog = true;

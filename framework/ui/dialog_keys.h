@@ -14,7 +14,8 @@ class EventSystem;
 
 namespace dialog_keys {
 
-// The close control ("CloseButton", else "CancelButton") of the topmost open dialog, when that
+// The close control ("CloseButton", else "CancelButton", else "ContinueButton", the way back
+// from the battle's pause) of the topmost open dialog, when that
 // dialog has one. Dialogs with neither a close nor an OK control (toasts, fades, tips that close
 // on a touch) are looked through; one with only an OK control stops the search, so Escape never
 // reaches beneath a dialog that must be answered.

@@ -7,8 +7,10 @@
 #include <set>
 
 #include "battle/screen/battle_dialogs.h"
+#include "engine/core/engine.h"
 #include "engine/res/preferences.h"
 #include "framework/localization_manager.h"
+#include "framework/ui/dialog_keys.h"
 #include "tests/battlescreen/battle_screen_fixture.h"
 
 namespace battlescreen_test {
@@ -224,6 +226,23 @@ TEST_F(BattleScreenTest, SpeedIsKeptInThePreferences) {
     EXPECT_EQ(engine::Preferences::Instance().GetInt(PlayingPanel::kSpeedPref), 4);
     ui.Click("SpeedButton");
     EXPECT_EQ(p->Speed(), 1);
+}
+
+// Escape on the pause dialog goes back to the battle, as its continue button does; it neither
+// asks to leave the game nor ends the phase.
+TEST_F(BattleScreenTest, EscapeOnThePauseDialogGoesBackToTheBattle) {
+    const int keys = dialog_keys::Install(engine::Engine::Get().Events());
+    PlayingPanel* p = OpenBattle(Battle(1, 1));
+    ui.Click("SettingBtn");
+    ui.RunFrames(2);
+    ui.RunSeconds(0.4);
+    ASSERT_TRUE(UI().IsRegistered("BackDialog"));
+    ui.PressKey(engine::Key::Escape);
+    ui.RunSeconds(0.6);
+    EXPECT_FALSE(UI().IsRegistered("BackDialog"));
+    EXPECT_FALSE(UI().IsRegistered("CheckingDialog"));
+    EXPECT_TRUE(PlayerPhase(p));
+    engine::Engine::Get().Events().RemoveKeyListener(keys);
 }
 
 // Watching a whole automatic phase and skipping it end alike.
