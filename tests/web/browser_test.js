@@ -214,8 +214,9 @@ async function startPanel(page, url, errors, bytes = () => 0) {
         map = { top: (await grabControl(page, 'GamePanel', 'TopBar')).png,
                 city: (await grabControl(page, 'GamePanel', 'CityPanel')).png };
         await page.screenshot({ path: path.join(shots, `web-map-${lang}.png`) });
+        const memory = await page.evaluate(() => (typeof HEAP8 === 'object' ? HEAP8.buffer.byteLength : 0));
         console.log(`  ${lang}: ${portraits} portraits fetched up to the map screen, ` +
-                    `${(portraitBytes / 1e3).toFixed(0)} KB`);
+                    `${(portraitBytes / 1e3).toFixed(0)} KB; program memory ${(memory / 2 ** 20).toFixed(0)} MB`);
         if (portraits === 0) throw new Error('no portrait was fetched');
         // Saved into slot 2 as well (the ruler's portrait opens the slot list), so the reloaded
         // page must show a slot this campaign wrote, not only a fresh store's empty rows.
