@@ -31,7 +31,7 @@ void MessageItemScript::Awake() {
     DateText = Named<engine::Text>(root, "DateText");
 }
 
-void MessageItemScript::SetData(const Message& message) {
+void MessageItemScript::SetData(const Message& message, int portrait) {
     bool withHero = message.heroid != 0;
     if (engine::GameObject* o = Image.Get()) o->SetActive(withHero);
     if (engine::Text* t = Name.Get()) t->Owner()->SetActive(withHero);
@@ -39,7 +39,7 @@ void MessageItemScript::SetData(const Message& message) {
     if (engine::Text* t = ContextText2.Get()) t->Owner()->SetActive(!withHero);
     if (withHero) {
         if (engine::Image* head = HeadImage.Get())
-            HeroImageUtils::GetInstance().SetSprite(head, message.heroid);
+            HeroImageUtils::GetInstance().SetSprite(head, portrait);
         if (engine::Text* t = Name.Get()) t->SetText(message.name.value_or(""));
     }
     std::string text = message.data.value_or("");
@@ -91,8 +91,14 @@ void MessageDialogScript::RefreshHero() {
 
 void MessageDialogScript::OnFillItem(int index, engine::GameObject* row) {
     if (index < 0 || index >= Count) return;
-    if (auto* item = row->GetComponent<MessageItemScript>())
-        item->SetData(messages[static_cast<size_t>(index)]);
+    auto* item = row->GetComponent<MessageItemScript>();
+    if (!item) return;
+    const Message& message = messages[static_cast<size_t>(index)];
+    // The hero's own portrait while he exists; an entry outlives its hero and keeps his number.
+    int portrait = message.heroid;
+    if (message.heroid != 0)
+        if (auto hero = dataService->GetHero(message.heroid)) portrait = hero->imgid;
+    item->SetData(message, portrait);
 }
 
 float MessageDialogScript::OnHeightItem(int) const {

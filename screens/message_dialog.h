@@ -25,7 +25,9 @@ class MessageItemScript : public engine::Component {
     engine::Ref<engine::Image> HeadImage;
     engine::Ref<engine::Text> Name, ContextText, ContextText2, DateText;
 
-    void SetData(const Message& message);
+    // `portrait`: the image id of the entry's hero (his own, which for a hero of the player's
+    // making differs from his id).
+    void SetData(const Message& message, int portrait);
     void Awake() override;
 };
 

@@ -6,9 +6,11 @@
 #include "engine/audio/audio_source.h"
 #include "engine/res/preferences.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/image.h"
 #include "engine/ui/recycling_list.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
+#include "framework/hero_image_utils.h"
 #include "framework/music_mgr.h"
 #include "framework/res_mgr.h"
 #include "screens/city_info_dialog.h"
@@ -71,6 +73,23 @@ TEST_F(ChronicleTest, NewestFirstWithTheTwoRowForms) {
     EXPECT_EQ(Of(withHero, "Name"), "关羽");
     EXPECT_EQ(Of(withHero, "ContextText"), "愿效犬马之劳。");
     EXPECT_EQ(d->OnHeightItem(1), 180);
+}
+
+// A row shows the hero's own portrait, which for a hero of the player's making is not the one
+// numbered by his id; an entry whose hero is gone keeps the portrait of its number.
+TEST_F(ChronicleTest, ARowShowsTheHerosOwnPortrait) {
+    Hero made = HeroNamed("关羽");
+    made.imgid = 12;
+    store->UpdateHero(made);
+    Add(made.id, "关羽", "愿效犬马之劳。", "180年2月");
+    Add(9999, "无名", "去矣。", "180年3月");
+    ASSERT_NE(Open<MessageDialogScript>("MessageDialog"), nullptr);
+    auto portrait = [&](int row) {
+        return Row(row)->FindDeep("HeadImage")->GetComponent<engine::Image>()->SpriteData();
+    };
+    const auto& sprites = HeroImageUtils::GetInstance().sprites;
+    EXPECT_EQ(portrait(1), sprites[HeroImageUtils::PortraitIndex(12)]);
+    EXPECT_EQ(portrait(0), sprites[HeroImageUtils::PortraitIndex(9999)]);
 }
 
 TEST_F(ChronicleTest, FilledAfterTheOpeningAndAgainOnTheRefreshEvent) {
