@@ -87,6 +87,9 @@ struct DrawContext {
     Rect rect;         // the object's own rectangle
     float alpha = 1;   // product of the canvas groups above
     double time = 0;   // game time, for blinking carets and the like
+    // The rectangle lies wholly outside the canvas (or the clip above): an image there shows
+    // nothing and need not be listed (a board of 1,500 cells shows a few hundred).
+    bool outside = false;
 
     DrawCommand& Emit(DrawCommand::Kind kind, const Color& color) {
         DrawCommand& c = list.commands.emplace_back();

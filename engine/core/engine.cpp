@@ -383,6 +383,10 @@ void Engine::DrawTree(GameObject* o, const Affine& parentXf, const Rect& parentR
     Affine xf = parentXf * rt.ToParent(parentRect);
     if (alpha <= 0) return;
     DrawContext ctx{drawList_, *o, xf, local, alpha, time_};
+    Rect bounds = xf.Bounds(local);
+    const Rect& shown = clip ? *clip : canvasRect_;
+    ctx.outside = bounds.x >= shown.x + shown.w || bounds.y >= shown.y + shown.h ||
+                  bounds.x + bounds.w <= shown.x || bounds.y + bounds.h <= shown.y;
     for (auto& c : o->components_)
         if (c->enabled_ && c->awake_ && !c->destroyed_) c->Draw(ctx);
     if (o->children_.empty()) return;
@@ -407,6 +411,7 @@ void Engine::Render() {
     drawList_.Clear();
     drawList_.canvasSize = canvasSize_;
     Rect canvas{0, 0, canvasSize_.x, canvasSize_.y};
+    canvasRect_ = canvas;
     for (auto& root : holder_->children_) DrawTree(root.get(), Affine{}, canvas, 1, nullptr);
     drawList_.fingerprint = HashDrawList(drawList_);
     pictureChanged_ = drawList_.fingerprint != lastFingerprint_;

@@ -153,6 +153,7 @@ class Engine {
     std::vector<Component*> updateList_;
     DrawList drawList_;
     Vec2 canvasSize_{1080, 1920};
+    Rect canvasRect_{0, 0, 1080, 1920};  // what the frame being drawn shows
     double time_ = 0;
     double delta_ = 0;
     double fixedStep_ = 1.0 / 60.0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/res/resources.h"
@@ -61,6 +62,116 @@ struct Renderer::State {
     };
     std::vector<QuadRect> quadRects;
 
+    // The software renderer's scaled, tinted or flipped blits go through slow general paths; a
+    // part of a texture drawn the same way two frames running is kept ready at its drawn size,
+    // tint and flip, and blitted one to one from then on. What changes every frame (a fade, a
+    // growing label) is drawn directly and kept nowhere.
+    struct PreparedKey {
+        SDL_Texture* source;
+        int x, y, w, h, dw, dh, flip;
+        Uint32 color;
+        bool operator==(const PreparedKey&) const = default;
+    };
+    struct PreparedKeyHash {
+        std::size_t operator()(const PreparedKey& k) const {
+            std::size_t h = std::hash<const void*>()(k.source);
+            for (int v : {k.x, k.y, k.w, k.h, k.dw, k.dh, k.flip, static_cast<int>(k.color)})
+                h = h * 1000003u ^ static_cast<std::size_t>(v);
+            return h;
+        }
+    };
+    struct PreparedEntry {
+        std::weak_ptr<SDL_Texture> source;  // expired: the key's texture is gone
+        std::shared_ptr<SDL_Texture> ready;
+        std::uint64_t lastFrame = 0;
+        std::size_t bytes = 0;
+    };
+    static constexpr std::size_t kPreparedBudget = 16u << 20;
+    std::unordered_map<PreparedKey, PreparedEntry, PreparedKeyHash> prepared;
+    std::size_t preparedBytes = 0;
+    std::uint64_t frame = 0;
+    std::vector<Uint32> pixels;
+
+    SDL_Texture* Prepared(const std::shared_ptr<SDL_Texture>& texture, const SDL_Rect& src, int dw,
+                          int dh, int flip, SDL_Color c) {
+        if (dw <= 0 || dh <= 0 || dw > 2048 || dh > 2048) return nullptr;
+        bool plain = flip == SDL_FLIP_NONE && src.w == dw && src.h == dh && c.r == 255 &&
+                     c.g == 255 && c.b == 255 && c.a == 255;
+        if (plain) return nullptr;  // already a one-to-one blit
+        PreparedKey key{texture.get(),
+                        src.x,
+                        src.y,
+                        src.w,
+                        src.h,
+                        dw,
+                        dh,
+                        flip,
+                        static_cast<Uint32>(c.r) << 24 | static_cast<Uint32>(c.g) << 16 |
+                            static_cast<Uint32>(c.b) << 8 | c.a};
+        PreparedEntry& e = prepared[key];
+        if (e.source.expired() && (e.ready || e.lastFrame != 0)) {  // a new texture, same address
+            preparedBytes -= e.bytes;
+            e = {};
+        }
+        bool again = e.lastFrame != 0 && e.lastFrame + 1 >= frame;  // this frame or the last
+        e.source = texture;
+        e.lastFrame = frame;
+        if (e.ready) return e.ready.get();
+        if (!again) return nullptr;
+        std::size_t bytes = static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh) * 4;
+        if (preparedBytes + bytes > kPreparedBudget) return nullptr;
+        SDL_Texture* made =
+            SDL_CreateTexture(target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, dw, dh);
+        if (!made) return nullptr;
+        SDL_Texture* outer = SDL_GetRenderTarget(target);
+        if (SDL_SetRenderTarget(target, made) != 0) {
+            SDL_DestroyTexture(made);
+            return nullptr;
+        }
+        SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(target, 0, 0, 0, 0);
+        SDL_RenderClear(target);
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(texture.get(), &mode);
+        SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_NONE);  // the pixels as they are
+        SDL_SetTextureColorMod(texture.get(), c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture.get(), c.a);
+        SDL_RenderCopyEx(target, texture.get(), &src, nullptr, 0, nullptr,
+                         static_cast<SDL_RendererFlip>(flip));
+        SDL_SetTextureBlendMode(texture.get(), mode);
+        SDL_SetTextureColorMod(texture.get(), 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture.get(), 255);
+        // Opaque everywhere (a terrain tile): copied without blending, a row at a time.
+        bool opaque = false;
+        if (mode == SDL_BLENDMODE_BLEND || mode == SDL_BLENDMODE_NONE) {
+            pixels.resize(static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh));
+            if (SDL_RenderReadPixels(target, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                     dw * 4) == 0)
+                opaque = std::all_of(pixels.begin(), pixels.end(),
+                                     [](Uint32 p) { return (p >> 24) == 0xff; });
+        }
+        SDL_SetRenderTarget(target, outer);
+        SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
+        ApplyClip();  // a change of target forgets the clip
+        SDL_SetTextureBlendMode(made, opaque ? SDL_BLENDMODE_NONE : mode);
+        e.ready = std::shared_ptr<SDL_Texture>(made, SDL_DestroyTexture);
+        e.bytes = bytes;
+        preparedBytes += bytes;
+        return made;
+    }
+
+    // Drops what was not drawn in the last `frames` frames.
+    void DropPrepared(std::uint64_t frames) {
+        for (auto it = prepared.begin(); it != prepared.end();) {
+            if (it->second.lastFrame + frames < frame || it->second.source.expired()) {
+                preparedBytes -= it->second.bytes;
+                it = prepared.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
     State(TextRenderer& t, ImageCache& i) : text(t), images(i) {}
 
     void Flush() {
@@ -115,8 +226,6 @@ struct Renderer::State {
         int tw = 0, th = 0;
         if (texture) {
             SDL_QueryTexture(texture.get(), nullptr, nullptr, &tw, &th);
-            SDL_SetTextureColorMod(texture.get(), color.r, color.g, color.b);
-            SDL_SetTextureAlphaMod(texture.get(), color.a);
         } else {
             SDL_SetRenderDrawColor(target, color.r, color.g, color.b, color.a);
         }
@@ -133,7 +242,11 @@ struct Renderer::State {
             SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
             ++stats.copies;
             if (!texture) {
+                // An opaque fill is a plain fill: blending it costs several times as much.
+                SDL_SetRenderDrawBlendMode(
+                    target, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 SDL_RenderFillRectF(target, &dst);
+                SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
                 continue;
             }
             SDL_Rect src{static_cast<int>(std::lround(uv0.x * static_cast<float>(tw))),
@@ -141,11 +254,20 @@ struct Renderer::State {
             src.w = static_cast<int>(std::lround(uv1.x * static_cast<float>(tw))) - src.x;
             src.h = static_cast<int>(std::lround(uv1.y * static_cast<float>(th))) - src.y;
             if (src.w <= 0 || src.h <= 0) continue;
+            if (SDL_Texture* ready = Prepared(texture, src, static_cast<int>(dst.w),
+                                              static_cast<int>(dst.h), flip, color)) {
+                SDL_RenderCopyF(target, ready, nullptr, &dst);
+                continue;
+            }
+            SDL_SetTextureColorMod(texture.get(), color.r, color.g, color.b);
+            SDL_SetTextureAlphaMod(texture.get(), color.a);
             if (flip == SDL_FLIP_NONE)
                 SDL_RenderCopyF(target, texture.get(), &src, &dst);
             else
                 SDL_RenderCopyExF(target, texture.get(), &src, &dst, 0, nullptr,
                                   static_cast<SDL_RendererFlip>(flip));
+            SDL_SetTextureColorMod(texture.get(), 255, 255, 255);
+            SDL_SetTextureAlphaMod(texture.get(), 255);
         }
         stats.vertices += m.vertices.size();
         return true;
@@ -211,8 +333,14 @@ void Renderer::SetTarget(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
     s_->copyRects = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
                     (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    s_->prepared.clear();  // made for the last renderer
+    s_->preparedBytes = 0;
     s_->text.SetRenderer(renderer);
     s_->images.SetRenderer(renderer);
+}
+
+void Renderer::ReleaseUnused() {
+    s_->DropPrepared(0);
 }
 
 void Renderer::SetRectCopies(bool on) {
@@ -230,6 +358,7 @@ void Renderer::Draw(const DrawList& list, const Viewport& vp, int outW, int outH
     State& s = *s_;
     if (!s.target) return;
     s.stats = {};
+    if (++s.frame % 30 == 0) s.DropPrepared(30);
     SDL_RenderSetClipRect(s.target, nullptr);
     SDL_Color bar = ToSdl(barColor);
     SDL_SetRenderDrawColor(s.target, bar.r, bar.g, bar.b, 255);

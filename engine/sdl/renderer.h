@@ -46,6 +46,9 @@ class Renderer {
     // canvas placed by `viewport`. Nothing is drawn outside the canvas.
     void Draw(const DrawList& list, const Viewport& viewport, int outW, int outH);
 
+    // Lets go of what the software renderer kept ready for pictures the last frame did not draw.
+    void ReleaseUnused();
+
     const RenderStats& LastStats() const;
     Color barColor = Color::Black();
 

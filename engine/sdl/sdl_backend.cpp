@@ -542,6 +542,7 @@ void SdlBackend::Idle() {
     // What the last drawn frame used is what the screen shows; the rest belongs to panels that
     // have closed (or to pictures that will be made again when they come back).
     if (framesDrawn_ == 0) return;
+    renderer_->ReleaseUnused();
     std::size_t released = text_.ReleaseUnused() + images_.ReleaseUnused();
 #ifdef __GLIBC__
     // Hand the freed pages back to the system rather than keeping them for the next screen.

@@ -26,6 +26,7 @@ void Image::SetNativeSize() {
 }
 
 void Image::Draw(DrawContext& ctx) const {
+    if (ctx.outside) return;
     Color c = DrawColor();
     if (c.a * ctx.alpha <= 0) return;
     if (type == ImageType::Filled && fillAmount <= 0) return;

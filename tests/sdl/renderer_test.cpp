@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "engine/core/log.h"
@@ -156,6 +157,25 @@ TEST_F(RendererTest, SoftwareCopiesTileTheBoardWithoutSeams) {
     EXPECT_EQ(renderer.LastStats().batches, 0u);
     EXPECT_EQ(sdl_testing::CountNear(p, 0, 0, 200, 200, kBlack, 10), 0);
     EXPECT_TRUE(sdl_testing::Near(p.At(100, 100), kGreen));
+}
+
+TEST_F(RendererTest, SoftwareKeepsRepeatedPicturesReadyAndTheyLookTheSame) {
+    // Scaled, tinted, half transparent and mirrored: the second frame on draws from copies kept
+    // at the drawn size, tint and side, which must show what the first frame showed.
+    list.canvasSize = {217, 217};
+    Image({0, 0, 100, 100}, &framed, {1, 0.5f, 1, 1});
+    Image({210, 100, -100, 100}, &framed, {1, 1, 1, 0.5f});
+    Image({20, 120, 70, 70}, &framed, {0.2f, 1, 1, 1});
+    auto first = Draw();
+    Draw();
+    auto kept = Draw();
+    ASSERT_EQ(first.rgba.size(), kept.rgba.size());
+    int differ = 0;
+    for (std::size_t i = 0; i < first.rgba.size(); ++i)
+        if (std::abs(int(first.rgba[i]) - int(kept.rgba[i])) > 8) ++differ;
+    EXPECT_EQ(differ, 0);
+    EXPECT_TRUE(sdl_testing::Near(kept.At(45, 45), {0, 128, 0, 255}, 4));    // green, tinted
+    EXPECT_TRUE(sdl_testing::Near(kept.At(150, 140), {0, 128, 0, 255}, 4));  // half over black
 }
 
 TEST_F(RendererTest, TextIsDrawnInItsColourInsideItsBox) {
