@@ -76,10 +76,12 @@ void Engine::Frame() {
     routines_.Tick(frame_, time_);
     RunAnimators();
     FlushDestroyed();
-    componentsBusy_ = false;
-    for (auto& root : holder_->children_)
-        if (AnyWantsFrames(root.get())) componentsBusy_ = true;
     Render();
+    // A changed picture asks for the next frame anyway; otherwise a component may.
+    componentsBusy_ = false;
+    if (!pictureChanged_)
+        for (auto& root : holder_->children_)
+            if (AnyWantsFrames(root.get())) componentsBusy_ = true;
 }
 
 void Engine::RunFrames(int n) {
@@ -307,8 +309,12 @@ void Engine::RunUpdates() {
     // Objects are freed only at the end of the frame, so the pointers stay valid here.
     std::vector<Component*> list;
     list.swap(updateList_);
+    // Everything listed was active when listed; only a change since then needs the walk up.
+    std::uint64_t epoch = GameObject::HierarchyEpoch();
     for (Component* c : list)
-        if (c->enabled_ && !c->destroyed_ && c->owner_->ActiveInHierarchy()) c->Update(delta_);
+        if (c->enabled_ && !c->destroyed_ &&
+            (GameObject::HierarchyEpoch() == epoch || c->owner_->ActiveInHierarchy()))
+            c->Update(delta_);
     list.clear();
     updateList_.swap(list);
 }

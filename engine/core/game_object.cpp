@@ -51,6 +51,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool was = ActiveInHierarchy();
     activeSelf_ = active;
+    ++hierarchyEpoch_;
     bool now = ActiveInHierarchy();
     if (was != now) PropagateActive(now);
 }
@@ -112,6 +113,7 @@ void GameObject::SetParent(GameObject* parent, int index) {
     else
         siblings.insert(siblings.begin() + index, std::move(self));
     parent_ = target;
+    ++hierarchyEpoch_;
     bool now = ActiveInHierarchy();
     if (was != now && !Engine::Get().Building()) PropagateActive(now);
 }
@@ -250,6 +252,7 @@ int GameObject::SendMessage(std::string_view method) {
 
 void GameObject::MarkDestroyed() {
     destroyed_ = true;
+    ++hierarchyEpoch_;
     for (auto& c : components_) c->destroyed_ = true;
     for (auto& ch : children_) ch->MarkDestroyed();
 }

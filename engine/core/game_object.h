@@ -3,6 +3,7 @@
 // components. Objects are made with GameObject::Create and freed by Engine::Destroy at the end
 // of the frame; until then raw pointers to them stay valid.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,6 +39,9 @@ class GameObject : public Object {
 
     // Active flag.
     bool ActiveSelf() const { return activeSelf_; }
+    // Changes whenever an object anywhere is switched on or off, moved or destroyed: a list of
+    // objects found active stays so while it is unchanged.
+    static std::uint64_t HierarchyEpoch() { return hierarchyEpoch_; }
     bool ActiveInHierarchy() const;
     void SetActive(bool active);
 
@@ -145,6 +149,7 @@ class GameObject : public Object {
     std::string templatePath_;
     std::vector<std::string> tags_;
     bool activeSelf_ = true;
+    inline static std::uint64_t hierarchyEpoch_ = 0;
     bool sceneHolder_ = false;  // the hidden object that holds the top-level objects
     GameObject* parent_ = nullptr;
     RectTransform rect_;
