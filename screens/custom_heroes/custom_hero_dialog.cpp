@@ -1,6 +1,7 @@
 #include "screens/custom_heroes/custom_hero_dialog.h"
 
 #include "data/data_service.h"
+#include "engine/core/engine.h"
 #include "engine/core/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/controls.h"
@@ -136,8 +137,14 @@ void CustomHeroDialogScript::OnFillItem(int index, engine::GameObject* item) {
     row->AddDeleteListener([self, index] {
         PlayClick();
         auto* d = self.Get();
-        if (d && static_cast<size_t>(index) < d->heroes.size())
-            d->RemoveHero(d->heroes[static_cast<size_t>(index)]);
+        if (!d || static_cast<size_t>(index) >= d->heroes.size()) return;
+        // After a delete the next hero moves up under the finger: the second tap of a double
+        // tap must not delete him too.
+        double now = engine::Engine::Get().Time();
+        if (index == d->lastDeleteIndex_ && now - d->lastDeleteTime_ < kDoubleTapSeconds) return;
+        d->lastDeleteIndex_ = index;
+        d->lastDeleteTime_ = now;
+        d->RemoveHero(d->heroes[static_cast<size_t>(index)]);
     });
 }
 

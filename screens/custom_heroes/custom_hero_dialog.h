@@ -45,6 +45,8 @@ class CustomHeroItemScript : public BasePanel {
 class CustomHeroDialogScript : public DialogScript {
   public:
     static constexpr float kRowHeight = 180;
+    // A second delete on the same row within this time is the rest of a double tap.
+    static constexpr double kDoubleTapSeconds = 0.35;
 
     engine::Ref<engine::GameObject> OKObj;
     engine::Ref<engine::GameObject> CloseObj;
@@ -71,4 +73,6 @@ class CustomHeroDialogScript : public DialogScript {
   private:
     static engine::Routine LoadHeroes(engine::Ref<CustomHeroDialogScript> self);
     bool listening_ = false;
+    int lastDeleteIndex_ = -1;
+    double lastDeleteTime_ = -1;
 };

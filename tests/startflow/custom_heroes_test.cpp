@@ -211,6 +211,28 @@ TEST_F(CustomHeroScreens, DeletingTheLastEntry) {
     EXPECT_TRUE(store->GetCustomHero().empty());
 }
 
+// A double tap on a delete button deletes that hero only: the second tap, landing on the row
+// that moved up into its place, is ignored; a later tap deletes that row too.
+TEST_F(CustomHeroScreens, ADoubleTapOnDeleteDeletesOneHero) {
+    AddRuler("甲");
+    AddRuler("乙");
+    OpenList();
+    ASSERT_EQ(Rows(), 2);
+    ui->RunFrames(1);
+    auto& list = ui->Get<engine::RecyclingList>("Top/CustomHeroDialog/Frame/Scroll");
+    ui->Engine().UpdateLayout();
+    const engine::Vec2 first = list.RowAt(0)->FindDeep("DeleteButton")->CanvasCenter();
+    ui->Tap(first);
+    ui->Tap(first);
+    EXPECT_EQ(Rows(), 1);
+    ASSERT_EQ(store->GetCustomHero().size(), 1u);
+    EXPECT_EQ(store->GetCustomHero()[0].name, "乙");
+    ui->RunSeconds(0.5);
+    ui->Tap(first);
+    EXPECT_EQ(Rows(), 0);
+    EXPECT_TRUE(store->GetCustomHero().empty());
+}
+
 TEST_F(CustomHeroScreens, EscapeClosesTheKeyboardAndKeepsTheForm) {
     const int keys = dialog_keys::Install(ui->Engine().Events());
     OpenList();
