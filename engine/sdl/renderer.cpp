@@ -90,6 +90,9 @@ struct Renderer::State {
     std::unordered_map<PreparedKey, PreparedEntry, PreparedKeyHash> prepared;
     std::size_t preparedBytes = 0;
     std::uint64_t frame = 0;
+    // A new screen makes its copies over a few frames rather than stalling one.
+    static constexpr int kPreparedPerFrame = 24;
+    int madeThisFrame = 0;
     std::vector<Uint32> pixels;
 
     SDL_Texture* Prepared(const std::shared_ptr<SDL_Texture>& texture, const SDL_Rect& src, int dw,
@@ -117,7 +120,7 @@ struct Renderer::State {
         e.source = texture;
         e.lastFrame = frame;
         if (e.ready) return e.ready.get();
-        if (!again) return nullptr;
+        if (!again || madeThisFrame >= kPreparedPerFrame) return nullptr;
         std::size_t bytes = static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh) * 4;
         if (preparedBytes + bytes > kPreparedBudget) return nullptr;
         SDL_Texture* made =
@@ -154,6 +157,7 @@ struct Renderer::State {
         SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
         ApplyClip();  // a change of target forgets the clip
         SDL_SetTextureBlendMode(made, opaque ? SDL_BLENDMODE_NONE : mode);
+        ++madeThisFrame;
         e.ready = std::shared_ptr<SDL_Texture>(made, SDL_DestroyTexture);
         e.bytes = bytes;
         preparedBytes += bytes;
@@ -359,6 +363,7 @@ void Renderer::Draw(const DrawList& list, const Viewport& vp, int outW, int outH
     if (!s.target) return;
     s.stats = {};
     if (++s.frame % 30 == 0) s.DropPrepared(30);
+    s.madeThisFrame = 0;
     SDL_RenderSetClipRect(s.target, nullptr);
     SDL_Color bar = ToSdl(barColor);
     SDL_SetRenderDrawColor(s.target, bar.r, bar.g, bar.b, 255);
