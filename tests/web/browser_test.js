@@ -244,6 +244,10 @@ async function startPanel(page, url, errors, bytes = () => 0) {
         let s = (await whole(page)).png;
         await tapControl(page, 'StartPanel', 'RestartBtn');      // continue
         s = await settle(page, 'the slot list', { before: s });
+        // The slot's portrait is fetched when first drawn, so the row is compared once it shows.
+        await waitFor('slot 2 to show its portrait after the reload',
+                      async () => (await grabControl(page, 'HistoryDialog', 'Head2')).spread > 20, 20000);
+        await settle(page, 'the slot list with its portraits', { still: 1000 });
         await page.screenshot({ path: path.join(shots, `web-slots-${lang}.png`) });
         if ((await grabControl(page, 'HistoryDialog', 'Slot2')).png !== slots)
           throw new Error(`slot 2 differs after the reload (stored: ${stored.join(' ')}; see web-slots-${lang}.png)`);
