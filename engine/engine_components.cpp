@@ -20,6 +20,7 @@ void RegisterEngineComponents() {
     f.Register<Text>("Text");
     f.Register<CanvasGroup>("CanvasGroup");
     f.Register<RectMask>("RectMask");
+    f.Register<StaticLayer>("StaticLayer");
     f.Register<Button>("Button").Method("Press", &Button::Press);
     f.Register<Toggle>("Toggle").Method("SetIsOn", &Toggle::SetIsOn);
     f.Register<ToggleGroup>("ToggleGroup")

@@ -123,6 +123,9 @@ void PlayingPanel::OnDestroy() {
 void PlayingPanel::BuildCells() {
     engine::GameObject* board = board_.Get();
     if (!board) return;
+    // The tiles lie in one still layer, drawn again only when a cell changes or the board
+    // scrolls; pieces and effects go above it.
+    if (engine::GameObject* terrain = board->Find("Terrain")) board = terrain;
     auto tmpl = engine::Resources::LoadTemplate("Prefabs/Cell");
     if (!tmpl) return;
     cells.assign(kBoardCells, nullptr);

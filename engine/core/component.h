@@ -82,6 +82,10 @@ class Component : public Object {
     virtual bool TakesTouches() const { return false; }
     virtual bool LetsTouchesThrough() const { return false; }
     virtual bool Clips() const { return false; }
+    // The subtree is drawn once into a picture of its own and that picture shown from then on,
+    // until what the subtree lists changes (see DrawLayer); Opaque: it covers its rectangle.
+    virtual bool CachesDrawing() const { return false; }
+    virtual bool CachedOpaque() const { return false; }
     virtual float GroupAlpha() const { return 1; }
     virtual void Layout(Vec2 /*ownSize*/) {}
 

@@ -49,7 +49,8 @@ struct TextDraw {
 };
 
 struct DrawCommand {
-    enum Kind : std::uint8_t { Image, Text, PushClip, PopClip } kind = Image;
+    // Layer: the picture of DrawList::layers[layer], the commands of a cached subtree.
+    enum Kind : std::uint8_t { Image, Text, PushClip, PopClip, Layer } kind = Image;
     Affine transform;  // from the command's rectangle space to canvas units
     Rect rect;         // in the object's own space
     Color color;       // tint; alpha already includes the canvas groups above
@@ -57,15 +58,30 @@ struct DrawCommand {
     ImageDraw image;
     TextDraw text;
     const GameObject* source = nullptr;
+    std::uint32_t layer = 0;
+};
+
+struct DrawList;
+
+// A cached subtree's own commands (in canvas units, like the rest). A backend keeps the subtree
+// drawn into a picture of its own and draws it again only when the fingerprint changes (the
+// fingerprint covers every command, so a child that moves, changes or shows or hides, or a
+// scroll of the whole, changes it); otherwise it copies that picture.
+struct DrawLayer {
+    std::vector<DrawCommand> commands;
+    std::uint64_t fingerprint = 0;
+    bool opaque = false;  // its pictures cover its rectangle: copied without blending
 };
 
 struct DrawList {
     Vec2 canvasSize{1080, 1920};
     std::vector<DrawCommand> commands;
+    std::vector<DrawLayer> layers;  // what the Layer commands show
     // HashDrawList of the commands, set by the engine once the list is built (0: not computed).
     std::uint64_t fingerprint = 0;
     void Clear() {
         commands.clear();
+        layers.clear();
         fingerprint = 0;
     }
 };
@@ -81,7 +97,7 @@ class TextMetrics {
 
 // What a component's Draw receives: where its object is and how opaque the subtree is.
 struct DrawContext {
-    DrawList& list;
+    DrawList& list;  // where the commands go (Emit; a cached subtree's list is not this one)
     const GameObject& object;
     Affine transform;  // object space to canvas
     Rect rect;         // the object's own rectangle
@@ -90,9 +106,10 @@ struct DrawContext {
     // The rectangle lies wholly outside the canvas (or the clip above): an image there shows
     // nothing and need not be listed (a board of 1,500 cells shows a few hundred).
     bool outside = false;
+    std::vector<DrawCommand>* out = nullptr;  // set inside a cached subtree
 
     DrawCommand& Emit(DrawCommand::Kind kind, const Color& color) {
-        DrawCommand& c = list.commands.emplace_back();
+        DrawCommand& c = (out ? *out : list.commands).emplace_back();
         c.kind = kind;
         c.transform = transform;
         c.rect = rect;

@@ -40,15 +40,17 @@ struct Hasher {
     }
 };
 
-}  // namespace
-
-std::uint64_t HashDrawList(const DrawList& list) {
-    Hasher h;
-    h.F(list.canvasSize.x);
-    h.F(list.canvasSize.y);
-    h.I(list.commands.size());
-    for (const DrawCommand& c : list.commands) {
+void HashInto(Hasher& h, const std::vector<DrawCommand>& commands, const DrawList* list) {
+    h.I(commands.size());
+    for (const DrawCommand& c : commands) {
         h.I(c.kind);
+        if (c.kind == DrawCommand::Layer) {
+            const DrawLayer* l =
+                list && c.layer < list->layers.size() ? &list->layers[c.layer] : nullptr;
+            h.I(l ? l->fingerprint : 0);
+            h.I(l && l->opaque);
+            continue;
+        }
         if (c.kind == DrawCommand::PushClip) {
             h.R(c.clip);
             continue;
@@ -83,6 +85,21 @@ std::uint64_t HashDrawList(const DrawList& list) {
                 static_cast<std::uint64_t>(tx.bestFit) << 18);
         }
     }
+}
+
+}  // namespace
+
+std::uint64_t HashDrawList(const DrawList& list) {
+    Hasher h;
+    h.F(list.canvasSize.x);
+    h.F(list.canvasSize.y);
+    HashInto(h, list.commands, &list);
+    return h.h;
+}
+
+std::uint64_t HashCommands(const std::vector<DrawCommand>& commands) {
+    Hasher h;
+    HashInto(h, commands, nullptr);
     return h.h;
 }
 

@@ -9,6 +9,9 @@
 
 namespace engine {
 
+// A Layer command counts by its layer's fingerprint, which must be set first.
 std::uint64_t HashDrawList(const DrawList& list);
+// The fingerprint of a cached subtree's commands (DrawLayer::fingerprint).
+std::uint64_t HashCommands(const std::vector<DrawCommand>& commands);
 
 }  // namespace engine

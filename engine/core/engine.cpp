@@ -378,44 +378,72 @@ void Engine::DrawTree(GameObject* o, const Affine& parentXf, const Rect& parentR
     const RectTransform& rt = o->rect_;
     // Layout first: it may change this object's own size as well as its children's places.
     Vec2 size = rt.Size(parentRect.Size());
-    bool clips = false;
+    bool clips = false, caches = false, opaque = false;
     for (auto& c : o->components_) {
         if (!c->enabled_ || !c->awake_ || c->destroyed_) continue;
         c->Layout(size);
         alpha *= c->GroupAlpha();
         clips = clips || c->Clips();
+        if (c->CachesDrawing()) {
+            caches = true;
+            opaque = opaque || c->CachedOpaque();
+        }
     }
     Rect local = rt.LocalRect(parentRect.Size());
     Affine xf = parentXf * rt.ToParent(parentRect);
     if (alpha <= 0) return;
+    // A cached subtree (not one inside another) lists into a layer of its own; the main list
+    // gets one command that shows it.
+    std::vector<DrawCommand>* outer = out_;
+    std::size_t layer = 0;
+    if (caches && out_ == &drawList_.commands) {
+        layer = drawList_.layers.size();
+        DrawCommand& show = drawList_.commands.emplace_back();
+        show.kind = DrawCommand::Layer;
+        show.transform = xf;
+        show.rect = local;
+        show.source = o;
+        show.layer = static_cast<std::uint32_t>(layer);
+        drawList_.layers.emplace_back().opaque = opaque;
+        out_ = &drawList_.layers[layer].commands;
+    }
     DrawContext ctx{drawList_, *o, xf, local, alpha, time_};
+    ctx.out = out_ == &drawList_.commands ? nullptr : out_;
     Rect bounds = xf.Bounds(local);
     const Rect& shown = clip ? *clip : canvasRect_;
     ctx.outside = bounds.x >= shown.x + shown.w || bounds.y >= shown.y + shown.h ||
                   bounds.x + bounds.w <= shown.x || bounds.y + bounds.h <= shown.y;
     for (auto& c : o->components_)
         if (c->enabled_ && c->awake_ && !c->destroyed_) c->Draw(ctx);
-    if (o->children_.empty()) return;
-    Rect clipRect;
-    if (clips) {
-        clipRect = xf.Bounds(local);
-        if (clip) clipRect = clipRect.Intersect(*clip);
-        DrawCommand& push = drawList_.commands.emplace_back();
-        push.kind = DrawCommand::PushClip;
-        push.clip = clipRect;
-        push.source = o;
+    if (!o->children_.empty()) {
+        Rect clipRect;
+        if (clips) {
+            clipRect = xf.Bounds(local);
+            if (clip) clipRect = clipRect.Intersect(*clip);
+            DrawCommand& push = out_->emplace_back();
+            push.kind = DrawCommand::PushClip;
+            push.clip = clipRect;
+            push.source = o;
+        }
+        for (auto& ch : o->children_)
+            DrawTree(ch.get(), xf, local, alpha, clips ? &clipRect : clip);
+        if (clips) {
+            DrawCommand& pop = out_->emplace_back();
+            pop.kind = DrawCommand::PopClip;
+            pop.source = o;
+        }
     }
-    for (auto& ch : o->children_) DrawTree(ch.get(), xf, local, alpha, clips ? &clipRect : clip);
-    if (clips) {
-        DrawCommand& pop = drawList_.commands.emplace_back();
-        pop.kind = DrawCommand::PopClip;
-        pop.source = o;
+    if (out_ != outer) {
+        DrawLayer& l = drawList_.layers[layer];
+        l.fingerprint = HashCommands(l.commands);
+        out_ = outer;
     }
 }
 
 void Engine::Render() {
     drawList_.Clear();
     drawList_.canvasSize = canvasSize_;
+    out_ = &drawList_.commands;
     Rect canvas{0, 0, canvasSize_.x, canvasSize_.y};
     canvasRect_ = canvas;
     for (auto& root : holder_->children_) DrawTree(root.get(), Affine{}, canvas, 1, nullptr);

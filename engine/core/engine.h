@@ -152,6 +152,7 @@ class Engine {
     std::vector<InputEvent> input_;
     std::vector<Component*> updateList_;
     DrawList drawList_;
+    std::vector<DrawCommand>* out_ = &drawList_.commands;  // where DrawTree lists
     Vec2 canvasSize_{1080, 1920};
     Rect canvasRect_{0, 0, 1080, 1920};  // what the frame being drawn shows
     double time_ = 0;

@@ -176,6 +176,20 @@ struct Renderer::State {
         }
     }
 
+    // Cached subtrees (DrawCommand::Layer): each drawn into a picture the size of the output,
+    // drawn again when its commands, the viewport or the clip change, copied otherwise.
+    struct LayerPicture {
+        const GameObject* source = nullptr;
+        std::shared_ptr<SDL_Texture> texture;
+        int w = 0, h = 0;
+        std::uint64_t fingerprint = 0;
+        SDL_Rect clip{};
+        float scale = 0, offsetX = 0, offsetY = 0;
+        std::uint64_t lastFrame = 0;
+    };
+    std::vector<LayerPicture> layers;
+    int outW = 0, outH = 0;
+
     State(TextRenderer& t, ImageCache& i) : text(t), images(i) {}
 
     void Flush() {
@@ -289,6 +303,136 @@ struct Renderer::State {
         for (int i : m.indices) indices.push_back(base + i);
     }
 
+    void DrawCommands(const std::vector<DrawCommand>& commands, const DrawList& list,
+                      const Viewport& vp) {
+        for (const DrawCommand& c : commands) {
+            ++stats.commands;
+            switch (c.kind) {
+                case DrawCommand::PushClip: {
+                    Flush();
+                    Vec2 a = vp.ToPixels(c.clip.Min()), b = vp.ToPixels(c.clip.Max());
+                    clips.push_back(clips.back().Intersect({a.x, a.y, b.x, b.y}));
+                    ApplyClip();
+                    continue;
+                }
+                case DrawCommand::PopClip:
+                    Flush();
+                    if (clips.size() > 1) clips.pop_back();
+                    ApplyClip();
+                    continue;
+                case DrawCommand::Layer:
+                    DrawLayer(c, list, vp);
+                    continue;
+                case DrawCommand::Image:
+                case DrawCommand::Text:
+                    break;
+            }
+            // Whatever lies wholly outside the clip costs nothing more.
+            Rect bounds = c.transform.Bounds(c.rect);
+            Vec2 a = vp.ToPixels(bounds.Min()), b = vp.ToPixels(bounds.Max());
+            const PixelRect& clip = clips.back();
+            if (clip.Empty() || !PixelRect{a.x, a.y, b.x, b.y}.Overlaps(clip)) {
+                // Text may spill out of its rectangle (no wrap, overflow), so only images are
+                // culled.
+                if (c.kind == DrawCommand::Image) {
+                    ++stats.culled;
+                    continue;
+                }
+                if (clip.Empty()) continue;
+            }
+            if (c.kind == DrawCommand::Image)
+                DrawImage(c, vp);
+            else
+                DrawText(c, vp);
+        }
+    }
+
+    void DrawLayer(const DrawCommand& c, const DrawList& list, const Viewport& vp) {
+        if (c.layer >= list.layers.size()) return;
+        const engine::DrawLayer& l = list.layers[c.layer];
+        Flush();
+        const PixelRect& clip = clips.back();
+        Rect bounds = c.transform.Bounds(c.rect);
+        Vec2 a = vp.ToPixels(bounds.Min()), b = vp.ToPixels(bounds.Max());
+        SDL_Rect shown = PixelRect{a.x, a.y, b.x, b.y}.Intersect(clip).Rounded();
+        if (clip.Empty() || shown.w <= 0 || shown.h <= 0) return;
+        auto it = std::find_if(layers.begin(), layers.end(),
+                               [&](const LayerPicture& p) { return p.source == c.source; });
+        if (it == layers.end()) it = layers.insert(layers.end(), LayerPicture{c.source});
+        LayerPicture& p = *it;
+        p.lastFrame = frame;
+        SDL_Rect clipPixels = clip.Rounded();
+        bool stale = !p.texture || p.w != outW || p.h != outH || p.fingerprint != l.fingerprint ||
+                     p.scale != vp.scale || p.offsetX != vp.offsetX || p.offsetY != vp.offsetY ||
+                     !SDL_RectEquals(&p.clip, &clipPixels);
+        if (stale && !Redraw(p, l, list, vp)) {
+            DrawCommands(l.commands, list, vp);  // no picture to keep: drawn as it is
+            return;
+        }
+        p.fingerprint = l.fingerprint;
+        p.clip = clipPixels;
+        p.scale = vp.scale;
+        p.offsetX = vp.offsetX;
+        p.offsetY = vp.offsetY;
+        SDL_SetTextureBlendMode(p.texture.get(), l.opaque ? SDL_BLENDMODE_NONE : LayerBlend());
+        SDL_RenderCopy(target, p.texture.get(), &shown, &shown);
+        ++stats.copies;
+    }
+
+    // Draws the layer's commands into its picture; false: no picture could be made.
+    bool Redraw(LayerPicture& p, const engine::DrawLayer& l, const DrawList& list,
+                const Viewport& vp) {
+        if (outW <= 0 || outH <= 0) return false;
+        if (!p.texture || p.w != outW || p.h != outH) {
+            p.texture.reset();
+            SDL_Texture* made = SDL_CreateTexture(target, SDL_PIXELFORMAT_ARGB8888,
+                                                  SDL_TEXTUREACCESS_TARGET, outW, outH);
+            if (!made) return false;
+            p.texture = std::shared_ptr<SDL_Texture>(made, SDL_DestroyTexture);
+            p.w = outW;
+            p.h = outH;
+        }
+        SDL_Texture* outer = SDL_GetRenderTarget(target);
+        if (SDL_SetRenderTarget(target, p.texture.get()) != 0) {
+            p.texture.reset();
+            return false;
+        }
+        SDL_RenderSetClipRect(target, nullptr);
+        SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(target, 0, 0, 0, 0);
+        SDL_RenderClear(target);
+        SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
+        std::vector<PixelRect> outerClips = clips;
+        clips.assign(1, outerClips.back());
+        ApplyClip();
+        DrawCommands(l.commands, list, vp);
+        Flush();
+        SDL_SetRenderTarget(target, outer);
+        clips = std::move(outerClips);
+        ApplyClip();
+        SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
+        ++stats.layersDrawn;
+        return true;
+    }
+
+    // Blended drawing into a clear picture leaves its colours multiplied by their opacity; where
+    // the renderer can, the picture is shown as such, otherwise with plain blending (the same
+    // wherever the layer is opaque).
+    SDL_BlendMode LayerBlend() {
+        if (!premultipliedChecked) {
+            premultipliedChecked = true;
+            premultiplied = SDL_ComposeCustomBlendMode(
+                SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+            SDL_Texture* probe = layers.empty() ? nullptr : layers.front().texture.get();
+            if (!probe || SDL_SetTextureBlendMode(probe, premultiplied) != 0)
+                premultiplied = SDL_BLENDMODE_BLEND;
+        }
+        return premultiplied;
+    }
+    bool premultipliedChecked = false;
+    SDL_BlendMode premultiplied = SDL_BLENDMODE_BLEND;
+
     void DrawImage(const DrawCommand& c, const Viewport& vp) {
         Vec2 axis = c.transform.AxisScale();
         Vec2 drawPixels{c.rect.w * axis.x * vp.scale, c.rect.h * axis.y * vp.scale};
@@ -339,12 +483,22 @@ void Renderer::SetTarget(SDL_Renderer* renderer) {
                     (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     s_->prepared.clear();  // made for the last renderer
     s_->preparedBytes = 0;
+    s_->layers.clear();
+    s_->premultipliedChecked = false;
     s_->text.SetRenderer(renderer);
     s_->images.SetRenderer(renderer);
 }
 
 void Renderer::ReleaseUnused() {
     s_->DropPrepared(0);
+    std::erase_if(s_->layers,
+                  [&](const State::LayerPicture& p) { return p.lastFrame < s_->frame; });
+}
+
+void Renderer::TargetsLost() {
+    s_->layers.clear();
+    s_->prepared.clear();
+    s_->preparedBytes = 0;
 }
 
 void Renderer::SetRectCopies(bool on) {
@@ -362,7 +516,13 @@ void Renderer::Draw(const DrawList& list, const Viewport& vp, int outW, int outH
     State& s = *s_;
     if (!s.target) return;
     s.stats = {};
-    if (++s.frame % 30 == 0) s.DropPrepared(30);
+    if (++s.frame % 30 == 0) {
+        s.DropPrepared(30);
+        std::erase_if(s.layers,
+                      [&](const State::LayerPicture& p) { return p.lastFrame + 30 < s.frame; });
+    }
+    s.outW = outW;
+    s.outH = outH;
     s.madeThisFrame = 0;
     SDL_RenderSetClipRect(s.target, nullptr);
     SDL_Color bar = ToSdl(barColor);
@@ -376,42 +536,7 @@ void Renderer::Draw(const DrawList& list, const Viewport& vp, int outW, int outH
     s.clips.assign(1, canvas);
     s.ApplyClip();
 
-    for (const DrawCommand& c : list.commands) {
-        ++s.stats.commands;
-        switch (c.kind) {
-            case DrawCommand::PushClip: {
-                s.Flush();
-                Vec2 a = vp.ToPixels(c.clip.Min()), b = vp.ToPixels(c.clip.Max());
-                s.clips.push_back(s.clips.back().Intersect({a.x, a.y, b.x, b.y}));
-                s.ApplyClip();
-                continue;
-            }
-            case DrawCommand::PopClip:
-                s.Flush();
-                if (s.clips.size() > 1) s.clips.pop_back();
-                s.ApplyClip();
-                continue;
-            case DrawCommand::Image:
-            case DrawCommand::Text:
-                break;
-        }
-        // Whatever lies wholly outside the clip costs nothing more.
-        Rect bounds = c.transform.Bounds(c.rect);
-        Vec2 a = vp.ToPixels(bounds.Min()), b = vp.ToPixels(bounds.Max());
-        const PixelRect& clip = s.clips.back();
-        if (clip.Empty() || !PixelRect{a.x, a.y, b.x, b.y}.Overlaps(clip)) {
-            // Text may spill out of its rectangle (no wrap, overflow), so only images are culled.
-            if (c.kind == DrawCommand::Image) {
-                ++s.stats.culled;
-                continue;
-            }
-            if (clip.Empty()) continue;
-        }
-        if (c.kind == DrawCommand::Image)
-            s.DrawImage(c, vp);
-        else
-            s.DrawText(c, vp);
-    }
+    s.DrawCommands(list.commands, list, vp);
     s.Flush();
     SDL_RenderSetClipRect(s.target, nullptr);
 }

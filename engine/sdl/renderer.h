@@ -1,7 +1,8 @@
 #pragma once
 // Draws the engine's draw list with an SDL renderer: every command becomes textured triangles
 // through the command's transform, so rotation and scale need nothing special; consecutive
-// commands with the same texture go out as one batch; clip rectangles nest.
+// commands with the same texture go out as one batch; clip rectangles nest. A cached subtree
+// (DrawCommand::Layer) is kept drawn in a picture of its own and copied while it is unchanged.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +23,7 @@ struct RenderStats {
     std::size_t batches = 0;  // geometry calls
     std::size_t copies = 0;   // rectangle copies (SDL's software renderer)
     std::size_t vertices = 0;
+    std::size_t layersDrawn = 0;  // cached subtrees drawn again into their pictures
 };
 
 // The scale a label under a scaled transform is rendered at: its own size at scale 1, otherwise
@@ -48,6 +50,9 @@ class Renderer {
 
     // Lets go of what the software renderer kept ready for pictures the last frame did not draw.
     void ReleaseUnused();
+    // The renderer lost what its target textures held (SDL_RENDER_TARGETS_RESET): every kept
+    // picture is made again.
+    void TargetsLost();
 
     const RenderStats& LastStats() const;
     Color barColor = Color::Black();

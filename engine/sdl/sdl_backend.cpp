@@ -350,6 +350,12 @@ void SdlBackend::PollInput(std::vector<InputEvent>& out) {
             case SDL_QUIT:
                 quit_ = true;
                 break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                // What the kept pictures held is gone: made again with the next frame.
+                if (renderer_) renderer_->TargetsLost();
+                forceRedraw_ = true;
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)

@@ -380,6 +380,7 @@ void InputField::Draw(DrawContext& ctx) const {
     Vec2 size = textComponent->PreferredSize(0);
     DrawContext at{ctx.list,           *label,    label->LocalToCanvas(),
                    label->LocalRect(), ctx.alpha, ctx.time};
+    at.out = ctx.out;
     Rect r = at.rect;
     float x = textComponent->hAlign == HAlign::Left     ? r.x + size.x
               : textComponent->hAlign == HAlign::Center ? r.x + (r.w + size.x) / 2

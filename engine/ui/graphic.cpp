@@ -9,6 +9,10 @@ void Graphic::Load(const Fields& f) {
     f.Read("raycast", raycastTarget);
 }
 
+void StaticLayer::Load(const Fields& f) {
+    f.Read("opaque", opaque);
+}
+
 void CanvasGroup::Load(const Fields& f) {
     f.Read("alpha", alpha);
     f.Read("interactable", interactable);

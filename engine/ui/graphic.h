@@ -25,6 +25,18 @@ class RectMask : public Component {
     bool Clips() const override { return true; }
 };
 
+// A still part of a screen (a board's terrain): the subtree is drawn once into a picture of
+// its own, drawn again only when what it shows changes or it is scrolled, and that one picture
+// is copied each frame. `opaque`: its pictures cover the whole rectangle (copied without
+// blending).
+class StaticLayer : public Component {
+  public:
+    bool opaque = false;
+    bool CachesDrawing() const override { return true; }
+    bool CachedOpaque() const override { return opaque; }
+    void Load(const Fields& f) override;
+};
+
 // Opacity and touch blocking for a whole subtree.
 class CanvasGroup : public Component {
   public:

@@ -368,7 +368,8 @@ TEST_P(PanelTable, EveryTemplateIsCheckedOrExcusedAndShowsWithoutSpillsOrCrowdin
             // The introduction's whole page is the tap that finishes the typing; the battle's
             // pieces stand on its cells.
             if (p.find("IntroducePanel/SkipArea") != std::string::npos) continue;
-            if (p.rfind("controls ", 0) == 0 && p.find("PlayingBg/Cell ") != std::string::npos &&
+            if (p.rfind("controls ", 0) == 0 &&
+                p.find("PlayingBg/Terrain/Cell ") != std::string::npos &&
                 p.find("PlayingBg/Piece") != std::string::npos)
                 continue;
             ADD_FAILURE() << p;

@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
+#include "engine/core/draw_list_hash.h"
 #include "engine/core/log.h"
 #include "engine/res/resources.h"
 #include "engine/sdl/picture.h"
@@ -176,6 +178,67 @@ TEST_F(RendererTest, SoftwareKeepsRepeatedPicturesReadyAndTheyLookTheSame) {
     EXPECT_EQ(differ, 0);
     EXPECT_TRUE(sdl_testing::Near(kept.At(45, 45), {0, 128, 0, 255}, 4));    // green, tinted
     EXPECT_TRUE(sdl_testing::Near(kept.At(150, 140), {0, 128, 0, 255}, 4));  // half over black
+}
+
+TEST_F(RendererTest, ALayerIsDrawnOnceThenCopiedAndDrawnAgainWhenItChanges) {
+    // A board of four tiles kept as one picture, a piece above it; the picture must look as the
+    // tiles drawn directly do, and be made again after a change, a scroll or lost targets.
+    list.canvasSize = {200, 200};
+    for (int i = 0; i < 4; ++i) Image({float(i % 2) * 100, float(i / 2) * 100, 100, 100}, &framed);
+    auto direct = Draw();
+    std::vector<DrawCommand> tiles = list.commands;
+    list.commands.clear();
+    DrawCommand& show = list.commands.emplace_back();
+    show.kind = DrawCommand::Layer;
+    show.rect = {0, 0, 200, 200};
+    show.layer = 0;
+    list.layers.push_back({tiles, engine::HashCommands(tiles), true});
+    Image({50, 50, 20, 20}, nullptr, {0, 0, 1, 1});
+    struct Step {
+        const char* what;
+        std::function<void()> make;
+        std::size_t drawn;  // layers drawn into their pictures that frame
+    };
+    const Step steps[] = {
+        {"the first frame", [] {}, 1},
+        {"an unchanged frame", [] {}, 0},
+        {"the piece moves", [&] { list.commands[1].rect.x = 120; }, 0},
+        {"a tile is tinted",
+         [&] {
+             list.layers[0].commands[3].color = {1, 1, 1, 0.5f};
+             list.layers[0].fingerprint = engine::HashCommands(list.layers[0].commands);
+         },
+         1},
+        {"the board scrolls",
+         [&] {
+             for (auto& c : list.layers[0].commands) c.transform = Affine::Translate({-10, 0});
+             list.layers[0].fingerprint = engine::HashCommands(list.layers[0].commands);
+         },
+         1},
+        {"the targets are lost", [&] { renderer.TargetsLost(); }, 1},
+        {"and then kept", [] {}, 0},
+    };
+    engine::sdl::Picture p;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.make();
+        p = Draw();
+        EXPECT_EQ(renderer.LastStats().layersDrawn, step.drawn);
+        if (step.drawn == 0 && std::string(step.what) == "an unchanged frame") {
+            // The kept picture shows the tiles as drawn directly, the piece above them.
+            int differ = 0;
+            for (int y = 0; y < 200; ++y)
+                for (int x = 0; x < 200; ++x)
+                    if ((x < 50 || x >= 70 || y < 50 || y >= 70) &&
+                        !sdl_testing::Near(p.At(x, y), direct.At(x, y), 8))
+                        ++differ;
+            EXPECT_EQ(differ, 0);
+            EXPECT_TRUE(sdl_testing::Near(p.At(60, 60), {0, 0, 255, 255}));
+        }
+    }
+    // Scrolled 10 to the left: what was at x = 105 (a tile's red frame) is now at 95.
+    EXPECT_TRUE(sdl_testing::Near(p.At(95, 30), direct.At(105, 30), 8));
+    EXPECT_TRUE(sdl_testing::Near(p.At(125, 55), {0, 0, 255, 255})) << "the piece where it moved";
 }
 
 TEST_F(RendererTest, TextIsDrawnInItsColourInsideItsBox) {
