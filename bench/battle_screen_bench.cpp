@@ -51,6 +51,8 @@ struct Stats {
     std::vector<double> cpu;                  // main-thread CPU per frame, ms
     std::vector<double> wall;                 // wall time per frame, ms
     double processStart = 0, processEnd = 0;  // CPU of every thread of the process, ms
+    std::size_t layersDrawn = 0;              // still layers (the terrain) drawn again
+    std::size_t copies = 0;                   // rectangle copies (software renderer)
     void Print(const char* what) const {
         if (cpu.empty()) {
             std::printf("%-44s no frames\n", what);
@@ -67,6 +69,9 @@ struct Stats {
         // The GL driver may draw on threads of its own: the whole process's CPU shows them.
         double all = (processEnd - processStart) / static_cast<double>(c.size());
         std::printf("%-44s %6.3f ms a frame (every thread, AI included)\n", "  process CPU", all);
+        std::printf("%-44s %6zu of %zu frames, %.0f copies a frame\n", "  terrain drawn again",
+                    layersDrawn, c.size(),
+                    static_cast<double>(copies) / static_cast<double>(c.size()));
     }
 };
 
@@ -87,6 +92,7 @@ int main() {
         return 0;
     }
     std::string rendererName = backend->RendererName();
+    engine::sdl::SdlBackend* sdl = backend.get();
     engine::Engine::Reset(std::move(backend));
     engine::Engine& e = engine::Engine::Get();
 
@@ -149,6 +155,8 @@ int main() {
         double c0 = ThreadCpuMs();
         e.Frame();
         s.cpu.push_back(ThreadCpuMs() - c0);
+        s.layersDrawn += sdl->LastStats().layersDrawn;
+        s.copies += sdl->LastStats().copies;
         s.wall.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0)
                 .count());

@@ -84,6 +84,7 @@ struct Renderer::State {
         std::weak_ptr<SDL_Texture> source;  // expired: the key's texture is gone
         std::shared_ptr<SDL_Texture> ready;
         std::uint64_t lastFrame = 0;
+        std::uint64_t layerFrame = 0;  // last drawn into a layer's picture
         std::size_t bytes = 0;
     };
     static constexpr std::size_t kPreparedBudget = 16u << 20;
@@ -116,9 +117,11 @@ struct Renderer::State {
             preparedBytes -= e.bytes;
             e = {};
         }
-        bool again = e.lastFrame != 0 && e.lastFrame + 1 >= frame;  // this frame or the last
+        // This frame or the last; a layer's picture is drawn seldom, its tiles repeat anyway.
+        bool again = (e.lastFrame != 0 && e.lastFrame + 1 >= frame) || inLayer;
         e.source = texture;
         e.lastFrame = frame;
+        if (inLayer) e.layerFrame = frame;
         if (e.ready) return e.ready.get();
         if (!again || madeThisFrame >= kPreparedPerFrame) return nullptr;
         std::size_t bytes = static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh) * 4;
@@ -165,9 +168,14 @@ struct Renderer::State {
     }
 
     // Drops what was not drawn in the last `frames` frames.
+    // What the kept layer pictures were last drawn from stays: they are drawn again from it.
     void DropPrepared(std::uint64_t frames) {
+        std::uint64_t layerSince = ~std::uint64_t{0};
+        for (const LayerPicture& p : layers) layerSince = std::min(layerSince, p.drawnFrame);
         for (auto it = prepared.begin(); it != prepared.end();) {
-            if (it->second.lastFrame + frames < frame || it->second.source.expired()) {
+            bool forLayer = it->second.layerFrame != 0 && it->second.layerFrame >= layerSince;
+            if ((it->second.lastFrame + frames < frame && !forLayer) ||
+                it->second.source.expired()) {
                 preparedBytes -= it->second.bytes;
                 it = prepared.erase(it);
             } else {
@@ -186,8 +194,10 @@ struct Renderer::State {
         SDL_Rect clip{};
         float scale = 0, offsetX = 0, offsetY = 0;
         std::uint64_t lastFrame = 0;
+        std::uint64_t drawnFrame = 0;
     };
     std::vector<LayerPicture> layers;
+    bool inLayer = false;  // drawing a layer's picture
     int outW = 0, outH = 0;
 
     State(TextRenderer& t, ImageCache& i) : text(t), images(i) {}
@@ -405,8 +415,11 @@ struct Renderer::State {
         std::vector<PixelRect> outerClips = clips;
         clips.assign(1, outerClips.back());
         ApplyClip();
+        inLayer = true;
         DrawCommands(l.commands, list, vp);
         Flush();
+        inLayer = false;
+        p.drawnFrame = frame;
         SDL_SetRenderTarget(target, outer);
         clips = std::move(outerClips);
         ApplyClip();
