@@ -41,8 +41,12 @@ engine::Button* Target(Want want, bool* anyDialog) {
             // (the name keyboard over the hero form): Escape is its, not the form's.
             auto* script = panel->GetComponent<BasePanel>();
             if (!script) continue;
-            auto* dialog = panel->GetComponent<DialogScript>();
-            if (dialog && dialog->IsClosing()) continue;
+            // A dialog on its way out keeps the keys until it has gone: a second Escape pressed
+            // quickly must not reach the screen beneath and ask to leave the game.
+            if (auto* dialog = panel->GetComponent<DialogScript>(); dialog && dialog->IsClosing()) {
+                if (anyDialog) *anyDialog = true;
+                return nullptr;
+            }
             engine::Button* close = ActiveButton(panel, "CloseButton");
             if (!close) close = ActiveButton(panel, "CancelButton");
             if (!close) close = ActiveButton(panel, "ContinueButton");  // the battle's pause

@@ -18,7 +18,8 @@ namespace dialog_keys {
 // from the battle's pause) of the topmost open dialog, when that
 // dialog has one. Dialogs with neither a close nor an OK control (toasts, fades, tips that close
 // on a touch) are looked through; one with only an OK control stops the search, so Escape never
-// reaches beneath a dialog that must be answered.
+// reaches beneath a dialog that must be answered. A dialog on its way out keeps both keys until it
+// has gone, so a quick second press reaches nothing beneath it.
 engine::Button* EscapeTarget();
 // "OKButton" of the topmost open dialog that has one, looked up the same way.
 engine::Button* EnterTarget();

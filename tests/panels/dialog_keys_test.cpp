@@ -69,6 +69,24 @@ TEST_F(DialogKeysTest, EscapeClosesADialogWithACloseControl) {
     EXPECT_TRUE(Panel<DialogScript>("StrategyDialog"));
 }
 
+TEST_F(DialogKeysTest, KeysPressedWhileADialogClosesStayWithIt) {
+    ASSERT_TRUE(Open<DialogScript>("StrategyDialog", E_UI_Layer::Top));
+    ui.PressKey(engine::Key::Escape);
+    ui.PressKey(engine::Key::Escape);  // a double press, before it has closed
+    ui.RunSeconds(1);
+    EXPECT_FALSE(Panel<DialogScript>("StrategyDialog"));
+    EXPECT_EQ(askedToLeave, 0);
+
+    // A second Enter on a closing question confirms nothing beneath it.
+    ASSERT_TRUE(Confirm());
+    ASSERT_TRUE(Open<DialogScript>("StrategyDialog", E_UI_Layer::Top));
+    ui.PressKey(engine::Key::Escape);
+    ui.PressKey(engine::Key::Enter);
+    ui.RunSeconds(1);
+    EXPECT_EQ(oks, 0);
+    EXPECT_TRUE(Panel<CheckingDialogScript>("CheckingDialog"));
+}
+
 TEST_F(DialogKeysTest, EscapeWithNoDialogAsksBeforeLeaving) {
     ui.PressKey(engine::Key::Escape);
     EXPECT_EQ(askedToLeave, 1);
