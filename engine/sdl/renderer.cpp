@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/res/resources.h"
@@ -368,7 +369,11 @@ struct Renderer::State {
         if (clip.Empty() || shown.w <= 0 || shown.h <= 0) return;
         auto it = std::find_if(layers.begin(), layers.end(),
                                [&](const LayerPicture& p) { return p.source == c.source; });
-        if (it == layers.end()) it = layers.insert(layers.end(), LayerPicture{c.source});
+        if (it == layers.end()) {
+            LayerPicture fresh;
+            fresh.source = c.source;
+            it = layers.insert(layers.end(), std::move(fresh));
+        }
         LayerPicture& p = *it;
         p.lastFrame = frame;
         SDL_Rect clipPixels = clip.Rounded();
