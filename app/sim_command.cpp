@@ -20,7 +20,7 @@
 #include "data/data_service.h"
 #include "framework/localization_manager.h"
 #include "framework/random.h"
-#include "screens/month_end/month_end_rules.h"
+#include "month_end/month_end_rules.h"
 
 namespace {
 

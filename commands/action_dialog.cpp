@@ -1,9 +1,9 @@
 #include "commands/action_dialog.h"
 
 #include "campaign/task_mgr.h"
-#include "commands/command_result.h"
-#include "commands/command_store.h"
 #include "commands/order_panels.h"
+#include "commands/rules/command_result.h"
+#include "commands/rules/command_store.h"
 #include "commands/show_command_result.h"
 #include "data/data_service.h"
 #include "db/json_form.h"

@@ -1,9 +1,9 @@
-// The interior orders of the hero action dialog: each runs its rule (commands/interior.h) for the
-// row's hero and shows the result; the all-heroes forms run it for every listed hero in turn.
+// The interior orders of the hero action dialog: each runs its rule (commands/rules/interior.h) for
+// the row's hero and shows the result; the all-heroes forms run it for every listed hero in turn.
 
 #include "commands/action_dialog.h"
-#include "commands/command_result.h"
-#include "commands/interior.h"
+#include "commands/rules/command_result.h"
+#include "commands/rules/interior.h"
 #include "data/data_service.h"
 #include "framework/random.h"
 

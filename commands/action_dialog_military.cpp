@@ -1,13 +1,14 @@
 // The hero action dialog's military and captive orders: each checks and acts through its rule
-// (commands/military.h, captives.h) and then opens the next dialog, takes the row off or shows
-// the result. The orders the map screen asks for (114 to 116) are in action_dialog_defence.cpp.
+// (commands/rules/military.h, captives.h) and then opens the next dialog, takes the row off or
+// shows the result. The orders the map screen asks for (114 to 116) are in
+// action_dialog_defence.cpp.
 
 #include "campaign/task_mgr.h"
 #include "commands/action_dialog.h"
-#include "commands/captives.h"
-#include "commands/command_result.h"
-#include "commands/military.h"
 #include "commands/order_panels.h"
+#include "commands/rules/captives.h"
+#include "commands/rules/command_result.h"
+#include "commands/rules/military.h"
 #include "commands/show_command_result.h"
 #include "commands/transfer_dialogs.h"
 #include "data/data_service.h"

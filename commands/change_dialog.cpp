@@ -1,8 +1,8 @@
 #include "commands/change_dialog.h"
 
 #include "campaign/task_mgr.h"
-#include "commands/command_store.h"
 #include "commands/map_dialog.h"
+#include "commands/rules/command_store.h"
 #include "commands/show_command_result.h"
 #include "commands/transfer_dialogs.h"
 #include "data/data_service.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "commands/transfer_rules.h"
+#include "commands/rules/transfer_rules.h"
 #include "data/records.h"
 #include "engine/core/object.h"
 #include "framework/ui/dialog_script.h"

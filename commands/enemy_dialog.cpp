@@ -1,6 +1,6 @@
 #include "commands/enemy_dialog.h"
 
-#include "commands/command_store.h"
+#include "commands/rules/command_store.h"
 #include "commands/show_command_result.h"
 #include "data/data_service.h"
 #include "engine/audio/audio_source.h"  // music_mgr.h needs the complete type

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/enemy_hero.h"
+#include "commands/rules/enemy_hero.h"
 #include "data/records.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"

@@ -2,10 +2,10 @@
 
 #include "commands/city_map.h"
 #include "commands/city_script.h"
-#include "commands/command_store.h"
+#include "commands/rules/command_store.h"
+#include "commands/rules/transfer_rules.h"
 #include "commands/show_command_result.h"
 #include "commands/transfer_dialogs.h"
-#include "commands/transfer_rules.h"
 #include "data/data_service.h"
 #include "engine/audio/audio_source.h"  // music_mgr.h needs the complete type
 #include "engine/core/fields.h"

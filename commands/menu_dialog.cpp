@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "commands/command_store.h"
 #include "commands/order_panels.h"
+#include "commands/rules/command_store.h"
 #include "data/data_service.h"
 #include "engine/audio/audio_source.h"  // music_mgr.h needs the complete type
 #include "engine/core/game_object.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "commands/command_result.h"
+#include "commands/rules/command_result.h"
 
 namespace commands {
 

@@ -2,9 +2,9 @@
 
 #include "commands/change_dialog.h"
 #include "commands/city_script.h"
-#include "commands/command_store.h"
 #include "commands/equip_dialog.h"
 #include "commands/map_dialog.h"
+#include "commands/rules/command_store.h"
 #include "commands/transfer_dialogs.h"
 #include "commands/transport_dialog.h"
 #include "engine/core/component_factory.h"

@@ -1,10 +1,10 @@
 #include "commands/transport_dialog.h"
 
-#include "commands/command_store.h"
 #include "commands/map_dialog.h"
+#include "commands/rules/command_store.h"
+#include "commands/rules/transfer_rules.h"
 #include "commands/show_command_result.h"
 #include "commands/transfer_dialogs.h"
-#include "commands/transfer_rules.h"
 #include "data/data_service.h"
 #include "engine/audio/audio_source.h"  // music_mgr.h needs the complete type
 #include "engine/ui/controls.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The hero register, panel "HeroRegisterDialog", opened by the map screen's "RegisterButton":
-// every hero the player can know of (commands/hero_register.h) in a recycling list, sorted by
+// every hero the player can know of (commands/rules/hero_register.h) in a recycling list, sorted by
 // strength, wit, soldiers or level with the four buttons above it ("SortStrength", "SortWit",
 // "SortSoldiers", "SortLevel"; the chosen one is gold). What the player may not know of a hero
 // reads "？" or is left out of his row.
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/hero_register.h"
+#include "commands/rules/hero_register.h"
 #include "engine/core/object.h"
 #include "framework/ui/base_panel.h"
 #include "framework/ui/dialog_script.h"

@@ -1,7 +1,7 @@
 #include "screens/screen_store.h"
 
 #include "battle/screen/battle_store.h"
-#include "commands/command_store.h"
+#include "commands/rules/command_store.h"
 
 DataService& ScreenStore() {
     return CommandStore();

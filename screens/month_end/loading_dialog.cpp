@@ -13,7 +13,7 @@
 #include "framework/localization_manager.h"
 #include "framework/random.h"
 #include "framework/ui/toast_mgr.h"
-#include "screens/month_end/month_end_rules.h"
+#include "month_end/month_end_rules.h"
 #include "screens/screen_store.h"
 
 namespace {

@@ -20,9 +20,9 @@
 #include "framework/ui/panel_params.h"
 #include "framework/ui/toast_mgr.h"
 #include "framework/ui/ui_manager.h"
+#include "month_end/month_end_rules.h"
 #include "screens/game_panel.h"
 #include "screens/month_end/battle_start.h"
-#include "screens/month_end/month_end_rules.h"
 #include "screens/screen_store.h"
 
 namespace {

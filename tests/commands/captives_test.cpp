@@ -1,9 +1,9 @@
 // Captives won over (decided at the month's end), exiled and executed; the ruler's succession and
 // a city's chief.
-#include "commands/captives.h"
+#include "commands/rules/captives.h"
 
 #include "command_fixture.h"
-#include "commands/personnel.h"
+#include "commands/rules/personnel.h"
 
 using namespace commands;
 

@@ -10,7 +10,7 @@
 
 #include "campaign/campaign_fixture.h"
 #include "campaign/task_mgr.h"
-#include "commands/command_result.h"
+#include "commands/rules/command_result.h"
 #include "framework/localization_manager.h"
 
 class CommandTest : public CampaignTest {

@@ -4,7 +4,7 @@
 
 #include "campaign/ai_manager.h"
 #include "campaign/task_mgr.h"
-#include "commands/command_store.h"
+#include "commands/rules/command_store.h"
 #include "engine/ui/recycling_list.h"
 #include "screens/map_fixture.h"
 #include "support/scripted_rng.h"

@@ -1,5 +1,5 @@
 // The enemy hero lists and the four schemes, from the order to the month's outcome.
-#include "commands/enemy_hero.h"
+#include "commands/rules/enemy_hero.h"
 
 #include "command_fixture.h"
 

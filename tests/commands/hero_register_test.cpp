@@ -1,5 +1,5 @@
 // The hero register: who is listed, what the player may read of each, and the four orders.
-#include "commands/hero_register.h"
+#include "commands/rules/hero_register.h"
 
 #include <map>
 

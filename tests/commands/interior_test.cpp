@@ -1,7 +1,7 @@
 // The interior orders on a one-city store with forced draws: what each changes, what it refuses
 // and in which order it checks, what the tip says, and the tasks the deferred orders leave.
 
-#include "commands/interior.h"
+#include "commands/rules/interior.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Troops, equipment, moves, marches, defence and relief, as rules over a fixture store.
-#include "commands/military.h"
+#include "commands/rules/military.h"
 
 #include <functional>
 

@@ -2,7 +2,7 @@
 // sliders' bounds, the amounts as the sliders move and as OK stores them, each map purpose's
 // refusals and acceptances, the march and transport tasks, and the equipment stock.
 
-#include "commands/transfer_rules.h"
+#include "commands/rules/transfer_rules.h"
 
 #include <gtest/gtest.h>
 

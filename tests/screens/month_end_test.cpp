@@ -16,9 +16,9 @@
 #include "engine/ui/text.h"
 #include "framework/random.h"
 #include "framework/ui/action_detial_dialog.h"
+#include "month_end/month_end_rules.h"
 #include "screens/map_fixture.h"
 #include "screens/month_end/loading_dialog.h"
-#include "screens/month_end/month_end_rules.h"
 #include "screens/start/start_components.h"
 #include "support/test_db.h"
 

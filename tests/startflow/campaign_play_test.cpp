@@ -23,7 +23,7 @@
 #include "framework/ui/action_detial_dialog.h"
 #include "framework/ui/dialog_script.h"
 #include "framework/ui/panel_params.h"
-#include "screens/month_end/month_end_rules.h"
+#include "month_end/month_end_rules.h"
 #include "ui_fixture.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "commands/military.h"
+#include "commands/rules/military.h"
 
 #include <algorithm>
 
 #include "campaign/task_mgr.h"
-#include "commands/hero_tip.h"
+#include "commands/rules/hero_tip.h"
 
 namespace commands {
 

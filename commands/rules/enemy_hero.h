@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/command_result.h"
+#include "commands/rules/command_result.h"
 #include "data/data_service.h"
 #include "data/records.h"
 

@@ -1,7 +1,7 @@
-#include "commands/personnel.h"
+#include "commands/rules/personnel.h"
 
 #include "campaign/task_mgr.h"
-#include "commands/hero_tip.h"
+#include "commands/rules/hero_tip.h"
 
 namespace commands {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "commands/command_result.h"
+#include "commands/rules/command_result.h"
 #include "data/battle_data.h"
 #include "data/data_service.h"
 #include "data/records.h"

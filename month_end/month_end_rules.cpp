@@ -1,10 +1,10 @@
-#include "screens/month_end/month_end_rules.h"
+#include "month_end/month_end_rules.h"
 
 #include <algorithm>
 
 #include "campaign/task_mgr.h"
-#include "commands/military.h"
-#include "commands/personnel.h"
+#include "commands/rules/military.h"
+#include "commands/rules/personnel.h"
 #include "db/database.h"
 #include "framework/localization_manager.h"
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "commands/command_result.h"
+#include "commands/rules/command_result.h"
 #include "data/data_service.h"
 
 namespace commands {

@@ -1,10 +1,10 @@
-#include "commands/transfer_rules.h"
+#include "commands/rules/transfer_rules.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
-#include "commands/military.h"
+#include "commands/rules/military.h"
 #include "data/data_service.h"
 #include "framework/localization_manager.h"
 

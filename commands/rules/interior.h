@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "commands/command_result.h"
+#include "commands/rules/command_result.h"
 
 class DataService;
 class Rng;

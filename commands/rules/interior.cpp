@@ -1,4 +1,4 @@
-#include "commands/interior.h"
+#include "commands/rules/interior.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "commands/command_store.h"
+#include "commands/rules/command_store.h"
 
 #include <atomic>
 

@@ -3,7 +3,7 @@
 // at the month's end), exile one, or execute one. None of them costs the captive's keeper
 // anything; winning over uses up the persuader.
 
-#include "commands/command_result.h"
+#include "commands/rules/command_result.h"
 #include "data/data_service.h"
 
 namespace commands {

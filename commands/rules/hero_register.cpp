@@ -1,4 +1,4 @@
-#include "commands/hero_register.h"
+#include "commands/rules/hero_register.h"
 
 #include <algorithm>
 #include <map>

@@ -1,9 +1,9 @@
-#include "commands/enemy_hero.h"
+#include "commands/rules/enemy_hero.h"
 
 #include <set>
 
 #include "campaign/task_mgr.h"
-#include "commands/hero_tip.h"
+#include "commands/rules/hero_tip.h"
 
 namespace commands {
 

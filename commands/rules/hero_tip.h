@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "commands/command_result.h"
+#include "commands/rules/command_result.h"
 #include "data/records.h"
 
 namespace commands {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "campaign/task_mgr.h"
-#include "commands/command_result.h"
+#include "commands/rules/command_result.h"
 #include "data/battle_data.h"
 #include "data/records.h"
 
