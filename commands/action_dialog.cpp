@@ -155,11 +155,11 @@ void ActionDialogScript::OnDestroy() {
 }
 
 void ActionDialogScript::OnAnimComplete() {
-    StartCoroutine(Load());
+    StartCoroutine(LoadRows());
 }
 
 void ActionDialogScript::RefreshHero() {
-    StartCoroutine(Load());
+    StartCoroutine(LoadRows());
 }
 
 void ActionDialogScript::ApplyButtons(const Code* code) {
@@ -188,7 +188,7 @@ void ActionDialogScript::ApplyButtons(const Code* code) {
     if (engine::GameObject* o = CloseObj.Get()) o->SetActive(close);
 }
 
-engine::Routine ActionDialogScript::Load() {
+engine::Routine ActionDialogScript::LoadRows() {
     dataService = &CommandStore();
     DataService& store = *dataService;
     heroDetials.clear();

@@ -195,7 +195,7 @@ class ActionDialogScript : public DialogScript {
     engine::Routine AllHeroes(Tap tap, std::function<std::string(const City&)> stop);
 
   private:
-    engine::Routine Load();
+    engine::Routine LoadRows();
     void ApplyButtons(const Code* code);
 
     bool listening_ = false;

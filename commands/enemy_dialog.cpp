@@ -51,10 +51,10 @@ void EnemyDialogScript::Start() {
 }
 
 void EnemyDialogScript::OnAnimComplete() {
-    StartCoroutine(Load());
+    StartCoroutine(LoadRows());
 }
 
-engine::Routine EnemyDialogScript::Load() {
+engine::Routine EnemyDialogScript::LoadRows() {
     engine::Ref<EnemyDialogScript> self(this);
     static const char* const kTitles[] = {"lijian", "zhaolan", "cefan", "quanxiang"};
     if (ActionType >= 1 && ActionType <= 4) SetText("TitleText", Text(kTitles[ActionType - 1]));

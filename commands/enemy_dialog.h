@@ -71,7 +71,7 @@ class EnemyDialogScript : public DialogScript {
     void OnClick(const std::string& btnName) override;
 
   private:
-    engine::Routine Load();
+    engine::Routine LoadRows();
     // The scheme of ActionType against row `index`.
     void Scheme(int index);
     bool ordered_ = false;  // a second tap while the list closes orders nothing

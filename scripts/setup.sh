@@ -28,5 +28,5 @@ cd "$root"
 for preset in "$@"; do
   case "$preset" in --install-only | --with-web) continue ;; esac
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$(nproc)"
+  cmake --build --preset "$preset" -j "${TAVROSK_JOBS:-$(nproc)}"
 done

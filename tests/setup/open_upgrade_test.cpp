@@ -120,8 +120,8 @@ TEST_F(OpenTest, ADamagedDatabaseIsRefusedAndLeftUntouched) {
         std::function<void(const std::string& path)> make;
         const char* says;
     };
-    auto campaign = [this](const std::string& path, const std::string& drop,
-                           const std::string& without) {
+    auto campaign = [](const std::string& path, const std::string& drop,
+                       const std::string& without) {
         {
             DataService full(path);
             King k;
