@@ -84,13 +84,18 @@ std::optional<std::string> PackagedAssets::Find(const std::string& name) {
     return std::nullopt;
 }
 
-bool PackagedAssets::CopyTo(const std::string& name, const std::string& destination) {
+bool PackagedAssets::CopyTo(const std::string& name, const std::string& destination,
+                            std::string* error) {
+    if (error) error->clear();
     auto source = Find(name);
     if (!source) return false;
-    std::string error;
-    auto bytes = engine::ReadWholeFile(*source, &error);
-    if (!bytes || !engine::WriteFileAtomically(destination, *bytes, &error)) {
-        std::cerr << "tavrosk: " << error << "\n";
+    std::string why;
+    auto bytes = engine::ReadWholeFile(*source, &why);
+    if (!bytes || !engine::WriteFileAtomically(destination, *bytes, &why)) {
+        if (error)
+            *error = why;
+        else
+            std::cerr << "tavrosk: " << why << "\n";
         return false;
     }
     return true;

@@ -28,8 +28,10 @@ class PackagedAssets {
     // Full path of the packaged asset `name`, if some root holds it.
     static std::optional<std::string> Find(const std::string& name);
     // Copies the packaged asset to `destination` (through a temporary file renamed into place, so a
-    // crash never leaves half a file). False when no root holds the asset or the copy failed.
-    static bool CopyTo(const std::string& name, const std::string& destination);
+    // crash never leaves half a file). False when no root holds the asset or the copy failed;
+    // `error`, when given, then says which (empty when no root holds it).
+    static bool CopyTo(const std::string& name, const std::string& destination,
+                       std::string* error = nullptr);
 };
 
 // Text files of the data folder.

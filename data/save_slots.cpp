@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <set>
 #include <stdexcept>
@@ -228,46 +229,126 @@ History ReadSnapshot(const std::string& text, std::optional<int> rulerId) {
 
 namespace {
 
+std::function<void(const char*)>& Probe() {
+    static std::function<void(const char*)> probe;
+    return probe;
+}
+
+void Step(const char* point) {
+    if (Probe()) Probe()(point);
+}
+
 SlotOutcome WriteSlot(DataService& store, int slot) {
     auto king = store.GetKing();
     if (!king || slot < kRunningSlot) return {false, "", kSaveFailed};
-    std::string name = SlotFileName(slot);
+    // The slot's row is the one point where the save takes effect: the new snapshot is written
+    // whole under the name the row does not use, the row's commit switches to it, and only then
+    // is the old file dropped. Killed anywhere, the row names a whole file (the old or the new);
+    // what is left over is removed by Tidy at the next start.
+    std::optional<King> previousRow = store.GetKing(slot);
+    std::optional<std::string> previous = previousRow ? previousRow->path : std::nullopt;
+    std::string name =
+        previous == SlotFileName(slot) ? AlternateSlotFileName(slot) : SlotFileName(slot);
     std::string file = DataFolder::File(name);
-    // The file and the row change together or not at all: the new snapshot waits under a
-    // temporary name, the old one steps aside, and only when the row's commit went through is
-    // the old one dropped. Any failure puts the old file back, so the slot loads as it was.
-    std::string pending = file + ".new", previous = file + ".old";
     namespace fs = std::filesystem;
     std::error_code ec;
-    bool movedAside = false;
+    bool written = false;
     try {
+        Step("before-write");
         std::string error;
-        if (!engine::WriteFileAtomically(pending, SnapshotText(TakeSnapshot(store)), &error))
+        if (!engine::WriteFileAtomically(file, SnapshotText(TakeSnapshot(store)), &error))
             throw std::runtime_error(error);
+        written = true;
+        Step("file-written");
         db::Transaction tx(store.Db());
         King row = *king;
         row.id = slot;
         row.path = name;
         store.CreateKingDB(row);
-        if (fs::exists(fs::symlink_status(file, ec))) {
-            if (!fs::is_regular_file(fs::symlink_status(file, ec)))
-                throw std::runtime_error(file + " is not a file");
-            fs::rename(file, previous);
-            movedAside = true;
-        }
-        fs::rename(pending, file);
+        Step("row-written");
         tx.Commit();
     } catch (const std::exception& e) {
-        if (movedAside) fs::rename(previous, file, ec);
-        fs::remove(pending, ec);
+        if (written) fs::remove(file, ec);
         std::cerr << "tavrosk: saving into slot " << slot << " failed: " << e.what() << "\n";
         return {false, "", kSaveFailed};
     }
-    fs::remove(previous, ec);
+    Step("committed");
+    if (previous && *previous != name &&
+        (*previous == SlotFileName(slot) || *previous == AlternateSlotFileName(slot)))
+        fs::remove(DataFolder::File(*previous), ec);
+    Step("done");
     return {true, "str244", ""};
 }
 
+// The slot number a snapshot file's name carries ("history_<n>.json", "history_<n>.b.json" and
+// the ".old" and ".new" files earlier versions left), or 0.
+int SlotOfName(const std::string& name, std::string* rest) {
+    static const std::string prefix = "history_";
+    if (name.compare(0, prefix.size(), prefix) != 0) return 0;
+    size_t at = prefix.size();
+    int slot = 0;
+    while (at < name.size() && name[at] >= '0' && name[at] <= '9' && slot < 100000)
+        slot = slot * 10 + (name[at++] - '0');
+    if (at == prefix.size()) return 0;
+    *rest = name.substr(at);
+    return slot;
+}
+
+// A temporary file of an atomic write (".<name>.tmp-XXXXXX").
+bool IsTemporaryName(const std::string& name) {
+    size_t at = name.rfind(".tmp-");
+    return name.size() > 1 && name[0] == '.' && at != std::string::npos && name.size() - at == 11;
+}
+
 }  // namespace
+
+std::string AlternateSlotFileName(int slot) {
+    return "history_" + std::to_string(slot) + ".b.json";
+}
+
+void SetProbe(std::function<void(const char* point)> probe) {
+    Probe() = std::move(probe);
+}
+
+void Tidy(DataService& store) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const std::string folder = DataFolder::Path();
+    std::vector<std::string> names;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        names.push_back(it->path().filename().string());
+    auto isFile = [](const std::string& path) {
+        std::error_code e;
+        return fs::is_regular_file(fs::symlink_status(path, e));
+    };
+    for (const std::string& name : names) {
+        const std::string path = folder + "/" + name;
+        if (IsTemporaryName(name)) {
+            if (isFile(path)) fs::remove(path, ec);
+            continue;
+        }
+        std::string rest;
+        int slot = SlotOfName(name, &rest);
+        if (slot <= kRunningSlot || !isFile(path)) continue;
+        const std::string plain = SlotFileName(slot), alternate = AlternateSlotFileName(slot);
+        if (rest == ".json.old") {
+            // Killed between the renames of an earlier version: the old file was set aside and
+            // the slot's row still describes it.
+            if (!fs::exists(fs::symlink_status(folder + "/" + plain, ec)))
+                fs::rename(path, folder + "/" + plain, ec);
+            else
+                fs::remove(path, ec);
+        } else if (rest == ".json.new") {
+            fs::remove(path, ec);
+        } else if (rest == ".json" || rest == ".b.json") {
+            // The other one of the pair is stale once the row names this one's mate.
+            std::optional<King> row = store.GetKing(slot);
+            if (!row || !row->path) continue;
+            const std::string& mate = rest == ".json" ? alternate : plain;
+            if (*row->path == mate) fs::remove(path, ec);
+        }
+    }
+}
 
 SlotOutcome Save(DataService& store, int slot) {
     if (slot == kRunningSlot) return {false, "str245", ""};

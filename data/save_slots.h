@@ -1,15 +1,17 @@
 #pragma once
-// Save slots. Slot n (n >= 2) is the King row with id n plus the snapshot file "history_<n>.json"
-// in the data folder; slot 1 is the running campaign itself (King row 1) and is never a save
-// target.
+// Save slots. Slot n (n >= 2) is the King row with id n plus the snapshot file its path names in
+// the data folder, "history_<n>.json" or "history_<n>.b.json"; slot 1 is the running campaign
+// itself (King row 1) and is never a save target.
 //
-// Saving writes the snapshot through a temporary file that is flushed and renamed over the slot's
-// file (and the folder flushed), so a crash never leaves half a slot. Loading reads and checks the
-// whole snapshot before anything is dropped and replaces the campaign tables and the running
-// campaign's row in one transaction: a missing, truncated or malformed file, or a failing
+// Saving writes the whole snapshot under the one of the two names the slot's row does not use,
+// flushed, and then commits the row naming it: a crash at any point leaves the row naming a whole
+// file, the old save or the new one. Tidy, at start, drops what a crash left over. Loading reads
+// and checks the whole snapshot before anything is dropped and replaces the campaign tables and the
+// running campaign's row in one transaction: a missing, truncated or malformed file, or a failing
 // statement, leaves the running campaign exactly as it was.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -47,8 +49,18 @@ inline constexpr const char* kUnreadableSlot =
     "存档无法读取～";                                     // the slot's file is missing or damaged
 inline constexpr const char* kSaveFailed = "存档失败～";  // the file could not be written
 
-// "history_" + slot + ".json".
+// "history_" + slot + ".json", and the other name a slot's saves alternate with.
 std::string SlotFileName(int slot);
+std::string AlternateSlotFileName(int slot);
+
+// Removes what an interrupted save left in the data folder: temporary files, the snapshot a slot's
+// row no longer names, and the files earlier versions set aside (an old save set aside and never
+// put back is put back). Run at start, before any save.
+void Tidy(DataService& store);
+
+// Tests: called with the name of each step of a save as it is reached ("before-write",
+// "file-written", "row-written", "committed", "done").
+void SetProbe(std::function<void(const char* point)> probe);
 
 // Every hero, city, city equipment row, pending task, the equipment catalogue and the newest
 // chronicle entries (at most 100, newest first).

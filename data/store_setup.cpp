@@ -8,7 +8,9 @@
 
 #include "data/data_folder.h"
 #include "data/data_service.h"
+#include "data/save_slots.h"
 #include "db/table.h"
+#include "engine/core/file_io.h"
 #include "framework/localization_manager.h"
 
 namespace {
@@ -141,11 +143,62 @@ Wrapper ReadScenario(const std::string& file, Wrapper (*fromJson)(const db::Json
 std::mutex instanceMutex;
 std::unique_ptr<DataService> instance;
 
+bool HoldsNoTable(const std::string& path) {
+    db::Database db(path);
+    bool any = false;
+    db.Query("select 1 from sqlite_master limit 1", {}, [&](const db::Row&) { any = true; });
+    return !any;
+}
+
+// The file's journal, log and shared-memory files, and with `itself` the file too.
+void RemoveWithJournal(const std::string& file, bool itself = true) {
+    std::error_code ec;
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        std::filesystem::remove(file + suffix, ec);
+    if (itself) std::filesystem::remove(file, ec);
+}
+
+// A new database for `path`, made whole under another name and moved into place: the package's
+// copy (or, without one, an empty database) with every table made and brought up to date. A
+// failure (a full disk) leaves no file behind and throws StoreError saying why.
+void MakeFresh(const std::string& name, const std::string& path) {
+    const std::string part = path + ".part";
+    RemoveWithJournal(part);  // what an earlier start cut short left
+    try {
+        std::string error;
+        if (PackagedAssets::CopyTo(name, part, &error)) {
+            std::clog << "Database written\n";
+        } else if (!error.empty()) {
+            throw StoreError(error);
+        } else {
+            std::cerr << "tavrosk: the packaged " << name
+                      << " was not found; starting with an empty database\n";
+        }
+        {
+            auto connection = std::make_shared<db::Database>(part);
+            connection->Execute("PRAGMA journal_mode=DELETE");
+            connection->Execute("PRAGMA synchronous=FULL");
+            DataService made(std::move(connection), DataService::RunUpgrades{});
+        }
+        // A log left beside the file being replaced would be read into the new one.
+        RemoveWithJournal(path, false);
+        std::string why;  // every commit above flushed the file: it only moves into place
+        if (!engine::RenameDurably(part, path, &why)) throw StoreError(why);
+        RemoveWithJournal(part);
+    } catch (const std::exception& e) {
+        RemoveWithJournal(part);
+        throw StoreError(path + ": a new game database cannot be made (" + e.what() + ")");
+    }
+}
+
 }  // namespace
 
 DataService& DataService::GetInstance() {
     std::lock_guard lock(instanceMutex);
-    if (!instance) instance = Open(kDatabaseName);
+    if (!instance) {
+        instance = Open(kDatabaseName);
+        save_slots::Tidy(*instance);  // what a save cut short left behind
+    }
     return *instance;
 }
 
@@ -178,19 +231,17 @@ std::unique_ptr<DataService> DataService::Open(const std::string& DatabaseName) 
     std::string path = DataFolder::File(DatabaseName);
     std::error_code ec;
     // Made here and now (the package's copy, or a new empty file): it holds nothing of the
-    // player's, and the tables it lacks are made below.
-    bool fresh = false;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
-        fresh = true;
-        std::clog << "Database not in Persistent path\n";
-        if (PackagedAssets::CopyTo(DatabaseName, path)) {
-            std::clog << "Database written\n";
-        } else {
-            std::cerr << "tavrosk: the packaged " << DatabaseName
-                      << " was not found; starting with an empty database\n";
-        }
+    // player's. A file without a single table is what a first start cut short left behind in
+    // earlier versions; it holds nothing either and is made anew.
+    bool fresh = !std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+    if (!fresh) {
+        CheckDatabaseFile(path);
+        fresh = HoldsNoTable(path);
     }
-    if (!fresh) CheckDatabaseFile(path);
+    if (fresh) {
+        std::clog << "Database not in Persistent path\n";
+        MakeFresh(DatabaseName, path);
+    }
     auto connection = std::make_shared<db::Database>(path);
     if (!fresh) {
         // Read-only checks: a refused file is left exactly as it was (it also holds the

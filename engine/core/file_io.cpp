@@ -16,6 +16,15 @@ bool Fail(std::string* error, const char* what, const std::string& path, int err
     return false;
 }
 
+// Makes a rename in `folder` durable.
+void SyncFolder(const std::string& folder) {
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
 bool WriteAll(int fd, std::string_view s) {
     size_t done = 0;
     while (done < s.size()) {
@@ -71,12 +80,14 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents, std
     }
     if (::fchmod(fd, 0644) != 0 || ::close(fd) != 0) return undo("cannot write", path);
     if (::rename(temp.c_str(), path.c_str()) != 0) return undo("cannot replace", path);
-    // Make the rename itself durable.
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    SyncFolder(folder);
+    return true;
+}
+
+bool RenameDurably(const std::string& from, const std::string& to, std::string* error) {
+    if (::rename(from.c_str(), to.c_str()) != 0) return Fail(error, "cannot replace", to, errno);
+    std::filesystem::path target(to);
+    SyncFolder(target.parent_path().empty() ? "." : target.parent_path().string());
     return true;
 }
 

@@ -18,4 +18,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string* e
 bool WriteFileAtomically(const std::string& path, std::string_view contents,
                          std::string* error = nullptr);
 
+// Renames `from` (a file already flushed) over `to` and flushes the folder, so the rename
+// survives a power cut.
+bool RenameDurably(const std::string& from, const std::string& to, std::string* error = nullptr);
+
 }  // namespace engine
