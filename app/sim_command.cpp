@@ -138,7 +138,8 @@ int LanguageCode(const std::string& lang) {
 }
 
 std::string Date(const King& k) {
-    return std::to_string(k.year) + "年" + std::to_string(k.month) + "月";
+    return LocalizationManager::GetInstance().Format(
+        "yearMonth", {std::to_string(k.year), std::to_string(k.month)});
 }
 
 db::Json StandingsJson(const std::vector<KingdomStanding>& standings) {

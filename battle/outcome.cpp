@@ -9,16 +9,9 @@
 namespace battle_outcome {
 
 namespace {
-// An outcome line in the display language: the key's text with {0}, {1}, … replaced. Without
-// language texts (tools, some tests) the Simplified form stands.
-std::string Line(const char* key, const char* simplified, const std::vector<std::string>& args) {
-    std::string text = LocalizationManager::GetInstance().GetValue(key).value_or(simplified);
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string mark = "{" + std::to_string(i) + "}";
-        if (size_t at = text.find(mark); at != std::string::npos)
-            text.replace(at, mark.size(), args[i]);
-    }
-    return text;
+// An outcome line in the display language: the key's text with {0}, {1}, … replaced.
+std::string Line(const char* key, const std::vector<std::string>& args) {
+    return LocalizationManager::GetInstance().Format(key, args);
 }
 }  // namespace
 
@@ -29,8 +22,8 @@ int ConquestBound(int model) {
 std::string CapturedPart(const std::vector<std::string>& names) {
     if (names.empty()) return "";
     std::string s;
-    for (const auto& n : names) s += "“" + n + "”";
-    return Line("outcomeCaptured", "{0}被俘虏～", {s});
+    for (const auto& n : names) s += Line("quotedName", {n});
+    return Line("outcomeCaptured", {s});
 }
 
 }  // namespace battle_outcome
@@ -139,7 +132,7 @@ class Outcome {
             store_.UpDateHeros(heroes);
             ChangeHands();
             MoveLiving(end_.myLiving, oppCity_.id);
-            out_.message = Line("outcomeStormed", "我军攻占{0}～", {oppCity_.name.value_or("")});
+            out_.message = Line("outcomeStormed", {oppCity_.name.value_or("")});
             return;
         }
         for (const Piece& p : end_.dead) {
@@ -160,14 +153,13 @@ class Outcome {
         store_.UpDateHeros(stay);
         ChangeHands();
         MoveLiving(end_.myLiving, oppCity_.id);
-        out_.message =
-            Line("outcomeTaken", "我军占领{0}{1}", {oppCity_.name.value_or(""), CapturedText()});
+        out_.message = Line("outcomeTaken", {oppCity_.name.value_or(""), CapturedText()});
     }
 
     void AttGameOver() {
         out_.kind = OutcomeKind::AttGameOver;
         CapturePlayersDead(oppCity_.id);
-        out_.message = Line("outcomeLost", "我军战败{0}", {CapturedText()});
+        out_.message = Line("outcomeLost", {CapturedText()});
         ReturnFood();
     }
 
@@ -183,7 +175,7 @@ class Outcome {
             store_.UpdateHero(*h);
             Collect(*h);
         }
-        out_.message = Line("outcomeWon", "我军战胜{0}", {CapturedText()});
+        out_.message = Line("outcomeWon", {CapturedText()});
         ReturnFood();
     }
 
@@ -193,7 +185,7 @@ class Outcome {
         std::optional<City> refuge = Refuge(myCity_.country, myCity_.id);
         if (!refuge) {
             out_.realmFallen = true;
-            out_.message = Line("outcomeFallen", "{0}失守，我方势力灭亡，请重新来过～", {city});
+            out_.message = Line("outcomeFallen", {city});
             return;
         }
         CapturePlayersDead(std::nullopt);  // prisoners stay in the lost city
@@ -207,8 +199,7 @@ class Outcome {
         store_.UpdateCity(myCity_);
         MoveLiving(end_.oppLiving, myCity_.id);
         out_.refreshCityId = refuge->id;
-        out_.message = Line("outcomeRetreat", "{0}失守，我军败走{1}，{2}",
-                            {city, refuge->name.value_or(""), CapturedText()});
+        out_.message = Line("outcomeRetreat", {city, refuge->name.value_or(""), CapturedText()});
     }
 
     void ReturnFood() {

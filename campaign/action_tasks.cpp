@@ -4,6 +4,7 @@
 
 #include "campaign/ai_manager.h"
 #include "campaign/task_mgr.h"
+#include "framework/localization_manager.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ void AIManager::AddMessage(int heroId, const std::string& data) {
     Message m;
     m.heroid = heroId;
     m.data = data;
-    m.date = std::to_string(king.year) + "年" + std::to_string(king.month) + "月";
+    m.date = LocalizationManager::GetInstance().Format(
+        "yearMonth", {std::to_string(king.year), std::to_string(king.month)});
     if (auto hero = store_.GetHero(heroId)) m.name = hero->name;
     store_.AddMessage(m);
 }
@@ -173,13 +175,14 @@ void AIManager::Discord(const ActionTask& task) {
     if (!ours || !target) return;
     std::string name = target->name.value_or("");
     if (!DiscordTests(*ours, *target)) {
-        AddMessage(ours->id, 130, "离间" + name + "失败～");
+        AddMessage(ours->id, 130,
+                   LocalizationManager::GetInstance().Format("discordFailed", {name}));
         return;
     }
     target->loyal -= 4;
     if (target->loyal <= 3) target->loyal = 0;
     store_.UpdateHero(*target);
-    AddMessage(ours->id, 131, "离间" + name + "成功～");
+    AddMessage(ours->id, 131, LocalizationManager::GetInstance().Format("discordDone", {name}));
 }
 
 void AIManager::Solicit(const ActionTask& task) {
@@ -308,7 +311,9 @@ void AIManager::Search(City& city, Hero& hero, bool addMessage) {
         piece.equip = equip.id;
         store_.AddCityEquip(piece);
         if (addMessage) {
-            AddMessage(hero.id, 111, "找到“" + equip.name.value_or("") + "”");
+            AddMessage(
+                hero.id, 111,
+                LocalizationManager::GetInstance().Format("equipFound", {equip.name.value_or("")}));
             return;
         }
         bool worn = false;

@@ -311,7 +311,9 @@ void AIManager::CaptureAction() {
                 captive.country = ruler->country;
                 captive.city = ruler->city;
                 if (playersPrison)
-                    AddMessage(captive.id, 182, Text("str69") + ruler->name.value_or("") + "～");
+                    AddMessage(captive.id, 182,
+                               LocalizationManager::GetInstance().Format(
+                                   "escapedToRuler", {ruler->name.value_or("")}));
             } else {
                 captive.country = 0;
                 captive.city = 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "framework/localization_manager.h"
+
 std::optional<MessageTask> MovePendingMessageToChronicle(DataService& store) {
     db::Transaction tx(store.Db());
     auto pending = store.GetMessageTask();
@@ -11,7 +13,8 @@ std::optional<MessageTask> MovePendingMessageToChronicle(DataService& store) {
     m.heroid = pending->heroid;
     m.data = pending->data;
     if (auto king = store.GetKing())
-        m.date = std::to_string(king->year) + "年" + std::to_string(king->month) + "月";
+        m.date = LocalizationManager::GetInstance().Format(
+            "yearMonth", {std::to_string(king->year), std::to_string(king->month)});
     if (auto hero = store.GetHero(pending->heroid)) m.name = hero->name;
     store.AddMessage(m);
     store.DeleteMessageTask(*pending);

@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/utf8.h"
 #include "engine/ui/map_drag_area.h"
+#include "framework/localization_manager.h"
 
 std::string FirstCharacter(const std::string& text) {
     if (text.empty()) return {};
@@ -37,7 +38,7 @@ void LabelCityMarkers(DataService& store, const std::vector<CityScript*>& marker
         marker->CityOnClick(onSelect);
         auto it = initials.find(city.country);
         if (it == initials.end()) {
-            std::string initial = "空";
+            std::string initial = LocalizationManager::GetInstance().Text("rulerNone");
             if (city.country != 0)
                 if (auto ruler = store.GetCountryKing(city.country))
                     if (std::string first = FirstCharacter(ruler->name.value_or(""));

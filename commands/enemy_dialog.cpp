@@ -89,7 +89,8 @@ void EnemyDialogScript::OnFillItem(int index, engine::GameObject* row) {
     const commands::EnemyHero& e = enemyHeroes[static_cast<size_t>(index)];
     item->SetHeadImg(e.imgid);
     item->SetName(e.name.value_or(""));
-    item->SetMonarch(Text("str129") + "：" + e.monarch);
+    item->SetMonarch(
+        LocalizationManager::GetInstance().Format("labelled", {Text("str129"), e.monarch}));
     item->SetText("Arm", "");  // a reused row must not keep another hero's arm
     item->SetArm(e.arm);
     engine::Ref<EnemyDialogScript> self(this);

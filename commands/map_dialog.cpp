@@ -37,7 +37,7 @@ std::string PurposeTitle(int purpose) {
         case commands::kMapEnemyCity:
             return T("chengchixinxi");
         case commands::kMapTransport:
-            return "请选择运输的城池～";
+            return T("pickTransportCity");
         default:
             return "";
     }

@@ -23,27 +23,16 @@ std::string T(const std::string& key) {
     return LocalizationManager::GetInstance().Text(key);
 }
 
-struct ItemInfo {
-    const char* labelKey;
-    int code;  // hero action dialog code, or -1
-};
-
-const std::map<std::string, ItemInfo>& ItemTable() {
-    static const std::map<std::string, ItemInfo> items = {
-        {"开垦", {"kaiken", 0}},           {"招商", {"zhaoshang", 1}},
-        {"出巡", {"chuxun", 2}},           {"治理", {"zhuli", 3}},
-        {"搜索", {"sousuo", 4}},           {"交易", {"jiaoyi", 5}},
-        {"征兵", {"zhengbing", 6}},        {"分配", {"fenpei", 7}},
-        {"出征", {"chuzheng", 17}},        {"掠夺", {"lduo", 8}},
-        {"装备", {"zhuangbei", 10}},       {"卸载", {"xiezai", 9}},
-        {"离间", {"lijian", 18}},          {"招揽", {"zhaolan", 19}},
-        {"策反", {"cefan", 20}},           {"劝降", {"quanxiang", 21}},
-        {"求援", {"qiuyuan", 22}},         {"侦察", {"zhencha", 23}},
-        {"招降", {"zhaoxiang", 111}},      {"流放", {"liufang", 112}},
-        {"处斩", {"chuzhan", 113}},        {"运输", {"yunshu", 15}},
-        {"移动", {"yidong", -1}},          {"宴请", {"yanqing", 16}},
-        {"买入", {"mairu", -1}},           {"卖出", {"maichu", -1}},
-        {"武将信息", {"wujingxinxi", -1}}, {"城池信息", {"chengchixinxi", -1}},
+// Each item's identity is its label key; the value is the hero action dialog code, or -1.
+const std::map<std::string, int>& ItemTable() {
+    static const std::map<std::string, int> items = {
+        {"kaiken", 0},    {"zhaoshang", 1}, {"chuxun", 2},       {"zhuli", 3},
+        {"sousuo", 4},    {"jiaoyi", 5},    {"zhengbing", 6},    {"fenpei", 7},
+        {"chuzheng", 17}, {"lduo", 8},      {"zhuangbei", 10},   {"xiezai", 9},
+        {"lijian", 18},   {"zhaolan", 19},  {"cefan", 20},       {"quanxiang", 21},
+        {"qiuyuan", 22},  {"zhencha", 23},  {"zhaoxiang", 111},  {"liufang", 112},
+        {"chuzhan", 113}, {"yunshu", 15},   {"yidong", -1},      {"yanqing", 16},
+        {"mairu", -1},    {"maichu", -1},   {"wujingxinxi", -1}, {"chengchixinxi", -1},
     };
     return items;
 }
@@ -90,13 +79,12 @@ std::string MenuDialogScript::TitleKey(int type) {
 }
 
 std::string MenuDialogScript::LabelKey(const std::string& name) {
-    auto it = ItemTable().find(name);
-    return it == ItemTable().end() ? "" : it->second.labelKey;
+    return ItemTable().count(name) ? name : "";
 }
 
 int MenuDialogScript::ActionCode(const std::string& name) {
     auto it = ItemTable().find(name);
-    return it == ItemTable().end() ? -1 : it->second.code;
+    return it == ItemTable().end() ? -1 : it->second;
 }
 
 void MenuDialogScript::Created() {
@@ -182,25 +170,24 @@ void MenuDialogScript::MenuItemOnClick(const std::string& name) {
 
     const int city = cityId;
     const int heroId = hero ? hero->id : 0;
-    if (name == "移动") {
+    if (name == "yidong") {
         commands::ShowOrderPanel("MapDialog", [city](DialogScript* map) {
             SetPanelParam(*map, "ActionType", 1);
             map->cityId = city;
         });
-    } else if (name == "买入" || name == "卖出") {
-        bool buy = name == "买入";
+    } else if (name == "mairu" || name == "maichu") {
+        bool buy = name == "mairu";
         auto detail = store.GetCityDetial(cityId);
         if (!detail) return;
-        if (buy && detail->money < 5) return ToastMgr::GetInstance().ShowToast("没有足够金钱～");
-        if (!buy && detail->food < 1)
-            return ToastMgr::GetInstance().ShowToast("没有粮草可以出售～");
+        if (buy && detail->money < 5) return ToastMgr::GetInstance().ShowToast(T("noMoneyToBuy"));
+        if (!buy && detail->food < 1) return ToastMgr::GetInstance().ShowToast(T("noFoodToSell"));
         commands::ShowOrderPanel("ChangeDialog", [buy, heroId, city](DialogScript* change) {
             SetPanelParam(*change, "heroId", heroId);
             SetPanelParam(*change, "type", buy ? 100 : 101);
             change->initData(city);
         });
-    } else if (name == "武将信息" || name == "城池信息") {
-        int purpose = name == "武将信息" ? 3 : 4;
+    } else if (name == "wujingxinxi" || name == "chengchixinxi") {
+        int purpose = name == "wujingxinxi" ? 3 : 4;
         if (commands::ShowOrderPanel("MapDialog", [purpose, heroId, city](DialogScript* map) {
                 SetPanelParam(*map, "ActionType", purpose);
                 SetPanelParam(*map, "heroId", heroId);

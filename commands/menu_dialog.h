@@ -3,7 +3,7 @@
 // sub-menus) for a city. Shown as "MenuDialog" (the map screen's four group buttons),
 // "ChangeMenuDialog" (trade, actionType 4) and "InveMenuDialog" (investigation, actionType 6),
 // all from the template "Panels/MenuDialog". Each item button is named by the item's identity
-// ("开垦") and carries the text of its label key; picking it opens the dialog of the order.
+// ("kaiken") and carries the text of its label key; picking it opens the dialog of the order.
 //
 // The opener sets actionType (parameter "actionType"), for the sub-menus the hero (parameter
 // "heroId"), then calls initData(city); the items are built one frame later and then the menu
@@ -29,17 +29,21 @@ class MenuDialogScript : public DialogScript {
     engine::Ref<engine::GameObject> ContentObject;
     int actionType = 0;
     std::optional<Hero> hero;
-    const std::vector<std::string> neizhengName = {"开垦", "招商", "出巡", "治理", "搜索", "交易"};
-    const std::vector<std::string> junyingName = {"征兵", "分配", "出征", "掠夺", "装备", "卸载"};
-    const std::vector<std::string> waijiaoName = {"离间", "招揽", "策反", "劝降", "求援", "侦察"};
-    const std::vector<std::string> renshiName = {"招降", "流放", "处斩", "运输", "移动", "宴请"};
-    const std::vector<std::string> changeName = {"买入", "卖出"};
-    const std::vector<std::string> inveName = {"武将信息", "城池信息"};
+    const std::vector<std::string> neizhengName = {"kaiken", "zhaoshang", "chuxun",
+                                                   "zhuli",  "sousuo",    "jiaoyi"};
+    const std::vector<std::string> junyingName = {"zhengbing", "fenpei",    "chuzheng",
+                                                  "lduo",      "zhuangbei", "xiezai"};
+    const std::vector<std::string> waijiaoName = {"lijian",    "zhaolan", "cefan",
+                                                  "quanxiang", "qiuyuan", "zhencha"};
+    const std::vector<std::string> renshiName = {"zhaoxiang", "liufang", "chuzhan",
+                                                 "yunshu",    "yidong",  "yanqing"};
+    const std::vector<std::string> changeName = {"mairu", "maichu"};
+    const std::vector<std::string> inveName = {"wujingxinxi", "chengchixinxi"};
 
     // The items and the title key of a menu (empty for a value that is no menu).
     const std::vector<std::string>& Items(int type) const;
     static std::string TitleKey(int type);
-    // The label key of an item ("开垦" -> "kaiken"); empty for a name that is no item.
+    // The label key of an item ("kaiken" -> "kaiken"); empty for a name that is no item.
     static std::string LabelKey(const std::string& name);
     // The hero action dialog's code of an item that opens it (-1 for the others).
     static int ActionCode(const std::string& name);

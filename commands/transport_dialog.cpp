@@ -9,6 +9,7 @@
 #include "engine/audio/audio_source.h"  // music_mgr.h needs the complete type
 #include "engine/ui/controls.h"
 #include "engine/ui/text.h"
+#include "framework/localization_manager.h"
 #include "framework/music_mgr.h"
 #include "framework/ui/ui_manager.h"
 
@@ -88,7 +89,7 @@ void TransportDialogScript::OKOnClick() {
             map->cityId = city;
             map->hero = h;
             map->SetActionType(commands::kMapTransport);
-            map->SetTitle("请选择运输的城池～");
+            map->SetTitle(LocalizationManager::GetInstance().Text("pickTransportCity"));
             map->transport = t;
         });
     Close();

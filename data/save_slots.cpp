@@ -240,7 +240,7 @@ void Step(const char* point) {
 
 SlotOutcome WriteSlot(DataService& store, int slot) {
     auto king = store.GetKing();
-    if (!king || slot < kRunningSlot) return {false, "", kSaveFailed};
+    if (!king || slot < kRunningSlot) return {false, kSaveFailed};
     // The slot's row is the one point where the save takes effect: the new snapshot is written
     // whole under the name the row does not use, the row's commit switches to it, and only then
     // is the old file dropped. Killed anywhere, the row names a whole file (the old or the new);
@@ -270,14 +270,14 @@ SlotOutcome WriteSlot(DataService& store, int slot) {
     } catch (const std::exception& e) {
         if (written) fs::remove(file, ec);
         std::cerr << "tavrosk: saving into slot " << slot << " failed: " << e.what() << "\n";
-        return {false, "", kSaveFailed};
+        return {false, kSaveFailed};
     }
     Step("committed");
     if (previous && *previous != name &&
         (*previous == SlotFileName(slot) || *previous == AlternateSlotFileName(slot)))
         fs::remove(DataFolder::File(*previous), ec);
     Step("done");
-    return {true, "str244", ""};
+    return {true, "str244"};
 }
 
 // The slot number a snapshot file's name carries ("history_<n>.json", "history_<n>.b.json" and
@@ -351,8 +351,8 @@ void Tidy(DataService& store) {
 }
 
 SlotOutcome Save(DataService& store, int slot) {
-    if (slot == kRunningSlot) return {false, "str245", ""};
-    if (slot == kAutosaveSlot) return {false, "autosavelocked", ""};
+    if (slot == kRunningSlot) return {false, "str245"};
+    if (slot == kAutosaveSlot) return {false, "autosavelocked"};
     return WriteSlot(store, slot);
 }
 
@@ -405,9 +405,9 @@ SlotOutcome LoadSlot(DataService& store, const King& king, King* loaded) {
         if (loaded) *loaded = running;
     } catch (const std::exception& e) {
         std::cerr << "tavrosk: slot " << king.id << " cannot be loaded: " << e.what() << "\n";
-        return {false, "", kUnreadableSlot};
+        return {false, kUnreadableSlot};
     }
-    return {true, "", ""};
+    return {true, ""};
 }
 
 }  // namespace save_slots

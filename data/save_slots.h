@@ -26,12 +26,11 @@ class SnapshotError : public std::runtime_error {
     explicit SnapshotError(const std::string& what) : std::runtime_error(what) {}
 };
 
-// What a save or a load tells the player: a toast by text key (`toastKey`, fetched when shown)
-// or, for the game's fixed texts, the text itself (`toastText`).
+// What a save or a load tells the player: a toast by text key (`toastKey`, fetched when shown;
+// empty for none).
 struct SlotOutcome {
     bool done = false;
     std::string toastKey;
-    std::string toastText;
 };
 
 namespace save_slots {
@@ -43,11 +42,10 @@ constexpr int kAutosaveSlot = 99;
 // Larger files are refused unread: a whole campaign is a few hundred kilobytes.
 constexpr std::size_t kMaxSnapshotBytes = 32u * 1024u * 1024u;
 
-// Fixed texts of the game.
-inline constexpr const char* kInvalidSlot = "无效存档～";  // no row for the slot
-inline constexpr const char* kUnreadableSlot =
-    "存档无法读取～";                                     // the slot's file is missing or damaged
-inline constexpr const char* kSaveFailed = "存档失败～";  // the file could not be written
+// Text keys of the toasts a save or a load can end with.
+inline constexpr const char* kInvalidSlot = "slotInvalid";        // no row for the slot
+inline constexpr const char* kUnreadableSlot = "slotUnreadable";  // its file is missing or damaged
+inline constexpr const char* kSaveFailed = "saveFailed";          // the file could not be written
 
 // "history_" + slot + ".json", and the other name a slot's saves alternate with.
 std::string SlotFileName(int slot);

@@ -52,6 +52,24 @@ std::optional<std::string> LocalizationManager::GetValue(const std::string& key)
     return it->second;
 }
 
+std::string LocalizationManager::Format(const std::string& key,
+                                        const std::vector<std::string>& args) const {
+    // One pass over the pattern, so that an argument holding "{1}" is shown as it stands.
+    const std::string pattern = Text(key);
+    std::string out;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '{' && i + 2 < pattern.size() && pattern[i + 2] == '}' &&
+            pattern[i + 1] >= '0' && pattern[i + 1] <= '9' &&
+            static_cast<size_t>(pattern[i + 1] - '0') < args.size()) {
+            out += args[static_cast<size_t>(pattern[i + 1] - '0')];
+            i += 2;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
 void LocalizationManager::SetLanguageSource(std::function<int()> source) {
     std::lock_guard lock(creationMutex);
     languageSource = std::move(source);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class LocalizationManager {
   public:
@@ -27,6 +28,9 @@ class LocalizationManager {
     std::optional<std::string> GetValue(const std::string& key) const;
     // GetValue, or an empty text for a missing key.
     std::string Text(const std::string& key) const { return GetValue(key).value_or(""); }
+    // Text with {0}, {1}, … replaced by the arguments in turn (each mark once, where the
+    // language puts it); a mark without an argument stays as written.
+    std::string Format(const std::string& key, const std::vector<std::string>& args) const;
     static int lang() { return languageValue; }
 
     // Where the service gets the language code and the resource text. Set before first use;

@@ -6,6 +6,8 @@
 
 #include "engine/res/preferences.h"
 #include "framework/call_native.h"
+#include "framework/localization_manager.h"
+#include "framework/res_mgr.h"
 
 int DesktopHost::Lang() {
     return settings_.language ? *settings_.language : LanguageFromLocale(CurrentLocale());
@@ -65,41 +67,28 @@ void DesktopHost::JumpQQ() {
     Show(AboutTitle(l), AboutText(l));
 }
 
+std::string DesktopHost::PageText(int language, const std::string& key) {
+    // The pages are asked for in the language the player chose, which need not be the one the
+    // game's text table was filled with yet.
+    auto text = ResMgr::GetInstance().LoadText(std::string("Language/") +
+                                               LocalizationManager::ResourceFor(language));
+    auto texts = LocalizationManager::Parse(text.value_or(""));
+    auto it = texts.find(key);
+    return it == texts.end() ? "" : it->second;
+}
+
 std::string DesktopHost::PrivacyTitle(int language) {
-    if (language == 1) return "隐私说明";
-    if (language == 3) return "プライバシーについて";
-    return "隱私權政策";  // the name of the button that opens it
+    return PageText(language, "privacyTitle");
 }
 
 std::string DesktopHost::PrivacyText(int language) {
-    if (language == 1)
-        return "本游戏不收集、不保存任何关于玩家的个人信息，也不向任何地方发送数据。"
-               "战役进度、存档和设置只保存在本机的数据文件夹中，删除该文件夹即可全部清除。";
-    if (language == 3)
-        return "本ゲームはプレイヤーの個人情報を一切収集・保存せず、どこにもデータを送信しません。"
-               "進行状況、セーブデータと設定はこのコンピューターのデータフォルダーにのみ保存され、"
-               "フォルダーを削除すればすべて消去されます。";
-    return "本遊戲不收集、不保存任何關於玩家的個人資料，也不向任何地方傳送資料。"
-           "戰役進度、存檔和設定只保存在本機的資料夾中，刪除該資料夾即可全部清除。";
+    return PageText(language, "privacyText");
 }
 
 std::string DesktopHost::AboutTitle(int language) {
-    if (language == 1) return "关于本游戏";
-    if (language == 3) return "このゲームについて";
-    return "關於本遊戲";
+    return PageText(language, "aboutTitle");
 }
 
 std::string DesktopHost::AboutText(int language) {
-    std::string version = TAVROSK_VERSION;
-    if (language == 1)
-        return "Tavrosk " + version +
-               "\n单机回合制三国策略游戏。没有网络服务，也没有需要联系的账号；"
-               "游戏中的一切都保存在本机。";
-    if (language == 3)
-        return "Tavrosk " + version +
-               "\nオフラインで遊ぶターン制の三国志戦略ゲームです。"
-               "ネットワークサービスもアカウントもなく、すべてこのコンピューターに保存されます。";
-    return "Tavrosk " + version +
-           "\n單機回合制三國策略遊戲。沒有網絡服務，也沒有需要聯絡的帳號；"
-           "遊戲中的一切都保存在本機。";
+    return std::string("Tavrosk ") + TAVROSK_VERSION + "\n" + PageText(language, "aboutText");
 }

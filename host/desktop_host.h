@@ -46,6 +46,8 @@ class DesktopHost : public HostActivity {
     static std::string PrivacyText(int language);
     static std::string AboutTitle(int language);
     static std::string AboutText(int language);
+    // A text of the language file of `language`; empty when it is missing.
+    static std::string PageText(int language, const std::string& key);
 
   private:
     void Show(const std::string& title, const std::string& body);

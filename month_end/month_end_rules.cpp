@@ -95,7 +95,8 @@ std::optional<March> NextMarch(DataService& store) {
                 }
             store.DeleteActionTask(task);
             march.kind = March::TakenWithoutBattle;
-            march.tip = T("str155") + target->name.value_or("") + "～";
+            march.tip = LocalizationManager::GetInstance().Format("marchTaken",
+                                                                  {target->name.value_or("")});
         }
         tx.Commit();
         march.battle = battle;
@@ -115,8 +116,10 @@ std::optional<Defence> NextDefence(DataService& store) {
             continue;
         }
         Defence d{task, battle, ""};
-        d.tip = T("str159") + "“" + NameOf(target) + "”" + T("attackedBy") + "“" +
-                NameOf(store.GetCityDetial(battle.attCityId)) + "”" + T("str160");
+        const LocalizationManager& loc = LocalizationManager::GetInstance();
+        d.tip = T("str159") + loc.Format("quotedName", {NameOf(target)}) + T("attackedBy") +
+                loc.Format("quotedName", {NameOf(store.GetCityDetial(battle.attCityId))}) +
+                T("str160");
         return d;
     }
     return std::nullopt;
@@ -166,8 +169,9 @@ HeroesYetToAct HeroesNotActed(DataService& store) {
 std::string ReminderLine(const HeroesYetToAct& idle, const std::string& pattern) {
     if (idle.count <= 0) return "";
     std::string names;
-    for (const std::string& n : idle.firstNames) names += (names.empty() ? "" : "、") + n;
-    if (idle.count > static_cast<int>(idle.firstNames.size())) names += "…";
+    for (const std::string& n : idle.firstNames)
+        names += (names.empty() ? "" : T("nameSeparator")) + n;
+    if (idle.count > static_cast<int>(idle.firstNames.size())) names += T("namesMore");
     std::string line = pattern;
     auto put = [&line](const std::string& mark, const std::string& value) {
         if (auto at = line.find(mark); at != std::string::npos)

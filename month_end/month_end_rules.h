@@ -30,7 +30,7 @@ struct March {
     enum Kind { Battle, TakenWithoutBattle } kind = Battle;
     ActionTask task;  // for a battle: its data carries the defenders and their food
     BattleData battle;
-    std::string tip;     // "str156" + target, or "str155" + target + "～"
+    std::string tip;     // "str156" + target, or "marchTaken" around the target
     int sourceCity = 0;  // the city the map shows after a city fell without a battle
 };
 // Drops marches on cities the player already holds (their food goes back to the source), then
@@ -44,7 +44,7 @@ std::optional<March> NextMarch(DataService& store);
 struct Defence {
     ActionTask task;
     BattleData battle;
-    std::string tip;  // "str159" + "“city”" + "attackedBy" + "“source”" + "str160"
+    std::string tip;  // "str159", the city as "quotedName", "attackedBy", the source, "str160"
     bool NeedsDefenders() const { return battle.deffHeroId.empty(); }
 };
 // Drops attacks on cities the player no longer holds (their food goes back to the source) and

@@ -21,14 +21,17 @@ void CityInfoDialogScript::ShowCity() {
     if (!city) return;
     SetText("TitleText", city->name.value_or(""));
     for (const auto& [label, text] : CityFigureLabels(*city)) SetText(label, text);
-    SetText("CityStatus", "状态 " + std::to_string(city->status));
-    std::string ruler = "空城";
+    const LocalizationManager& loc = LocalizationManager::GetInstance();
+    // The status by its name, as the map's city panel shows it.
+    if (city->status >= 0 && city->status <= 4)
+        SetText("CityStatus", loc.Text("str" + std::to_string(148 + city->status)));
+    std::string ruler = loc.Text("cityUnowned");
     if (city->country != 0) {
         // A kingdom whose ruler is gone shows as leaderless.
         auto king = store.GetCountryKing(city->country);
-        ruler = king ? king->name.value_or("") : "空";
+        ruler = king ? king->name.value_or("") : loc.Text("rulerNone");
     }
-    SetText("CityKing", "君主 -" + ruler);
+    SetText("CityKing", loc.Format("cityRuler", {ruler}));
 }
 
 void CityInfoDialogScript::OnClick(const std::string& btnName) {

@@ -127,7 +127,8 @@ void GamePanel::SetKing() {
     if (engine::Image* head = KingHeadImg.Get())
         HeroImageUtils::GetInstance().SetSprite(head, ruler ? ruler->imgid : king->imgid);
     if (engine::Text* t = YearText.Get())
-        t->SetText(std::to_string(king->year) + "年" + std::to_string(king->month) + "月");
+        t->SetText(LocalizationManager::GetInstance().Format(
+            "yearMonth", {std::to_string(king->year), std::to_string(king->month)}));
 }
 
 void GamePanel::SetCityAnim(const City& city) {

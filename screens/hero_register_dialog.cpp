@@ -51,8 +51,8 @@ void RegisterItemScript::SetData(const commands::RegisterRow& r) {
             break;
         case RegisterGroup::OtherKingdom:
             // A kingdom that lost its ruler shows the map's mark for it.
-            whose =
-                r.leader ? T("str129") : With(T("registerOf"), r.ruler.empty() ? "空" : r.ruler);
+            whose = r.leader ? T("str129")
+                             : With(T("registerOf"), r.ruler.empty() ? T("rulerNone") : r.ruler);
             break;
         case RegisterGroup::Wanderer:
             whose = T("registerWanderer");

@@ -3,6 +3,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "framework/event_center.h"
+#include "framework/localization_manager.h"
 #include "framework/ui/ui_manager.h"
 
 void NextDayScript::Created() {
@@ -20,7 +21,7 @@ void NextDayScript::SetTitle(const std::string& title) {
 }
 
 void NextDayScript::SetDay(int n) {
-    SetText("DayText", "第 " + std::to_string(n) + " 天");
+    SetText("DayText", LocalizationManager::GetInstance().Format("battleDay", {std::to_string(n)}));
 }
 
 void NextDayScript::Start() {

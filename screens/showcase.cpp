@@ -316,9 +316,9 @@ class ShowcaseScript : public engine::Component {
                 store.GetCityDetial(home) ? store.GetCityDetial(home)->name.value_or("") : "";
             LocalizationManager& l = LocalizationManager::GetInstance();
             ToastMgr::GetInstance().ShowTip(nullptr,
-                                            l.Text("str159") + "“" + city + "”" +
-                                                l.Text("attackedBy") + "“" + source + "”" +
-                                                l.Text("str160"),
+                                            l.Text("str159") + l.Format("quotedName", {city}) +
+                                                l.Text("attackedBy") +
+                                                l.Format("quotedName", {source}) + l.Text("str160"),
                                             nullptr);
         } else if (scene == "ending") {
             ui.ShowPanel<BasePanel>("GameOverPanel", E_UI_Layer::Top);

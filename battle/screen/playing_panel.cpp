@@ -30,6 +30,9 @@
 
 namespace {
 
+std::string Fmt(const std::string& key, const std::vector<std::string>& args) {
+    return LocalizationManager::GetInstance().Format(key, args);
+}
 std::string Txt(const std::string& key) {
     return LocalizationManager::GetInstance().Text(key);
 }
@@ -213,8 +216,8 @@ void PlayingPanel::InitData() {
 
     RefreshFoodText();
     SetText("LandText",
-            ": " + std::to_string(f.king.year) + "年" + std::to_string(f.king.month) + "月");
-    SetText("DayNumText", "第 " + std::to_string(f.DayNum) + " 天");
+            ": " + Fmt("yearMonth", {std::to_string(f.king.year), std::to_string(f.king.month)}));
+    SetText("DayNumText", Fmt("battleDay", {std::to_string(f.DayNum)}));
     ShowWeather();
     ShowLand();
     if (!myPieceList.empty())
@@ -452,7 +455,7 @@ bool PlayingPanel::PlanPicked(const Plan& s) {
         ShowCellAttack(SelectPiece, s);
         return true;
     }
-    toast.ShowToast("地形为：" + TerrainName(s.celltype) + "才可用～");
+    toast.ShowToast(Fmt("stratagemTerrain", {TerrainName(s.celltype)}));
     return false;
 }
 
@@ -545,7 +548,8 @@ void PlayingPanel::SetSpeed(int speed) {
 }
 
 void PlayingPanel::ShowSpeed() {
-    if (auto* b = FindControl<engine::Text>("SpeedText")) b->SetText("×" + std::to_string(speed_));
+    if (auto* b = FindControl<engine::Text>("SpeedText"))
+        b->SetText(Fmt("speedTimes", {std::to_string(speed_)}));
 }
 
 void PlayingPanel::SkipOnClick() {
@@ -854,8 +858,9 @@ void PlayingPanel::AIAnimCompleted() {
         p->flow_->NextDay();
         if (auto* bg = p->mPlayingBgScript.Get()) bg->ResumePosition();
         p->ShowWeather();
-        p->SetText("DayNumText", "第 " + std::to_string(p->flow_->DayNum) + " 天");
-        p->ShowBanner("第 " + std::to_string(p->flow_->DayNum) + " 天", [self, gen] {
+        std::string day = Fmt("battleDay", {std::to_string(p->flow_->DayNum)});
+        p->SetText("DayNumText", day);
+        p->ShowBanner(day, [self, gen] {
             if (auto* q = self.Get(); q && q->generation_ == gen) q->DayAnimCompleted();
         });
     };
@@ -915,10 +920,10 @@ void PlayingPanel::ShowEndTip(const BattleEndResult& end) {
             tip = Txt(end.battleData.deffBattle ? "str176" : "str177");
             break;
         case BattleEndReason::PlayerStarved:
-            tip = "我军粮草耗尽～";
+            tip = Txt("foodOutOurs");
             break;
         case BattleEndReason::ComputerStarved:
-            tip = "敌军粮草耗尽～";
+            tip = Txt("foodOutEnemy");
             break;
         default:
             HandOver(end);

@@ -15,6 +15,9 @@ namespace {
 std::string T(const std::string& key) {
     return LocalizationManager::GetInstance().Text(key);
 }
+std::string F(const std::string& key, const std::vector<std::string>& args) {
+    return LocalizationManager::GetInstance().Format(key, args);
+}
 std::string N(int v) {
     return std::to_string(v);
 }
@@ -102,8 +105,8 @@ CommandResult Reclaim(DataService& store, Rng& rng, int heroId, int cityId) {
         store.UpdateHero(hero);
         t.Commit();
     }
-    return CommandResult::DoneWithTip(
-        hero, T("str41") + N(city.farming) + "（+" + N(gain) + "）," + T("str42") + N(g), cityId);
+    return CommandResult::DoneWithTip(hero, F("reclaimTip", {N(city.farming), N(gain), N(g)}),
+                                      cityId);
 }
 
 CommandResult CanvassBusiness(DataService& store, Rng& rng, int heroId, int cityId) {
@@ -121,8 +124,8 @@ CommandResult CanvassBusiness(DataService& store, Rng& rng, int heroId, int city
     city.business += gain;
     city.money -= kOrderCost;
     int g = FinishCityOrder(store, rng, hero, city);
-    return CommandResult::DoneWithTip(
-        hero, T("str43") + N(city.business) + "（+" + N(gain) + "）," + T("str42") + N(g), cityId);
+    return CommandResult::DoneWithTip(hero, F("tradeTip", {N(city.business), N(gain), N(g)}),
+                                      cityId);
 }
 
 CommandResult Tour(DataService& store, Rng& rng, int heroId, int cityId) {
@@ -143,8 +146,7 @@ CommandResult Tour(DataService& store, Rng& rng, int heroId, int cityId) {
     city.population = std::min(city.population + 100, city.maxPopulation);
     city.money -= kOrderCost;
     int g = FinishCityOrder(store, rng, hero, city);
-    return CommandResult::DoneWithTip(
-        hero, T("str44") + N(city.loyal) + "（+" + N(inc) + "），" + T("str42") + N(g), cityId);
+    return CommandResult::DoneWithTip(hero, F("patrolTip", {N(city.loyal), N(inc), N(g)}), cityId);
 }
 
 CommandResult Govern(DataService& store, Rng& rng, int heroId, int cityId) {
@@ -167,8 +169,8 @@ CommandResult Govern(DataService& store, Rng& rng, int heroId, int cityId) {
     city.status = 0;
     city.money -= kOrderCost;
     int g = FinishCityOrder(store, rng, hero, city);
-    return CommandResult::DoneWithTip(
-        hero, T("str45") + N(city.safeguard) + "（+" + N(inc) + "）" + T("str42") + N(g), cityId);
+    return CommandResult::DoneWithTip(hero, F("governTip", {N(city.safeguard), N(inc), N(g)}),
+                                      cityId);
 }
 
 CommandResult Search(DataService& store, Rng& rng, int heroId, int cityId) {
@@ -188,7 +190,7 @@ CommandResult Search(DataService& store, Rng& rng, int heroId, int cityId) {
         AddDataTask(store, TaskType::kSearch, hero.id, cityId);
         t.Commit();
     }
-    return CommandResult::DoneWithTip(hero, T("str46") + N(g) + "～", cityId);
+    return CommandResult::DoneWithTip(hero, F("searchTip", {N(g)}), cityId);
 }
 
 CommandResult Plunder(DataService& store, int heroId, int cityId) {

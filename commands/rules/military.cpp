@@ -100,7 +100,7 @@ CommandResult LeaveMarch(DataService& store, const BattleData& battle, int sourc
     auto target = store.GetCityDetial(targetCityId);
     auto king = store.GetKing();
     if (!source || !target || !king) return CommandResult::RefusedKey("str188");
-    if (target->country == king->country) return CommandResult::RefusedText("请选择敌方城池～");
+    if (target->country == king->country) return CommandResult::RefusedKey("pickEnemyCity");
     int sign = TaskMgr::AttackSign(*target, *source);
     if (TaskMgr::AttackPending(store, sign, source->id, target->id))
         return CommandResult::RefusedKey("str192");

@@ -234,7 +234,7 @@ TransportLimits TransportLimitsOf(const City& city) {
 
 CommandResult CheckTransportAmounts(int money, int food, int soldiers) {
     if (money == 0 && food == 0 && soldiers == 0)
-        return CommandResult::RefusedText("押运物资不能为空～");
+        return CommandResult::RefusedKey("transportEmpty");
     return CommandResult::Done();
 }
 
@@ -256,7 +256,7 @@ MapChoice ChooseMapCity(DataService& store, const MapRequest& req, int chosenCit
             c.next = MapNext::OpenMoveList;
             return c;
         case kMapMarch: {
-            if (own) return refuse(CommandResult::RefusedText("请选择敌方城池～"));
+            if (own) return refuse(CommandResult::RefusedKey("pickEnemyCity"));
             if (!req.battle) return refuse(CommandResult::RefusedKey("str212"));
             CommandResult r = LeaveMarch(store, *req.battle, req.cityId, chosenCityId);
             if (r.refused()) return refuse(r);
@@ -314,8 +314,9 @@ bool IsWitEquip(const Equip& equip) {
 
 std::string EquipRowName(const Equip& e) {
     const bool wit = IsWitEquip(e);
-    return T(wit ? "str35" : "str37") + e.name.value_or("") + "(" + T(wit ? "str104" : "str105") +
-           Num(e.add) + "点)";
+    return T(wit ? "str35" : "str37") + e.name.value_or("") +
+           LocalizationManager::GetInstance().Format("equipGain",
+                                                     {T(wit ? "str104" : "str105"), Num(e.add)});
 }
 
 std::string EquipRowCount(int count) {

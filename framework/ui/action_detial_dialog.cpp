@@ -4,6 +4,7 @@
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
 #include "framework/hero_image_utils.h"
+#include "framework/localization_manager.h"
 #include "framework/ui/ui_manager.h"
 
 void ActionDetialDialogScript::Created() {
@@ -26,7 +27,7 @@ void ActionDetialDialogScript::SetData(int imgid, const std::string& name,
     SetControlActive("Name", true);
     SetControlActive("Content", true);
     SetControlActive("Content2", false);
-    SetText("Name", name + "：");
+    SetText("Name", LocalizationManager::GetInstance().Format("speakerName", {name}));
     SetText("Content", content);
 }
 

@@ -126,7 +126,8 @@ void CustomHeroDialogScript::OnFillItem(int index, engine::GameObject* item) {
     row->SetStringth(Text("str22") + std::to_string(h.strength));
     row->SetWit(Text("str23") + std::to_string(h.wit));
     row->SetLoyal(Text("str24") + std::to_string(h.loyal));
-    row->SetAp(Text("str129") + "：" + Text(h.leader == 1 ? "str238" : "str237"));
+    row->SetAp(LocalizationManager::GetInstance().Format(
+        "labelled", {Text("str129"), Text(h.leader == 1 ? "str238" : "str237")}));
     row->SetSolder(Text("str27") + std::to_string(h.soldiers));
     std::string arm = custom_heroes::ArmKey(h.arm);
     if (!arm.empty()) row->SetArm(Text(arm));

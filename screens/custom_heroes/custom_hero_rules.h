@@ -18,11 +18,9 @@ constexpr int kPageCount = 6;
 constexpr int kKeysPerPage = 45;
 constexpr int kMaxPortrait = 295;  // a random portrait is 1 to 295
 
-// The keyboard pages name1 to name6: 45 characters each, separated by "、" (simplified forms;
-// the Traditional Chinese and Japanese players get the same keys in their own forms).
-extern const char* const kPages[kPageCount];
-// The characters of page p in the display language: name2 to name6 for p = 1 to 5, name1 for
-// any other value.
+// The keyboard pages are the texts name1 to name6, 45 characters each written together; the
+// Traditional Chinese and Japanese players get the same keys in their own forms. The characters of
+// page p in the display language: name2 to name6 for p = 1 to 5, name1 for any other value.
 std::vector<std::string> PageCharacters(int page);
 // The page after `point`: 0 after 5.
 int NextPage(int point);

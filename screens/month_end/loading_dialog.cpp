@@ -98,13 +98,14 @@ engine::Routine LoadingDialogScript::ShowAI() {
     auto set = [this](const std::string& text) {
         if (engine::Text* t = TitleText.Get()) t->SetText(text);
     };
-    set("开始策略");
+    const LocalizationManager& loc = LocalizationManager::GetInstance();
+    set(loc.Text("turnStart"));
     for (const std::string& name : rulerNames_) {
         co_await engine::Seconds(kNameSeconds);
-        set(name + "策略中...");
+        set(loc.Format("turnRuler", {name}));
     }
     co_await engine::Seconds(kNameSeconds);
-    set("策略结束");
+    set(loc.Text("turnEnd"));
     ShowAIComplete = true;
     if (AIComplete) Finish();
 }

@@ -52,9 +52,8 @@ void HistoryDialogScript::BtnOnClick(int level) {
 void HistoryDialogScript::Save(int level) {
     SlotOutcome out = save_slots::Save(ScreenStore(), level);
     if (out.done) initData();
-    ToastMgr::GetInstance().ShowToast(out.toastKey.empty()
-                                          ? out.toastText
-                                          : LocalizationManager::GetInstance().Text(out.toastKey));
+    if (!out.toastKey.empty())
+        ToastMgr::GetInstance().ShowToast(LocalizationManager::GetInstance().Text(out.toastKey));
 }
 
 void HistoryDialogScript::OnClick(const std::string& btnName) {

@@ -96,7 +96,8 @@ void StartPanel::ChooseSlot(int slot, const std::optional<King>& running) {
     }
     std::optional<King> row = ScreenStore().GetKing(slot);
     if (!row) {
-        ToastMgr::GetInstance().ShowToast(save_slots::kInvalidSlot);
+        ToastMgr::GetInstance().ShowToast(
+            LocalizationManager::GetInstance().Text(save_slots::kInvalidSlot));
         return;
     }
     engine::Ref<StartPanel> self(this);
@@ -208,7 +209,8 @@ void StartPanel::HistoryCopyDb(const King& king) {
                 return;
             }
             UIManager::GetInstance().HidePanel("FadOut");
-            ToastMgr::GetInstance().ShowToast(out.toastText);
+            ToastMgr::GetInstance().ShowToast(
+                LocalizationManager::GetInstance().Text(out.toastKey));
         });
     });
 }

@@ -82,8 +82,10 @@ std::string SlotCaption(const King& row) {
     static const char* const kLevels[] = {"str241", "str242", "str243"};
     std::string level;
     if (row.model >= 1 && row.model <= 3) level = Text(kLevels[row.model - 1]);
-    return Text("str129") + "：" + row.kingname.value_or("") + level + "\n" + Text("slotTime") +
-           std::to_string(row.year) + "年" + std::to_string(row.month) + "月";
+    const LocalizationManager& loc = LocalizationManager::GetInstance();
+    return loc.Format("labelled", {Text("str129"), row.kingname.value_or("") + level}) + "\n" +
+           Text("slotTime") +
+           loc.Format("yearMonth", {std::to_string(row.year), std::to_string(row.month)});
 }
 
 std::string LongTextPath(const std::string& base, int languageCode) {
@@ -91,7 +93,9 @@ std::string LongTextPath(const std::string& base, int languageCode) {
 }
 
 std::string EndingText(int year, const std::string& rulerName, const std::string& resourceText) {
-    return "公元" + std::to_string(year) + "年，" + rulerName + resourceText;
+    return LocalizationManager::GetInstance().Format("endingDate",
+                                                     {std::to_string(year), rulerName}) +
+           resourceText;
 }
 
 }  // namespace start_rules

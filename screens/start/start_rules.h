@@ -45,7 +45,7 @@ std::string SlotCaption(const King& row);
 
 // "Language/" + base + "_zh" for language code 1, "_jp" for 3, "_hk" otherwise.
 std::string LongTextPath(const std::string& base, int languageCode);
-// The unification ending: "公元" + year + "年，" + the ruler's name + the resource text.
+// The unification ending: "endingDate" with the year and the ruler's name, then the resource text.
 std::string EndingText(int year, const std::string& rulerName, const std::string& resourceText);
 
 // The age notice of the start panel in the display language: its title ("ageTitle", the same

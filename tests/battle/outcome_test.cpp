@@ -21,7 +21,7 @@ using testing_support::MakeHero;
 class OutcomeTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        LocalizationManager::UseText(1, "");  // the outcome lines' Simplified forms
+        testing_support::UseShippedTexts(1);  // the outcome lines' Simplified forms
         store = testing_support::MemoryStore();
         for (City c : {MakeCity("襄平", 1), MakeCity("北平", 1), MakeCity("蓟", 2),
                        MakeCity("南皮", 2), MakeCity("巨鹿", 3)}) {
@@ -304,16 +304,15 @@ TEST_F(OutcomeTest, AnOutcomeThatFailsWritesNothing) {
     EXPECT_EQ(store->GetActionTask().size(), 1u);
 }
 
-TEST(CapturedPart, QuotesEachNameAndEndsWithTheFixedText) {
-    LocalizationManager::UseText(1, "");
+TEST(CapturedPart, QuotesEachNameInTheDisplayLanguagesOwnWords) {
+    testing_support::UseShippedTexts(1);
     EXPECT_EQ(battle_outcome::CapturedPart({}), "");
     EXPECT_EQ(battle_outcome::CapturedPart({"甲", "乙"}), "“甲”“乙”被俘虏～");
-    // In the display language's own words.
-    LocalizationManager::UseText(0, "outcomeCaptured={0}被俘虜～\n");
-    EXPECT_EQ(battle_outcome::CapturedPart({"甲"}), "“甲”被俘虜～");
-    LocalizationManager::UseText(3, "outcomeCaptured={0}が捕らえられた～\n");
-    EXPECT_EQ(battle_outcome::CapturedPart({"甲"}), "“甲”が捕らえられた～");
-    LocalizationManager::UseText(1, "");
+    testing_support::UseShippedTexts(0);
+    EXPECT_EQ(battle_outcome::CapturedPart({"甲"}), "「甲」被俘虜～");
+    testing_support::UseShippedTexts(3);
+    EXPECT_EQ(battle_outcome::CapturedPart({"甲", "乙"}), "「甲」「乙」が捕らえられた。");
+    testing_support::UseShippedTexts(1);
     EXPECT_EQ(battle_outcome::ConquestBound(1), 160);
     EXPECT_EQ(battle_outcome::ConquestBound(2), 200);
     EXPECT_EQ(battle_outcome::ConquestBound(3), 1000);

@@ -1,6 +1,6 @@
 #pragma once
 // A small campaign in memory: the player is kingdom 1; texts "strN" read "<N>" so that a test can
-// see which key a message used.
+// see which key a message used; the named keys read as the shipped Simplified Chinese.
 
 #include <gtest/gtest.h>
 
@@ -30,6 +30,11 @@ inline std::string KeyTexts() {
     std::string text;
     for (int i = 1; i <= 248; ++i)
         text += "str" + std::to_string(i) + "=<" + std::to_string(i) + ">\n";
+    for (const auto& [key, value] : LocalizationManager::Parse(testing_support::ShippedTexts(1))) {
+        bool numbered = key.size() > 3 && key.rfind("str", 0) == 0 &&
+                        key.find_first_not_of("0123456789", 3) == std::string::npos;
+        if (!numbered) text += key + "=" + value + "\n";
+    }
     return text;
 }
 

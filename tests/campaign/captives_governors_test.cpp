@@ -119,7 +119,7 @@ TEST_F(CaptivesTest, FreedEscapingOrRemoved) {
          80,
          500,
          1,
-         {{182, "<69>Ruler2～"}}},
+         {{182, "趁看守不备逃出牢狱，投奔旧主Ruler2～"}}},
         {"clever captive escapes, no ruler: free",
          false,
          2,

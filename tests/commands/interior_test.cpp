@@ -21,8 +21,11 @@ namespace {
 using commands::CommandResult;
 
 constexpr const char* kTexts =
-    "str15=钱不够\nstr16=治安满\nstr18=农业满\nstr40=体力不足\nstr41=农业：\nstr42=经验+\n"
-    "str43=商业：\nstr44=民忠：\nstr45=治安：\nstr46=搜索中，经验+\nstr52=去掠夺\nstr59=谢主公\n";
+    "str15=钱不够\nstr16=治安满\nstr18=农业满\nstr40=体力不足\nreclaimTip=农业：{0}（+{1}）,经验+{"
+    "2}\n"
+    "tradeTip=商业：{0}（+{1}）,经验+{2}\npatrolTip=民忠：{0}（+{1}），经验+{2}\n"
+    "governTip=治安：{0}（+{1}）经验+{2}\nsearchTip=搜索中，经验+{0}～\nstr52=去掠夺\nstr59="
+    "谢主公\n";
 
 enum class Order { Reclaim, Business, Tour, Govern, Search, Plunder, Fete };
 

@@ -54,10 +54,10 @@ TEST_F(MenuFlowTest, EachGroupButtonOpensItsItemsInOrder) {
         const char* title;
         std::vector<std::string> items;
     } groups[] = {
-        {"neizheng", "str135", {"开垦", "招商", "出巡", "治理", "搜索", "交易"}},
-        {"junying", "str136", {"征兵", "分配", "出征", "掠夺", "装备", "卸载"}},
-        {"waijiao", "str137", {"离间", "招揽", "策反", "劝降", "求援", "侦察"}},
-        {"renshi", "str138", {"招降", "流放", "处斩", "运输", "移动", "宴请"}},
+        {"neizheng", "str135", {"kaiken", "zhaoshang", "chuxun", "zhuli", "sousuo", "jiaoyi"}},
+        {"junying", "str136", {"zhengbing", "fenpei", "chuzheng", "lduo", "zhuangbei", "xiezai"}},
+        {"waijiao", "str137", {"lijian", "zhaolan", "cefan", "quanxiang", "qiuyuan", "zhencha"}},
+        {"renshi", "str138", {"zhaoxiang", "liufang", "chuzhan", "yunshu", "yidong", "yanqing"}},
     };
     for (const Group& g : groups) {
         SCOPED_TRACE(g.button);
@@ -82,27 +82,27 @@ TEST_F(MenuFlowTest, EachInteriorItemCarriesOutItsOrderForTheTappedHero) {
         int code;
         std::function<void(const City& before, const City& after, const Hero& guan)> check;
     } items[] = {
-        {"开垦", 0,
+        {"kaiken", 0,
          [](const City& b, const City& a, const Hero&) {
              EXPECT_GT(a.farming, b.farming);
              EXPECT_EQ(a.money, b.money - 50);
          }},
-        {"招商", 1,
+        {"zhaoshang", 1,
          [](const City& b, const City& a, const Hero&) {
              EXPECT_GT(a.business, b.business);
              EXPECT_EQ(a.money, b.money - 50);
          }},
-        {"出巡", 2,
+        {"chuxun", 2,
          [](const City& b, const City& a, const Hero&) {
              EXPECT_GT(a.loyal, b.loyal);
              EXPECT_EQ(a.population, b.population + 100);
          }},
-        {"治理", 3,
+        {"zhuli", 3,
          [](const City& b, const City& a, const Hero&) {
              EXPECT_GT(a.safeguard, b.safeguard);
              EXPECT_EQ(a.money, b.money - 50);
          }},
-        {"搜索", 4,
+        {"sousuo", 4,
          [this](const City& b, const City& a, const Hero& guan) {
              EXPECT_EQ(a.money, b.money);
              auto tasks = store->GetActionTasks(TaskType::kSearch);
@@ -143,13 +143,13 @@ TEST_F(MenuFlowTest, ACityWithNobodyLeftToActRefusesEveryItem) {
         store->UpdateHero(h);
     }
     OpenGroup("neizheng");
-    ui.Click("Top/MenuDialog/Frame/Content/开垦");
+    ui.Click("Top/MenuDialog/Frame/Content/kaiken");
     ui.RunFrames(3);
     EXPECT_FALSE(UI().IsRegistered("ActionDialog"));
     EXPECT_EQ(Toasts(), (std::vector<std::string>{Text("str141")}));
     CloseAll();
     OpenGroup("renshi");
-    ui.Click("Top/MenuDialog/Frame/Content/移动");
+    ui.Click("Top/MenuDialog/Frame/Content/yidong");
     ui.RunFrames(3);
     EXPECT_FALSE(UI().IsRegistered("MapDialog"));
     EXPECT_EQ(Toasts(), (std::vector<std::string>{Text("str141")}));
@@ -157,12 +157,12 @@ TEST_F(MenuFlowTest, ACityWithNobodyLeftToActRefusesEveryItem) {
 
 TEST_F(MenuFlowTest, ItemsOfOtherGroupsOpenTheirDialogOrSayTheOrderIsNotReady) {
     OpenMap();
-    for (const char* item : {"征兵", "出征", "掠夺", "离间", "宴请"}) {
+    for (const char* item : {"zhengbing", "chuzheng", "lduo", "lijian", "yanqing"}) {
         SCOPED_TRACE(item);
-        std::string group = std::string(item) == "征兵" || std::string(item) == "出征" ||
-                                    std::string(item) == "掠夺"
+        std::string group = std::string(item) == "zhengbing" || std::string(item) == "chuzheng" ||
+                                    std::string(item) == "lduo"
                                 ? "junying"
-                                : (std::string(item) == "离间" ? "waijiao" : "renshi");
+                                : (std::string(item) == "lijian" ? "waijiao" : "renshi");
         OpenGroup(group);
         ui.Click(std::string("Top/MenuDialog/Frame/Content/") + item);
         WaitForRows();
@@ -173,7 +173,7 @@ TEST_F(MenuFlowTest, ItemsOfOtherGroupsOpenTheirDialogOrSayTheOrderIsNotReady) {
     }
     // Panels not in the game say so instead of doing nothing.
     OpenGroup("renshi");
-    ui.Click("Top/MenuDialog/Frame/Content/移动");
+    ui.Click("Top/MenuDialog/Frame/Content/yidong");
     ui.RunFrames(3);
     if (!UI().IsRegistered("MapDialog")) {
         EXPECT_EQ(Toasts(), (std::vector<std::string>{Text(commands::kNotAvailableKey)}));
@@ -213,12 +213,12 @@ TEST_F(SubMenuTest, TradeOpensOnlyWithSomethingToTradeAndClosesWhenATradeIsDone)
     struct Row {
         const char* item;
         int money, food;
-        const char* toast;  // "" when the amount dialog opens
+        const char* toast;  // its key; "" when the amount dialog opens
     } rows[] = {
-        {"买入", 4, 100, "没有足够金钱～"},
-        {"买入", 5, 0, ""},
-        {"卖出", 100, 0, "没有粮草可以出售～"},
-        {"卖出", 0, 1, ""},
+        {"mairu", 4, 100, "noMoneyToBuy"},
+        {"mairu", 5, 0, ""},
+        {"maichu", 100, 0, "noFoodToSell"},
+        {"maichu", 0, 1, ""},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.item) + " " + std::to_string(r.money));
@@ -227,7 +227,7 @@ TEST_F(SubMenuTest, TradeOpensOnlyWithSomethingToTradeAndClosesWhenATradeIsDone)
         ui.RunFrames(3);
         EXPECT_EQ(UI().IsRegistered("ChangeDialog"), !*r.toast);
         if (*r.toast) {
-            EXPECT_EQ(Toasts(), (std::vector<std::string>{r.toast}));
+            EXPECT_EQ(Toasts(), (std::vector<std::string>{Text(r.toast)}));
         }
         UI().HidePanel("ChangeDialog");
         ClearToasts();
@@ -243,8 +243,8 @@ TEST_F(SubMenuTest, InvestigationHandsTheHeroToTheMapAndGoesAway) {
     OpenMap();
     MenuDialogScript* inve = OpenSubMenu("InveMenuDialog", 6);
     ASSERT_NE(inve, nullptr);
-    EXPECT_EQ(ui.TextOf("Top/InveMenuDialog/Frame/Content/武将信息"), Text("wujingxinxi"));
-    ui.Click("Top/InveMenuDialog/Frame/Content/城池信息");
+    EXPECT_EQ(ui.TextOf("Top/InveMenuDialog/Frame/Content/wujingxinxi"), Text("wujingxinxi"));
+    ui.Click("Top/InveMenuDialog/Frame/Content/chengchixinxi");
     ui.RunFrames(3);
     EXPECT_TRUE(UI().IsRegistered("MapDialog"));
     EXPECT_FALSE(UI().IsRegistered("InveMenuDialog"));

@@ -55,7 +55,7 @@ class OrdersFlowTest : public screens_test::MapFixture {
 TEST_F(OrdersFlowTest, AMarchFromTheMapScreenIsStoredAsATask) {
     OpenMap();
     SelectCity(2);  // 北平, next to 蓟 of kingdom 2
-    Order("junying", "出征");
+    Order("junying", "chuzheng");
     auto* list = Panel<ActionDialogScript>("ActionDialog");
     ASSERT_NE(list, nullptr);
     Hero zhang = HeroNamed("张飞");
@@ -95,7 +95,7 @@ TEST_F(OrdersFlowTest, CaptivesAreWonOverExiledAndExecuted) {
     SelectCity(1);
 
     // Win over: the captive list, then the persuader.
-    Order("renshi", "招降");
+    Order("renshi", "zhaoxiang");
     auto* captives = Panel<ActionDialogScript>("CaptureDialog");
     ASSERT_NE(captives, nullptr);
     ASSERT_EQ(captives->Count, 3);
@@ -116,7 +116,7 @@ TEST_F(OrdersFlowTest, CaptivesAreWonOverExiledAndExecuted) {
 
     // Exile and execution act at once; the persuader's order above used the only other hero,
     // so the ruler must still be able to act for the menu to open.
-    Order("renshi", "流放");
+    Order("renshi", "liufang");
     captives = Panel<ActionDialogScript>("CaptureDialog");
     ASSERT_NE(captives, nullptr);
     TapRow(captives->Scroll.Get(), RowIndexOf(captives, pang));
@@ -129,7 +129,7 @@ TEST_F(OrdersFlowTest, CaptivesAreWonOverExiledAndExecuted) {
     UI().HidePanel("ActionDetialDialog");
     Settle();
 
-    Order("renshi", "处斩");
+    Order("renshi", "chuzhan");
     captives = Panel<ActionDialogScript>("CaptureDialog");
     ASSERT_NE(captives, nullptr);
     TapRow(captives->Scroll.Get(), RowIndexOf(captives, xu));
@@ -150,7 +150,7 @@ TEST_F(OrdersFlowTest, ASolicitationIsLeftAndTheNextMonthResolvesIt) {
     Hero zhangLiao = HeroNamed("张辽");
     OpenMap();
     SelectCity(1);
-    Order("waijiao", "招揽");
+    Order("waijiao", "zhaolan");
     auto* heroes = Panel<ActionDialogScript>("ActionDialog");
     ASSERT_NE(heroes, nullptr);
     TapRow(heroes->Scroll.Get(), RowIndexOf(heroes, guan.id));

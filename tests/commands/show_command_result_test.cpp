@@ -57,7 +57,7 @@ TEST_F(ShowCommandResultTest, EachKindShowsItsTextAndRefreshesOnlyWhenDone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
         // The key is looked up when the result is shown, in the language in use then.
-        LocalizationManager::UseText(1, "str40=行动力不足\nstr62=援军到达\n");
+        LocalizationManager::UseText(1, "str40=行动力不足\nstr62=援军到达\nspeakerName={0}：\n");
         refreshes.clear();
         commands::ShowCommandResult(c.result);
         ui.RunFrames(2);

@@ -376,7 +376,7 @@ TEST_F(TransferFromTheMapTest, ConscriptionEndToEnd) {
     ui.Click("Mid/GamePanel/junying");
     ui.RunFrames(3);
     ui.RunSeconds(0.4);
-    ui.Click("Top/MenuDialog/Frame/Content/征兵");
+    ui.Click("Top/MenuDialog/Frame/Content/zhengbing");
     ui.RunFrames(3);
     WaitForRows();
     auto* list = Panel<ActionDialogScript>("ActionDialog");

@@ -392,7 +392,7 @@ TEST_F(TransferRulesTest, MapChoicesRefusedAndAcceptedPerPurpose) {
         {"move to another own city", kMapMove, 1, 2, MapNext::OpenMoveList, ""},
         {"move to an enemy neighbour", kMapMove, 1, 3, MapNext::Stay, "str154"},
         {"move to an unowned city", kMapMove, 1, 4, MapNext::Stay, "str154"},
-        {"march on an own city", kMapMarch, 1, 2, MapNext::Stay, "请选择敌方城池～"},
+        {"march on an own city", kMapMarch, 1, 2, MapNext::Stay, "pickEnemyCity"},
         {"march on a city that is no neighbour", kMapMarch, 1, 5, MapNext::Stay, "str188"},
         {"march on an enemy neighbour", kMapMarch, 1, 3, MapNext::MarchStored, "str187"},
         {"march on an unowned neighbour", kMapMarch, 1, 4, MapNext::MarchStored, "str187"},
@@ -460,7 +460,7 @@ TEST_F(TransferRulesTest, AMarchTargetUnderAStoredAttackBetweenTheSameTwoCitiesI
 }
 
 TEST_F(TransferRulesTest, TransportStoresItsPayloadAndTakesTheGoods) {
-    EXPECT_EQ(Key(CheckTransportAmounts(0, 0, 0)), "押运物资不能为空～");
+    EXPECT_EQ(Key(CheckTransportAmounts(0, 0, 0)), "transportEmpty");
     EXPECT_TRUE(CheckTransportAmounts(0, 1, 0).done());
     City c;
     c.money = -5;

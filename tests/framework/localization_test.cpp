@@ -20,6 +20,19 @@ TEST(LocalizationParse, LinesAndEqualsSigns) {
     EXPECT_EQ(cr.at("k"), "v\r");  // the carriage return stays with the value
 }
 
+TEST(LocalizationFormat, PutsEachArgumentWhereTheLanguageWantsIt) {
+    LocalizationManager::UseText(3, "day={0}日目\nswap={1}が{0}を\nraw={0}と{{1}}\nnone=甲\n");
+    const auto& loc = LocalizationManager::GetInstance();
+    EXPECT_EQ(loc.Format("day", {"12"}), "12日目");
+    EXPECT_EQ(loc.Format("swap", {"城", "兵"}), "兵が城を");
+    EXPECT_EQ(loc.Format("swap", {"{1}", "x"}), "xが{1}を");  // an argument is not read again
+    EXPECT_EQ(loc.Format("swap", {"城"}), "{1}が城を");       // a missing argument stays marked
+    EXPECT_EQ(loc.Format("raw", {"a"}), "aと{{1}}");
+    EXPECT_EQ(loc.Format("none", {"a"}), "甲");
+    EXPECT_EQ(loc.Format("absent", {"a"}), "");
+    LocalizationManager::Reset();
+}
+
 TEST(LocalizationCodes, ResourceAndSuffixByCode) {
     struct Case {
         int code;

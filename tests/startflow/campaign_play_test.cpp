@@ -184,7 +184,7 @@ TEST_F(CampaignFlow, NewCampaignMarchMonthDefenceSaveAndLoad) {
     const City beforeOrders = *store->GetCityDetial(source);
     ui->Click("neizheng");
     Opened("MenuDialog");
-    Tap("Top/MenuDialog/Frame/Content/开垦");
+    Tap("Top/MenuDialog/Frame/Content/kaiken");
     TapFirstRows(1);
     ASSERT_TRUE(Until([&] { return !Tip("ActionDetialDialog").empty(); }));
     EXPECT_GT(store->GetCityDetial(source)->farming, beforeOrders.farming);
@@ -198,7 +198,7 @@ TEST_F(CampaignFlow, NewCampaignMarchMonthDefenceSaveAndLoad) {
     std::vector<int> attackers;
     ui->Click("junying");
     Opened("MenuDialog");
-    Tap("Top/MenuDialog/Frame/Content/出征");
+    Tap("Top/MenuDialog/Frame/Content/chuzheng");
     ASSERT_TRUE(Until([&] {
         auto* d = UIManager::GetInstance().GetPanel<ActionDialogScript>("ActionDialog");
         return d && d->Count != 100;

@@ -97,7 +97,7 @@ TEST_F(CustomHeroScreens, CreatingAHeroThroughTheKeyboardAndTheReward) {
         ui->Click("Top/KeyBoard/Board/SwitchBtn");
         firsts.push_back(ui->TextOf("Top/KeyBoard/Board/Keys/Key0"));
     }
-    EXPECT_EQ(firsts, (std::vector<std::string>{"梁", "咬", "誠", "白", "构", "刘"}));
+    EXPECT_EQ(firsts, (std::vector<std::string>{"梁", "咬", "诚", "白", "远", "刘"}));
     EXPECT_EQ(Panel<KeyBoardScript>("KeyBoard")->point, 0);
     ui->Click("Top/KeyBoard/Board/CloseButton");
     ASSERT_TRUE(WaitGone("KeyBoard"));

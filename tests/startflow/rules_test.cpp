@@ -105,7 +105,9 @@ TEST(RulerChoice, TheSummarySumsTheRulersCities) {
 
 TEST(SlotList, CaptionShowsRulerLevelAndDate) {
     LocalizationManager::UseText(
-        1, "str129=君主\nstr241=【简单】\nstr242=【普通】\nstr243=【困难】\nslotTime=时间：\n");
+        1,
+        "str129=君主\nstr241=【简单】\nstr242=【普通】\nstr243=【困难】\nslotTime=时间：\n"
+        "labelled={0}：{1}\nyearMonth={0}年{1}月\n");
     King k;
     k.kingname = "刘备";
     k.year = 185;
@@ -187,15 +189,16 @@ TEST(KeyBoard, SixPagesOfFortyFiveCharactersInTheLanguagesOwnForms) {
     };
     for (const Case& c : {Case{1, "刘", "范"}, Case{0, "劉", "范"}, Case{3, "劉", "范"}}) {
         SCOPED_TRACE(c.code);
-        LocalizationManager::UseText(c.code, "");
-        std::set<std::string> firsts;
+        testing_support::UseShippedTexts(c.code);
+        std::set<std::string> all;  // no key twice, on one page or across pages
         for (int p = 0; p < custom_heroes::kPageCount; ++p) {
             auto keys = custom_heroes::PageCharacters(p);
             ASSERT_EQ(keys.size(), 45u) << p;
-            for (const auto& k : keys) EXPECT_EQ(characters::Count(k), 1u) << p << " " << k;
-            firsts.insert(keys.front());
+            for (const auto& k : keys) {
+                EXPECT_EQ(characters::Count(k), 1u) << p << " " << k;
+                EXPECT_TRUE(all.insert(k).second) << "page " << p << " repeats " << k;
+            }
         }
-        EXPECT_EQ(firsts.size(), 6u);
         EXPECT_EQ(custom_heroes::PageCharacters(0).front(), c.first);
         EXPECT_EQ(custom_heroes::PageCharacters(2)[4], c.fan);
         EXPECT_EQ(custom_heroes::PageCharacters(5).back(), "哈");
@@ -203,12 +206,14 @@ TEST(KeyBoard, SixPagesOfFortyFiveCharactersInTheLanguagesOwnForms) {
         EXPECT_EQ(custom_heroes::PageCharacters(-1), custom_heroes::PageCharacters(0));
     }
     // Japanese keys in Japanese forms, Traditional ones in Traditional forms.
-    LocalizationManager::UseText(3, "");
+    testing_support::UseShippedTexts(3);
     EXPECT_EQ(custom_heroes::PageCharacters(4)[2], "戦");
-    LocalizationManager::UseText(0, "");
+    testing_support::UseShippedTexts(0);
     EXPECT_EQ(custom_heroes::PageCharacters(4)[2], "戰");
-    LocalizationManager::UseText(1, "");
+    EXPECT_EQ(custom_heroes::PageCharacters(3)[5], "壯");
+    testing_support::UseShippedTexts(1);
     EXPECT_EQ(custom_heroes::PageCharacters(4)[2], "战");
+    EXPECT_EQ(custom_heroes::PageCharacters(3)[5], "壮");  // Simplified on every page
 }
 
 TEST(KeyBoard, SixSwitchesReturnToTheFirstPage) {

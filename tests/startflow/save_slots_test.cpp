@@ -125,7 +125,7 @@ TEST_F(SlotTest, LoadingBringsBackTheSavedCampaignExactly) {
 
     King loaded;
     SlotOutcome out = save_slots::LoadSlot(*store, *store->GetKing(3), &loaded);
-    ASSERT_TRUE(out.done) << out.toastText;
+    ASSERT_TRUE(out.done) << out.toastKey;
 
     // Every table as saved, except the pending notices, which a snapshot does not hold.
     std::string now = Digest(false);
@@ -219,7 +219,7 @@ TEST_F(SlotTest, AFileThatCannotBeWrittenChangesNothing) {
     std::string before = Digest();
     SlotOutcome out = save_slots::Save(*store, 5);
     EXPECT_FALSE(out.done);
-    EXPECT_EQ(out.toastText, save_slots::kSaveFailed);
+    EXPECT_EQ(out.toastKey, save_slots::kSaveFailed);
     EXPECT_EQ(Digest(), before);
     EXPECT_FALSE(store->GetKing(5));
 }
@@ -276,7 +276,7 @@ TEST_F(SlotTest, ABadSnapshotLeavesTheRunningCampaignAsItWas) {
         if (c.file) WriteFile(dir.File("history_3.json"), *c.file);
         SlotOutcome out = save_slots::LoadSlot(*store, *store->GetKing(3));
         EXPECT_FALSE(out.done);
-        EXPECT_EQ(out.toastText, save_slots::kUnreadableSlot);
+        EXPECT_EQ(out.toastKey, save_slots::kUnreadableSlot);
         EXPECT_EQ(Digest(), before);
     }
     // And the good file still loads, as does one written before saves carried a digest.
@@ -302,7 +302,7 @@ TEST_F(SlotTest, ASaveWhoseRowFailsKeepsThePreviousSave) {
     const std::string before = Digest();
     SlotOutcome out = save_slots::Save(*store, 3);
     EXPECT_FALSE(out.done);
-    EXPECT_EQ(out.toastText, save_slots::kSaveFailed);
+    EXPECT_EQ(out.toastKey, save_slots::kSaveFailed);
     EXPECT_EQ(ReadFile(dir.File("history_3.json")), oldFile);
     EXPECT_EQ(Digest(), before);
     for (const auto& e : std::filesystem::directory_iterator(dir.Path()))

@@ -243,7 +243,7 @@ TEST_F(StartFlow, SlotsThatCannotBeLoadedSaySoAndChangeNothing) {
     ui->Click("Bot/StartPanel/RestartBtn");
     ui->RunSeconds(0.4);
     ui->Click("Top/HistoryDialog/Frame/Slot5");  // no row
-    EXPECT_TRUE(ToastShown(save_slots::kInvalidSlot));
+    EXPECT_TRUE(ToastShown(LocalizationManager::GetInstance().Text(save_slots::kInvalidSlot)));
     EXPECT_FALSE(Registered("CheckingDialog"));
 
     for (const char* slot : {"Slot2", "Slot4"}) {
@@ -258,7 +258,8 @@ TEST_F(StartFlow, SlotsThatCannotBeLoadedSaySoAndChangeNothing) {
         ui->Click("Top/CheckingDialog/Frame/OKButton");
         ASSERT_TRUE(Until([&] {
             for (const auto& t : Toasts())
-                if (t == save_slots::kUnreadableSlot) return true;
+                if (t == LocalizationManager::GetInstance().Text(save_slots::kUnreadableSlot))
+                    return true;
             return false;
         }));
         ASSERT_TRUE(WaitGone("FadOut"));

@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "engine/core/file_io.h"
+#include "framework/localization_manager.h"
+
 namespace testing_support {
 
 std::unique_ptr<DataService> MemoryStore() {
@@ -19,6 +22,19 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
+}
+
+std::string ShippedTexts(int languageCode) {
+    std::filesystem::path file =
+        std::filesystem::path(TAVROSK_TEST_ASSETS) / "Language" /
+        (std::string(LocalizationManager::ResourceFor(languageCode)) + ".txt");
+    std::string text = engine::ReadWholeFile(file.string()).value_or("");
+    if (text.empty()) throw std::runtime_error(file.string() + ": cannot read the texts");
+    return text;
+}
+
+void UseShippedTexts(int languageCode) {
+    LocalizationManager::UseText(languageCode, ShippedTexts(languageCode));
 }
 
 Hero MakeHero(const std::string& name, int country, int city, int strength) {

@@ -23,6 +23,13 @@ class TempDir {
     std::string path_;
 };
 
+// The shipped language file of `languageCode` (1 Simplified Chinese, 0 Traditional, 3
+// Japanese) as it stands; throws when it cannot be read.
+std::string ShippedTexts(int languageCode);
+// Makes the shipped language file of `languageCode` (1 Simplified Chinese, 0 Traditional, 3
+// Japanese) the text table, as the game would load it.
+void UseShippedTexts(int languageCode);
+
 Hero MakeHero(const std::string& name, int country, int city, int strength = 50);
 City MakeCity(const std::string& name, int country, const std::string& round = "");
 

@@ -12,8 +12,8 @@ namespace fs = std::filesystem;
 namespace text_check {
 
 const std::vector<std::string>& CodeFolders() {
-    static const std::vector<std::string> folders = {"campaign", "commands",  "battle",
-                                                     "screens",  "framework", "data"};
+    static const std::vector<std::string> folders = {"campaign",  "commands", "battle", "screens",
+                                                     "framework", "data",     "host",   "app"};
     return folders;
 }
 
@@ -37,7 +37,12 @@ std::vector<fs::path> FilesUnder(const fs::path& dir, const std::vector<std::str
 
 void ScanCodeFile(const fs::path& file, const fs::path& root, std::vector<KeyUse>& out) {
     static const std::regex numbered("\"(str[0-9]+)\"");
-    static const std::regex named("GetValue\\s*\\(\\s*\"([^\"\\\\]*)\"");
+    // The first argument of the lookups when it is a whole literal (not the start of a key built
+    // at run time): GetValue, Text and Format of the text table and the short wrappers the
+    // sources define around them.
+    static const std::regex named(
+        "\\b(?:GetValue|Text|Txt|T|Format|Fmt|F|Line|RefusedKey|PageText)"
+        "\\s*\\(\\s*\"([A-Za-z][A-Za-z0-9_]*)\"\\s*[,)]");
     std::ifstream in(file);
     std::string text;
     int line = 0;

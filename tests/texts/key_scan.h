@@ -18,8 +18,9 @@ struct KeyUse {
 const std::vector<std::string>& CodeFolders();
 
 // Scans the .cpp and .h files under `root`/<folder> for every folder of CodeFolders():
-// string literals that are a key of the form "str<number>", and the literal argument of
-// GetValue("...") calls (named keys such as "kaiken"). Missing folders are skipped.
+// string literals that are a key of the form "str<number>", and a whole literal first argument
+// of GetValue, Text, Format and their wrappers (T, Txt, Fmt, F, Line, RefusedKey, PageText):
+// named keys such as "kaiken". Missing folders are skipped.
 std::vector<KeyUse> ScanCodeKeys(const std::filesystem::path& root);
 
 // Scans the JSON layouts under `assets`/Panels and `assets`/Prefabs for the "key" of every

@@ -91,13 +91,15 @@ TEST(KeyScan, FindsNumberedAndNamedKeysInCodeOnly) {
     Write(root / "commands/interior.cpp",
           "ShowToast(Text(\"str15\"));\n"
           "auto label = loc.GetValue( \"kaiken\" );\n"
-          "int strength = hero.strength; const char* s = \"strength\"; auto t = \"str12x\";\n");
+          "int strength = hero.strength; const char* s = \"strength\"; auto t = \"str12x\";\n"
+          "tip = loc.Format(\"battleDay\", {n}) + T( \"pickEnemyCity\" ) + Text(\"str\" + n);\n");
     Write(root / "battle/sub/rule.h",
           "constexpr const char* kWeather[] = {\"str172\", \"str173\"};\n");
     Write(root / "tools/gen.cpp", "\"str900\"\n");      // not game code
     Write(root / "screens/notes.txt", "\"str901\"\n");  // not a source file
     auto uses = ScanCodeKeys(root);
-    EXPECT_EQ(Keys(uses), (std::set<std::string>{"str15", "kaiken", "str172", "str173"}));
+    EXPECT_EQ(Keys(uses), (std::set<std::string>{"str15", "kaiken", "battleDay", "pickEnemyCity",
+                                                 "str172", "str173"}));
     for (const auto& u : uses) {
         if (u.key == "kaiken") {
             EXPECT_EQ(u.file, "commands/interior.cpp");

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "data/save_slots.h"
 #include "texts/font_coverage.h"
 #include "texts/key_scan.h"
 #include "texts/text_resource.h"
@@ -114,6 +115,16 @@ TEST(LanguageResources, HoldEveryKeyTheCodeAndLayoutsUse) {
             EXPECT_TRUE(parsed.texts.count(use.key))
                 << use.file << (use.line ? ":" + std::to_string(use.line) : "") << " uses '"
                 << use.key << "', missing from " << Where(name, 0);
+        }
+    }
+}
+
+// Keys the code keeps in constants rather than at the lookup.
+TEST(LanguageResources, HoldTheKeysKeptInConstants) {
+    for (const char* key :
+         {save_slots::kInvalidSlot, save_slots::kUnreadableSlot, save_slots::kSaveFailed}) {
+        for (const auto& [name, parsed] : Resources()) {
+            EXPECT_TRUE(parsed.texts.count(key)) << Where(name, 0) << " lacks '" << key << "'";
         }
     }
 }
