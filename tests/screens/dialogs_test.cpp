@@ -137,7 +137,7 @@ TEST_F(CityInfoTest, ShowsTheEnemyCityLikeTheMapPanel) {
     EXPECT_EQ(ui.TextOf(f + "CityFarming"), Text("str144") + " 400/1200")
         << "farming against its own limit";
     EXPECT_EQ(ui.TextOf(f + "CityBusiness"), Text("str143") + " 300/900");
-    EXPECT_EQ(ui.TextOf(f + "CityStatus"), "状态 0");
+    EXPECT_EQ(ui.TextOf(f + "CityStatus"), Text("str148")) << "the status by its name";
     EXPECT_EQ(ui.TextOf(f + "CityKing"), "君主 -曹操");
 
     struct Row {

@@ -12,8 +12,9 @@ namespace fs = std::filesystem;
 namespace text_check {
 
 const std::vector<std::string>& CodeFolders() {
-    static const std::vector<std::string> folders = {"campaign",  "commands", "battle", "screens",
-                                                     "framework", "data",     "host",   "app"};
+    static const std::vector<std::string> folders = {"campaign", "commands",  "battle",
+                                                     "screens",  "month_end", "framework",
+                                                     "data",     "host",      "app"};
     return folders;
 }
 
