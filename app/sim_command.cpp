@@ -48,7 +48,25 @@ struct PlayerStats {
     int unifiedMonth = 0;             // months run when every city was the player's (0: never)
     std::string fallen;               // the date the realm fell, or empty
     std::vector<std::string> faults;  // battles that could not be fought
+    db::Json battleLog = db::Json::array();  // each battle's sides and who won (for --json)
 };
+
+// A side of a battle as it marched out: who, in which arm, how experienced, how many soldiers.
+db::Json SideJson(DataService& store, const std::vector<int>& heroIds) {
+    db::Json side = db::Json::array();
+    for (int id : heroIds) {
+        std::optional<Hero> h = store.GetHero(id);
+        if (!h) continue;
+        side.push_back({{"id", h->id},
+                        {"name", h->name.value_or("")},
+                        {"arm", h->arm},
+                        {"lv", h->lv},
+                        {"strength", h->strength},
+                        {"wit", h->wit},
+                        {"soldiers", h->soldiers}});
+    }
+    return side;
+}
 
 void Usage(std::FILE* out) {
     std::fprintf(
@@ -174,6 +192,9 @@ bool PlayerChain(DataService& store, Rng& rng, PlayerStats& stats, bool beforeMo
         std::optional<month_end::Defence> defence = month_end::NextDefence(store);
         if (!defence) break;
         if (defence->NeedsDefenders()) month_end::ChooseFirstDefenders(store, *defence);
+        db::Json logged = {{"date", date},
+                           {"attackers", SideJson(store, defence->battle.attHeroId)},
+                           {"defenders", SideJson(store, defence->battle.deffHeroId)}};
         HeadlessBattle fought;
         try {
             fought = FightHeadless(store, rng, defence->task);
@@ -184,6 +205,8 @@ bool PlayerChain(DataService& store, Rng& rng, PlayerStats& stats, bool beforeMo
             continue;
         }
         ++stats.battles;
+        logged["attackerWon"] = fought.outcome.kind != OutcomeKind::DeffGameWin;
+        stats.battleLog.push_back(std::move(logged));
         if (fought.outcome.kind == OutcomeKind::DeffGameWin) {
             ++stats.won;
         } else {
@@ -370,7 +393,8 @@ int RunSimCommand(int argc, char** argv) {
                                  {"citiesLost", player.citiesLost},
                                  {"rulersLost", player.rulersLost},
                                  {"fallen", player.fallen},
-                                 {"unifiedAfterMonths", player.unifiedMonth}};
+                                 {"unifiedAfterMonths", player.unifiedMonth},
+                                 {"battleLog", player.battleLog}};
             std::ofstream out(*o.json, std::ios::binary);
             out << run.dump(1) << "\n";
             if (!out) {
