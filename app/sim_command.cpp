@@ -205,6 +205,13 @@ bool PlayerChain(DataService& store, Rng& rng, PlayerStats& stats, bool beforeMo
             continue;
         }
         ++stats.battles;
+        // What each side kept: a hero's soldiers once the battle and its outcome are written.
+        for (const char* side : {"attackers", "defenders"}) {
+            for (auto& h : logged[side]) {
+                std::optional<Hero> now = store.GetHero(h["id"].get<int>());
+                h["soldiersAfter"] = now ? now->soldiers : 0;
+            }
+        }
         logged["attackerWon"] = fought.outcome.kind != OutcomeKind::DeffGameWin;
         stats.battleLog.push_back(std::move(logged));
         if (fought.outcome.kind == OutcomeKind::DeffGameWin) {
