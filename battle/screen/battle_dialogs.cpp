@@ -18,6 +18,14 @@ std::string Txt(const std::string& key) {
 }
 }  // namespace
 
+std::string PlanDialogScript::ShownName(const Plan& plan) {
+    if (plan.id != 0)
+        if (auto text =
+                LocalizationManager::GetInstance().GetValue("plan" + std::to_string(plan.id)))
+            return *text;
+    return plan.name.value_or("");
+}
+
 void PlanDialogScript::InitData(const std::vector<Plan>& plans, const Piece& piece,
                                 const Rule& rule, int weather) {
     plans_ = plans;
@@ -29,7 +37,7 @@ void PlanDialogScript::InitData(const std::vector<Plan>& plans, const Piece& pie
         engine::GameObject* item = engine::Resources::Instantiate("Prefabs/PlanItem", content);
         if (!item) return;
         item->SetName(plan.name.value_or(""));
-        std::string label = plan.name.value_or("");
+        std::string label = ShownName(plan);
         if (plan.id != 0)
             label +=
                 " " + std::to_string(std::min(rule.PlanPecent(piece, weather, plan), 100)) + "%";

@@ -18,6 +18,10 @@ class Rule;
 class PlanDialogScript : public DialogScript {
   public:
     using Listener = std::function<void(const Plan&)>;
+    // The name a player reads: the text "plan<id>" of the display language, so that the
+    // catalogue keeps one copy of each name; the record's own name where there is no such text
+    // (the inspection, a stratagem the language files do not know).
+    static std::string ShownName(const Plan& plan);
     void InitData(const std::vector<Plan>& plans, const Piece& piece, const Rule& rule,
                   int weather);
     void SetOnClickListener(Listener action) { listener = std::move(action); }

@@ -635,7 +635,7 @@ int PlayingPanel::Attack(CellScript* cell, PieceScript* att, int hurt,
     fx->Rect().anchorMin = fx->Rect().anchorMax = {0, 0};
     fx->Rect().anchoredPosition = CellCentre(def->x, def->y);
     anim->attackPiece = ap;
-    anim->SetHurt(plan ? plan->name.value_or("") : "", -out.shownHurt);
+    anim->SetHurt(plan ? PlanDialogScript::ShownName(*plan) : "", -out.shownHurt);
     anim->SetSpeed(static_cast<float>(speed_));
     anim->Play();
     return out.result;

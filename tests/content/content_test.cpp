@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "content_checker.h"
+#include "framework/localization_manager.h"
 #include "support/test_db.h"
 #include "tools/packaged_db/packaged_db.h"
 
@@ -123,6 +124,30 @@ TEST(PackagedDatabase, HoldsTheFiveTablesAndTheCommittedCatalogue) {
         << Join(content::CheckPlans(plans, TAVROSK_PLAN_SOURCE));
     auto faults = content::CheckPackagedDb(database, "TavroskDB.db", plans);
     EXPECT_TRUE(faults.empty()) << Join(faults);
+}
+
+// Each stratagem shows by its id from the language files: the Simplified text is the
+// catalogue's own name, and the other two languages have their own forms.
+TEST(PackagedDatabase, EveryStratagemHasItsNameInTheThreeLanguages) {
+    const auto zh = LocalizationManager::Parse(testing_support::ShippedTexts(1));
+    const auto hk = LocalizationManager::Parse(testing_support::ShippedTexts(0));
+    const auto jp = LocalizationManager::Parse(testing_support::ShippedTexts(3));
+    auto plans = CommittedPlans();
+    ASSERT_FALSE(plans.empty());
+    for (const Plan& p : plans) {
+        const std::string key = "plan" + std::to_string(p.id);
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(zh.count(key) && hk.count(key) && jp.count(key));
+        EXPECT_EQ(zh.at(key), p.name.value_or(""));
+    }
+    // Simplified-only forms the other languages must not show.
+    for (const char* key : {"plan3", "plan4", "plan9", "plan10", "plan13", "plan14", "plan16",
+                            "plan17", "plan23", "plan24", "plan25", "plan26"}) {
+        EXPECT_NE(hk.at(key), zh.at(key)) << key;
+        EXPECT_NE(jp.at(key), zh.at(key)) << key;
+    }
+    EXPECT_FALSE(zh.count("plan" + std::to_string(plans.size() + 1)))
+        << "a name for a stratagem the catalogue does not hold";
 }
 
 // A broken copy of the plain variant: the change, which file it touches, and the words that
