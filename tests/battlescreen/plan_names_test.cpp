@@ -25,7 +25,7 @@ TEST(PlanNames, ShownInTheDisplayLanguageByIdAndTheRecordNameOtherwise) {
     };
     for (const Case& c :
          {Case{1, 3, "火计", "火计"}, Case{0, 3, "火计", "火計"}, Case{3, 3, "火计", "火計"},
-          Case{3, 13, "决堤", "決壊"}, Case{0, 26, "冲车", "衝車"}, Case{3, 0, "调查", "调查"},
+          Case{3, 13, "决堤", "決壊"}, Case{0, 26, "冲阵", "衝陣"}, Case{3, 0, "调查", "调查"},
           Case{3, 99, "新计", "新计"}}) {
         SCOPED_TRACE(std::to_string(c.language) + " " + std::to_string(c.id));
         testing_support::UseShippedTexts(c.language);

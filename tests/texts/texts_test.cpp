@@ -212,6 +212,33 @@ TEST(LongTexts, PresentPlainAndShapedForTheirScreens) {
     }
 }
 
+// Forms that belong to another language: the Taiwan 裡 in Hong Kong texts, Chinese quotation
+// marks and the Chinese wave dash in Japanese ones.
+TEST(LanguageResources, EachLanguageWritesInItsOwnForms) {
+    struct Rule {
+        std::string suffix;
+        std::string form;
+        std::string instead;
+    };
+    const std::vector<Rule> rules = {
+        {"hk", "裡", "裏"}, {"jp", "“", "「"}, {"jp", "”", "」"}, {"jp", "～", "nothing or 。"}};
+    std::vector<std::pair<std::string, std::string>> files;  // resource name, language suffix
+    for (const auto& lang : kLanguages) files.push_back({lang.resource, lang.suffix});
+    for (const auto& lt : LongTextFiles()) files.push_back({lt.name, lt.suffix});
+    for (const auto& [name, suffix] : files) {
+        auto content = ReadFile(ResourceFile(name).string());
+        if (!content) continue;  // reported by the other checks
+        std::istringstream lines(*content);
+        std::string line;
+        for (int n = 1; std::getline(lines, line); ++n) {
+            for (const Rule& r : rules) {
+                if (r.suffix == suffix && line.find(r.form) != std::string::npos)
+                    ADD_FAILURE() << Where(name, n) << ": '" << r.form << "', write " << r.instead;
+            }
+        }
+    }
+}
+
 TEST(Fonts, TheFaceOfEachLanguageDrawsEveryShippedCharacter) {
     std::map<std::string, std::unique_ptr<FontFace>> faces;
     auto faceFor = [&](const std::string& suffix) -> FontFace* {

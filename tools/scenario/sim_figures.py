@@ -26,7 +26,7 @@ import subprocess
 import sys
 
 MONTHS = 240
-ARMS = {1: "infantry", 2: "archers", 3: "navy", 4: "cavalry", 5: "strategists", 6: "chariots"}
+ARMS = {1: "infantry", 2: "archers", 3: "navy", 4: "cavalry", 5: "strategists", 6: "heavy cavalry"}
 
 
 def run(tavrosk, work, name, args):
