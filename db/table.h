@@ -150,9 +150,20 @@ class Query {
     std::string order_;
 };
 
+// The record type's key field; a type whose table has none is refused with a clear error
+// instead of reaching a statement that names no column.
+template <class R>
+const Field<R>& KeyOf(const char* operation) {
+    const auto* key = R::Fields().Key();
+    if (!key)
+        throw Error("table " + Quote(R::Fields().tableName) + " has no key: cannot " + operation +
+                    " a row by its key");
+    return *key;
+}
+
 template <class R>
 std::optional<R> FindByKey(Database& db, int key) {
-    return Query<R>(db).Where(Quote(R::Fields().Key()->name) + " = ?", {Int(key)}).First();
+    return Query<R>(db).Where(Quote(KeyOf<R>("find").name) + " = ?", {Int(key)}).First();
 }
 
 // Inserts the record. An auto-increment key is left to the database and the new number is
@@ -191,7 +202,7 @@ int Insert(Database& db, R& r) {
 template <class R>
 int Update(Database& db, const R& r) {
     const auto& t = R::Fields();
-    const auto* key = t.Key();
+    const auto* key = &KeyOf<R>("update");
     static const std::string sql = [&t, key] {
         std::string sets;
         for (const auto& f : t.fields) {
@@ -215,7 +226,7 @@ int Update(Database& db, const R& r) {
 template <class R>
 int Delete(Database& db, const R& r) {
     const auto& t = R::Fields();
-    const auto* key = t.Key();
+    const auto* key = &KeyOf<R>("delete");
     static const std::string sql =
         "delete from " + Quote(t.tableName) + " where " + Quote(key->name) + " = ?";
     return db.Run(sql, {FieldValue(r, *key)});

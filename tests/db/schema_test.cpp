@@ -103,4 +103,40 @@ TEST(Transactions, UncommittedWorkIsRolledBackAndNestingWorks) {
     EXPECT_FALSE(conn.InTransaction());
 }
 
+// A record type whose table has no key: rows can be added, but nothing can be found, rewritten
+// or deleted by a key it does not have.
+struct Note {
+    int page = 0;
+    std::optional<std::string> text;
+    static const db::FieldTable<Note>& Fields() {
+        static const db::FieldTable<Note> t{
+            "Note", {db::IntField("page", &Note::page), db::TextField("text", &Note::text)}};
+        return t;
+    }
+};
+
+TEST(Statements, ARecordWithoutAKeyIsRefusedByKeyedOperations) {
+    db::Database conn(":memory:");
+    db::CreateTable<Note>(conn);
+    Note n;
+    n.page = 3;
+    n.text = "first";
+    EXPECT_EQ(db::Insert(conn, n), 1);  // the row number, as there is no key to return
+    n.text = "second";
+    auto refusedWith = [](auto op) {
+        try {
+            op();
+        } catch (const db::Error& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    for (const std::string& what :
+         {refusedWith([&] { db::Update(conn, n); }), refusedWith([&] { db::Delete(conn, n); }),
+          refusedWith([&] { (void)db::FindByKey<Note>(conn, 1); })}) {
+        EXPECT_NE(what.find("\"Note\" has no key"), std::string::npos) << what;
+    }
+    EXPECT_EQ(conn.ScalarInt("select count(*) from \"Note\" where \"text\" = 'first'"), 1);
+}
+
 }  // namespace
