@@ -4,6 +4,7 @@
 
 #include "campaign/task_mgr.h"
 #include "data/data_service.h"
+#include "data/hero_level.h"
 #include "db/database.h"
 #include "framework/localization_manager.h"
 #include "framework/random.h"
@@ -52,23 +53,11 @@ void AddDataTask(DataService& store, int type, int heroId, int cityId) {
     TaskMgr::AddTask(store, task);
 }
 
-}  // namespace
-
-void GainExp(Hero& hero, int gain) {
-    hero.exp += gain;
-    if (hero.exp > 100) {
-        hero.exp = 0;
-        if (hero.lv < kMaxLevel) hero.lv += 1;
-    }
-}
-
-namespace {
-
 // The end that commerce, tour and govern share: the experience draw (after the order's own
 // draws), the hero used up, and the city and hero written together. Returns the experience.
 int FinishCityOrder(DataService& store, Rng& rng, Hero& hero, const City& city) {
     int g = rng.Range(0, 10);
-    GainExp(hero, g);
+    hero_level::GainExp(hero, g);
     UseUp(hero);
     db::Transaction t(store.Db());
     store.UpdateCity(city);
@@ -98,7 +87,7 @@ CommandResult Reclaim(DataService& store, Rng& rng, int heroId, int cityId) {
     city.money -= kOrderCost;
     UseUp(hero);
     int g = rng.Range(0, 10);
-    GainExp(hero, g);
+    hero_level::GainExp(hero, g);
     {
         db::Transaction t(store.Db());
         store.UpdateCity(city);
@@ -114,9 +103,8 @@ CommandResult CanvassBusiness(DataService& store, Rng& rng, int heroId, int city
     if (!s.ok()) return Missing();
     Hero& hero = *s.hero;
     City& city = *s.city;
-    // Full commerce and an empty purse give the same message.
-    if (city.business >= city.maxBusiness || city.money < kOrderCost)
-        return CommandResult::RefusedKey("str15");
+    if (city.business >= city.maxBusiness) return CommandResult::RefusedKey("str19");
+    if (city.money < kOrderCost) return CommandResult::RefusedKey("str15");
     if (hero.ap <= kTiredAp) return CommandResult::RefusedKey("str40");
 
     int gain = DevelopGain(hero.wit, rng);
@@ -182,7 +170,7 @@ CommandResult Search(DataService& store, Rng& rng, int heroId, int cityId) {
     if (hero.ap <= kTiredAp) return CommandResult::RefusedKey("str40");
 
     int g = rng.Range(0, 10);
-    GainExp(hero, g);
+    hero_level::GainExp(hero, g);
     UseUp(hero);
     {
         db::Transaction t(store.Db());

@@ -188,9 +188,26 @@ TEST_F(InteriorTest, EachOrderChangesRefusesAndReportsAsItShould) {
              EXPECT_EQ(h.lv, 20);
              EXPECT_EQ(c.money, 950);
          }},
-        {"commerce full says lack of money",
+        {"commerce full says it is at its limit, not that money is short",
          Order::Business,
          [](Hero&, City& c) { c.business = 1000; },
+         {},
+         "str19",
+         nullptr,
+         nullptr},
+        {"commerce full in an empty purse: the limit is checked first",
+         Order::Business,
+         [](Hero&, City& c) {
+             c.business = 1000;
+             c.money = 0;
+         },
+         {},
+         "str19",
+         nullptr,
+         nullptr},
+        {"commerce with too little money",
+         Order::Business,
+         [](Hero&, City& c) { c.money = 49; },
          {},
          "str15",
          nullptr,
