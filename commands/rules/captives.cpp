@@ -2,6 +2,7 @@
 
 #include "campaign/task_mgr.h"
 #include "commands/rules/hero_tip.h"
+#include "db/database.h"
 
 namespace commands {
 
@@ -10,11 +11,13 @@ CommandResult ActionDrop(DataService& store, int persuaderId, int captiveId) {
     auto captive = store.GetHero(captiveId);
     if (!persuader || !captive || captive->capture == 0) return CommandResult::RefusedText("");
     persuader->action = 0;
-    store.UpdateHero(*persuader);
     ActionTask task;
     task.type = TaskType::kPersuade;
     task.data = TaskMgr::ToJsonText(TaskMgr::EnemyData{persuader->id, captive->id});
+    db::Transaction tx(store.Db());
+    store.UpdateHero(*persuader);
     TaskMgr::AddTask(store, task);
+    tx.Commit();
     return TipWithKey(*persuader, "str55");
 }
 

@@ -4,6 +4,7 @@
 
 #include "campaign/task_mgr.h"
 #include "commands/rules/hero_tip.h"
+#include "db/database.h"
 
 namespace commands {
 
@@ -67,9 +68,11 @@ CommandResult LeaveScheme(DataService& store, int actionType, int heroId, int en
     task.type = type;
     task.sign = 0;
     task.data = TaskMgr::ToJsonText(TaskMgr::EnemyData{heroId, enemyHeroId});
-    TaskMgr::AddTask(store, task);
     hero->action = 0;
+    db::Transaction tx(store.Db());
+    TaskMgr::AddTask(store, task);
     store.UpdateHero(*hero);
+    tx.Commit();
     return TipWithKey(*hero, "str103");
 }
 

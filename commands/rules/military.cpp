@@ -4,6 +4,7 @@
 
 #include "campaign/task_mgr.h"
 #include "commands/rules/hero_tip.h"
+#include "db/database.h"
 
 namespace commands {
 
@@ -115,6 +116,8 @@ CommandResult LeaveMarch(DataService& store, const BattleData& battle, int sourc
     task.type = TaskType::kAttack;
     task.sign = sign;
     task.data = ToJsonText(record);
+    // The march, its heroes and the food it takes leave together or not at all.
+    db::Transaction tx(store.Db());
     TaskMgr::AddTask(store, task);
 
     for (int id : record.attHeroId) {
@@ -126,6 +129,7 @@ CommandResult LeaveMarch(DataService& store, const BattleData& battle, int sourc
     }
     source->food -= record.attFood;
     store.UpdateCity(*source);
+    tx.Commit();
     return CommandResult::DoneWithToast("str187", source->id);
 }
 
@@ -139,18 +143,27 @@ CommandResult AddDefender(std::vector<int>& battleHeroIds, const Hero& hero) {
 CommandResult StartDefence(DataService& store, ActionTask& task, BattleData& battle,
                            const std::vector<int>& battleHeroIds) {
     if (battleHeroIds.empty()) return CommandResult::RefusedKey("str21");
-    battle.deffHeroId = battleHeroIds;
-    if (auto city = store.GetCityDetial(battle.deffCityId)) {
-        battle.deffFood = city->food;
+    BattleData chosen = battle;
+    ActionTask stored = task;
+    chosen.deffHeroId = battleHeroIds;
+    // The city's food moves into the battle's task in one commit: never emptied from the city
+    // without reaching the task, nor in both.
+    db::Transaction tx(store.Db());
+    if (auto city = store.GetCityDetial(chosen.deffCityId)) {
+        chosen.deffFood = city->food;
         city->food = 0;
         store.UpdateCity(*city);
     }
-    task.data = ToJsonText(battle);
-    store.UpdateActionTask(task);
+    stored.data = ToJsonText(chosen);
+    store.UpdateActionTask(stored);
+    tx.Commit();
+    battle = chosen;
+    task = stored;
     return CommandResult::Done(battle.deffCityId);
 }
 
 CommandResult GrantRelief(DataService& store, int cityId, std::optional<int> heroId) {
+    db::Transaction tx(store.Db());
     if (heroId) {
         if (auto hero = store.GetHero(*heroId)) {
             hero->action = 0;
@@ -169,6 +182,7 @@ CommandResult GrantRelief(DataService& store, int cityId, std::optional<int> her
             store.AddCityEquip(piece);
         }
     }
+    tx.Commit();
     return CommandResult::DoneWithToast("str62", cityId);
 }
 

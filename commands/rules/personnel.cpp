@@ -2,6 +2,7 @@
 
 #include "campaign/task_mgr.h"
 #include "commands/rules/hero_tip.h"
+#include "db/database.h"
 
 namespace commands {
 
@@ -25,6 +26,7 @@ CommandResult ChangeLeader(DataService& store, int heroId, const ActionTask& tas
     if (!hero || country == 0 || hero->country != country || hero->capture != 0)
         return CommandResult::RefusedText("");
     hero->leader = 1;
+    db::Transaction tx(store.Db());
     store.UpdateHero(*hero);
     if (auto king = store.GetKing()) {
         king->kingid = hero->id;
@@ -33,6 +35,7 @@ CommandResult ChangeLeader(DataService& store, int heroId, const ActionTask& tas
         store.UpdateKing(*king);
     }
     store.DeleteActionTask(task);
+    tx.Commit();
     return TipWithKey(*hero, "str66", hero->city);
 }
 

@@ -6,6 +6,7 @@
 
 #include "commands/rules/military.h"
 #include "data/data_service.h"
+#include "db/database.h"
 #include "framework/localization_manager.h"
 
 namespace commands {
@@ -183,6 +184,7 @@ ChangeOutcome ConfirmChange(DataService& store, int type, int heroId, int cityId
     auto city = store.GetCityDetial(cityId);
     if (!city) return out;
     auto hero = store.GetHero(heroId);
+    db::Transaction tx(store.Db());  // the city and the hero are written together
     switch (type) {
         case kBuyFood:
         case kSellFood:
@@ -224,6 +226,7 @@ ChangeOutcome ConfirmChange(DataService& store, int type, int heroId, int cityId
         default:
             return out;
     }
+    tx.Commit();
     out.stored = true;
     return out;
 }
@@ -295,6 +298,8 @@ CommandResult SendTransport(DataService& store, TaskMgr::Transport transport, in
     ActionTask task;
     task.type = TaskType::kTransport;
     task.data = TaskMgr::ToJsonText(transport);
+    // The convoy, what it carries out of the city and its hero leave in one commit.
+    db::Transaction tx(store.Db());
     TaskMgr::AddTask(store, task);
 
     start->food -= transport.transportFood;
@@ -305,6 +310,7 @@ CommandResult SendTransport(DataService& store, TaskMgr::Transport transport, in
         hero->action = 0;
         store.UpdateHero(*hero);
     }
+    tx.Commit();
     return Toast("str191", transport.startCityId);
 }
 
@@ -339,8 +345,10 @@ CommandResult FitEquip(DataService& store, int heroId, const CityEquip& row) {
     slot = equip->id;
     (wit ? hero->wit : hero->strength) += equip->add;
     hero->loyal = std::min(hero->loyal + 2, 100);
+    db::Transaction tx(store.Db());
     store.UpdateHero(*hero);
     store.DeleteCityEquip(*stock);
+    tx.Commit();
     return Toast("str107");
 }
 
@@ -354,11 +362,13 @@ CommandResult RemoveEquip(DataService& store, int heroId, int cityId, int equipI
     CityEquip back;
     back.equip = slot;
     back.city = cityId;
-    store.AddCityEquip(back);
     slot = 0;
     (wit ? hero->wit : hero->strength) -= equip->add;
     hero->loyal = std::max(hero->loyal - 4, 0);
+    db::Transaction tx(store.Db());
+    store.AddCityEquip(back);
     store.UpdateHero(*hero);
+    tx.Commit();
     return Toast("str108");
 }
 
