@@ -230,6 +230,9 @@ BattleOutcome ApplyBattleOutcome(DataService& store, Rng& rng, const ActionTask&
     // the next month: none of its heroes goes on serving it. The player's own succession is the
     // screens' (a captured ruler leaves its task).
     if (std::optional<King> king = store.GetKing()) store.EndRulerlessKingdoms(king->country);
+    // The player's realm has fallen: the campaign ends with the same commit, so a game closed
+    // at the tip that says so does not come back to a map that still holds the lost city.
+    if (out.realmFallen) EndLostCampaign(store);
     tx.Commit();
     return out;
 }

@@ -49,7 +49,8 @@ std::string CapturedPart(const std::vector<std::string>& names);
 }  // namespace battle_outcome
 
 // Applies the outcome in one transaction (on a failure nothing is written and it throws) and
-// deletes the battle's task. `battle` is the hand-off record the battle was fought from.
+// deletes the battle's task; when the player's realm has fallen, the campaign record goes in the
+// same transaction. `battle` is the hand-off record the battle was fought from.
 BattleOutcome ApplyBattleOutcome(DataService& store, Rng& rng, const ActionTask& task,
                                  const BattleData& battle, const BattleEndState& end);
 
@@ -58,5 +59,5 @@ BattleOutcome ApplyBattleOutcome(DataService& store, Rng& rng, const ActionTask&
 BattleEndState EndStateOf(const BattleEndResult& result);
 BattleOutcome ApplyBattleOutcome(DataService& store, Rng& rng, const BattleEndResult& result);
 
-// After the realm-fallen outcome has been shown: the campaign record goes.
+// The campaign is over: its record goes (nothing when it has gone already).
 void EndLostCampaign(DataService& store);

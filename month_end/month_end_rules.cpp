@@ -24,7 +24,7 @@ std::string NameOf(const std::optional<City>& c) {
 void DropAttack(DataService& store, const ActionTask& task, const BattleData& battle) {
     db::Transaction tx(store.Db());
     if (auto source = store.GetCityDetial(battle.attCityId)) {
-        source->food = battle.attFood;
+        source->food += battle.attFood;
         store.UpdateCity(*source);
     }
     store.DeleteActionTask(task);
@@ -53,9 +53,11 @@ std::optional<March> NextMarch(DataService& store) {
             DropAttack(store, task, battle);
             continue;
         }
-        if (battle.myPieces) {
-            // A battle left part-way resumes as it was saved: its defenders and their food are
-            // already in the record.
+        if (battle.myPieces || !battle.deffHeroId.empty()) {
+            // A battle already prepared resumes as its task holds it: the defenders and their
+            // food went into the record (and the city's food out of it) when the march's tip was
+            // first shown, and the days and pieces once its first day was saved. Reading the
+            // city again would find its granary already emptied into the battle.
             March resumed;
             resumed.task = task;
             resumed.battle = battle;

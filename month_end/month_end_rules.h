@@ -36,7 +36,8 @@ struct March {
 // Drops marches on cities the player already holds (their food goes back to the source), then
 // prepares the next one: its defenders (the target's available heroes, best-manned first, at
 // most 10) and their food go into the task; a city with no owner or no defender is taken at once.
-// A battle that was left part-way (its record saved with pieces) resumes as saved.
+// A battle already prepared (its defenders in the task), left at its tip or part-way, resumes
+// as its task holds it.
 // Nothing when no march is pending.
 std::optional<March> NextMarch(DataService& store);
 

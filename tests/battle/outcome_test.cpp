@@ -287,8 +287,8 @@ TEST_F(OutcomeTest, LosingTheLastCityEndsTheRealmAndWritesNothingElse) {
     EXPECT_EQ(C(1).food, 1000);
     EXPECT_EQ(H("刘备").capture, 0);
     EXPECT_TRUE(store->GetActionTask().empty());
-    EXPECT_TRUE(store->GetKing().has_value()) << "the campaign goes when the tip is dismissed";
-    EndLostCampaign(*store);
+    EXPECT_FALSE(store->GetKing().has_value()) << "the campaign ends with the outcome's commit";
+    EndLostCampaign(*store);  // the tip dismissed: nothing left to end
     EXPECT_FALSE(store->GetKing().has_value());
 }
 

@@ -530,7 +530,7 @@ TEST_F(RealmFallTest, LosingTheLastCityInADefenceEndsTheCampaign) {
     ASSERT_TRUE(ui.RunUntil([&] { return UI().IsRegistered("GameOverTip"); }, 200));
     ui.RunSeconds(0.4);
     EXPECT_EQ(ui.TextOf("Top/GameOverTip/Frame/Content2"), "襄平失守，我方势力灭亡，请重新来过～");
-    EXPECT_TRUE(store->GetKing().has_value());
+    EXPECT_FALSE(store->GetKing().has_value()) << "ended with the outcome, before the tip goes";
     ui.Click("Top/GameOverTip");
     ui.RunSeconds(1.0);
     EXPECT_FALSE(UI().IsRegistered("GamePanel"));
