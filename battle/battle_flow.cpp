@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "battle/weather.h"
+#include "data/hero_level.h"
 #include "db/database.h"
 #include "engine/res/resources.h"
 
@@ -196,14 +197,8 @@ bool BattleFlow::AddExp(Piece& piece) {
     std::optional<Hero> hero = store_->GetHero(piece.heroId);
     int gain = rng_->Next(10);
     if (!hero) return false;
-    hero->exp += gain;
-    bool up = false;
-    if (hero->exp > 100) {
-        if (hero->lv < kMaxLevel) hero->lv += 1;
-        hero->exp = 0;
-        piece.lv = hero->lv;
-        up = true;
-    }
+    bool up = hero_level::GainExp(*hero, gain);
+    piece.lv = hero->lv;
     store_->UpdateHero(*hero);
     return up;
 }

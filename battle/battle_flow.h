@@ -96,7 +96,6 @@ class BattleFlow {
   public:
     static constexpr int kDayLimit = 30;
     static constexpr int kMaxHeroesPerSide = 10;
-    static constexpr int kMaxLevel = 20;
 
     // The store and the random source must outlive the flow.
     BattleFlow(DataService& store, Rng& rng);

@@ -5,6 +5,7 @@
 
 #include "battle/ai.h"
 #include "battle/weather.h"
+#include "data/hero_level.h"
 
 void BattleSetup::UseMap(const BattleMap& map) {
     board = &map.board;
@@ -27,7 +28,6 @@ std::string BattleEndName(BattleEnd end) {
 namespace {
 
 constexpr int kMaxHeroesPerSide = 10;
-constexpr int kMaxLevel = 20;
 
 class Runner {
   public:
@@ -180,12 +180,8 @@ class Runner {
 
         // Experience before the damage, as every attack that finds a target gives it.
         BattleHero& hero = HeroOf(side, attacker);
-        hero.exp += rng_.Next(10);
-        if (hero.exp > 100) {
-            hero.exp = 0;
-            if (hero.lv < kMaxLevel) ++hero.lv;
-            st.Living(side)[attacker].lv = hero.lv;
-        }
+        hero_level::GainExp(hero, rng_.Next(10));
+        st.Living(side)[attacker].lv = hero.lv;
 
         // The damage the AI decided, for both sides. Rolling it again for the player's pieces
         // would let the AI's model part from the board: a piece the model saw destroyed could

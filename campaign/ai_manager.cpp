@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "data/hero_level.h"
 #include "framework/localization_manager.h"
 
 namespace {
@@ -273,11 +274,7 @@ void AIManager::UpdateHeroAction() {
 }
 
 Hero AIManager::AddExp(Hero hero) {
-    hero.exp += rng_.Next(10);
-    if (hero.exp > 100) {
-        hero.exp = 0;
-        if (hero.lv < 20) hero.lv += 1;
-    }
+    hero_level::GainExp(hero, rng_.Next(10));
     store_.UpdateHero(hero);
     return hero;
 }

@@ -5,6 +5,7 @@
 
 #include "campaign/ai_manager.h"
 #include "campaign/task_mgr.h"
+#include "data/hero_level.h"
 
 namespace {
 
@@ -40,8 +41,6 @@ ArmamentCourse CourseOf(int draw) {
 
 constexpr int kNoTrainingEvery = 4;  // one hero trains each month but every fourth
 constexpr int kTrainingDraw = 50;
-constexpr int kExpPerLevel = 100;
-constexpr int kMaxLevel = 20;
 constexpr int kRecruitPerPoint = 10;  // soldiers = (strength + 10 lv + wit) * this
 constexpr size_t kHeroesToMarch = 4;  // a city with fewer heroes sends none to war
 constexpr int kFirstWarYear = 180;    // no war before the seventh month of 180
@@ -51,14 +50,6 @@ constexpr int kFewestSoldiers = 200;    // each with at least this many soldiers
 constexpr size_t kFewestAttackers = 4;  // at least four of them,
 constexpr int kMarchFoodPer50 = 8;      // and 8 food for every 50 soldiers
 constexpr int kFleeDraw = 200;  // a defender flees when draw(200) beats the victor's strength
-
-void GainExp(Hero& hero, int gain) {
-    hero.exp += gain;
-    if (hero.exp > kExpPerLevel) {
-        hero.exp = 0;
-        if (hero.lv < kMaxLevel) hero.lv += 1;
-    }
-}
 
 long long TotalSoldiers(const std::vector<Hero>& heroes) {
     long long total = 0;
@@ -261,7 +252,7 @@ void AIManager::ComputerTacticArmament(City& city) {
     auto heroes = store_.GetCityHero(city.id);
     if (king.month % kNoTrainingEvery != 0 && !heroes.empty()) {
         Hero& trainee = Pick(heroes, rng_);
-        GainExp(trainee, rng_.Next(kTrainingDraw) + TrainingBonus(level));
+        hero_level::GainExp(trainee, rng_.Next(kTrainingDraw) + TrainingBonus(level));
         store_.UpdateHero(trainee);
     }
 

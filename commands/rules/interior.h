@@ -15,18 +15,12 @@ struct Hero;
 
 namespace commands {
 
-// The highest level a hero reaches.
-constexpr int kMaxLevel = 20;
 // Money each development order costs, and the banquet.
 constexpr int kOrderCost = 50;
 constexpr int kFeteCost = 100;
 // Action points an order takes; a hero with no more than kTiredAp left cannot act.
 constexpr int kOrderAp = 8;
 constexpr int kTiredAp = 7;
-
-// Experience gain: above 100 the experience starts again at 0 and the hero rises a level (at
-// most to kMaxLevel).
-void GainExp(Hero& hero, int gain);
 
 // The farmland or commerce an order adds: (wit / 10) * (2..5) + wit / 2, from one draw.
 int DevelopGain(int wit, Rng& rng);
