@@ -9,33 +9,14 @@
 #include "campaign/task_mgr.h"
 #include "campaign_fixture.h"
 #include "data/data_folder.h"
+#include "support/store_digest.h"
 
 namespace {
 
 constexpr std::uint64_t kSeed = 20240607;
 
-std::string Digest(db::Database& db) {
-    std::vector<std::string> tables;
-    db.Query("select name from sqlite_master where type = 'table' order by name", {},
-             [&](const db::Row& r) { tables.push_back(r.GetText(0).value_or("")); });
-    std::string out;
-    for (const auto& t : tables) {
-        out += "[" + t + "]\n";
-        db.Query("select * from " + db::Quote(t) + " order by rowid", {}, [&](const db::Row& r) {
-            for (int c = 0; c < r.ColumnCount(); ++c)
-                out += (r.IsNull(c) ? "~" : r.GetText(c).value_or("")) + "|";
-            out += "\n";
-        });
-    }
-    return out;
-}
-
-std::string IntegrityCheck(db::Database& db) {
-    std::string result;
-    db.Query("PRAGMA integrity_check", {},
-             [&](const db::Row& r) { result += r.GetText(0).value_or(""); });
-    return result;
-}
+using testing_support::Digest;
+using testing_support::IntegrityCheck;
 
 class InterruptedMonth : public ::testing::Test {
   public:
