@@ -101,15 +101,25 @@ bool PackagedAssets::CopyTo(const std::string& name, const std::string& destinat
     return true;
 }
 
-std::optional<std::string> LoadJson::LoadJsonFromFile(const std::string& FileName) {
-    if (!DataFolder::IsPlainName(FileName)) return std::nullopt;
+std::optional<std::string> LoadJson::LoadJsonFromFile(const std::string& FileName,
+                                                      std::size_t maxBytes, std::string* error) {
+    std::string ignored;
+    if (!error) error = &ignored;
+    if (!DataFolder::IsPlainName(FileName)) {
+        *error = FileName + " is not a file name of the data folder";
+        return std::nullopt;
+    }
     std::string path = DataFolder::File(FileName);
     std::error_code ec;
-    if (!fs::exists(path, ec)) {
+    if (!fs::exists(fs::symlink_status(path, ec))) {
         if (PackagedAssets::CopyTo(FileName, path)) std::clog << "Database written\n";
     }
-    auto text = engine::ReadWholeFile(path);
-    if (!text || text->empty()) return std::nullopt;
+    auto text = engine::ReadWholeFile(path, error, maxBytes);
+    if (!text) return std::nullopt;
+    if (text->empty()) {
+        *error = path + " is empty";
+        return std::nullopt;
+    }
     return text;
 }
 

@@ -2,6 +2,7 @@
 // Where the program keeps what it writes (the campaign database, the copied scenario files, the
 // save-slot snapshots) and where it finds the assets it ships with.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,8 +40,13 @@ class LoadJson {
   public:
     // The whole text of the data folder's file `FileName`, copying the packaged asset of that name
     // there first when the folder has none. Nothing when there is still no file, when it cannot be
-    // read, or when it is empty.
-    static std::optional<std::string> LoadJsonFromFile(const std::string& FileName);
+    // read, or when it is empty. Only a regular file of at most `maxBytes` is read; `error`, when
+    // given, says why there is nothing.
+    static std::optional<std::string> LoadJsonFromFile(const std::string& FileName,
+                                                       std::size_t maxBytes = kMaxScenarioBytes,
+                                                       std::string* error = nullptr);
+    // A scenario file is well under a megabyte.
+    static constexpr std::size_t kMaxScenarioBytes = 16u * 1024u * 1024u;
     // Replaces the data folder's file with `jsonData` (temporary file, flushed, renamed over the
     // old one). Throws std::runtime_error naming the file when it cannot be written.
     static void WriteJsonFromFile(const std::string& FileName, const std::string& jsonData);

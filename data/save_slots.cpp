@@ -152,9 +152,9 @@ LoadStatements Statements(const History& h) {
 std::string ReadSlotFile(const King& king) {
     if (!king.path || !DataFolder::IsPlainName(*king.path))
         throw SnapshotError("slot " + std::to_string(king.id) + " names no snapshot file");
-    auto text = LoadJson::LoadJsonFromFile(*king.path);
-    if (!text) throw SnapshotError(*king.path + ": missing, empty or unreadable");
-    if (text->size() > kMaxSnapshotBytes) throw SnapshotError(*king.path + ": too large");
+    std::string error;
+    auto text = LoadJson::LoadJsonFromFile(*king.path, kMaxSnapshotBytes, &error);
+    if (!text) throw SnapshotError(error);
     return *text;
 }
 

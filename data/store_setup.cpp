@@ -119,25 +119,48 @@ ScenarioFiles FilesFor(int languageCode) {
     return {"HeroBAK2.json", "CityBAK.json", "Equip.json"};
 }
 
-db::Json ReadScenarioJson(const std::string& file) {
-    auto text = LoadJson::LoadJsonFromFile(file);
-    if (!text)
-        throw ScenarioError("scenario file " + file +
-                            " is missing, empty or cannot be read (data folder " +
-                            DataFolder::Path() + ")");
-    db::Json j = db::Json::parse(*text, nullptr, false);
-    if (j.is_discarded()) throw ScenarioError("scenario file " + file + " is not valid JSON");
-    return j;
-}
-
+// The data folder's copy of a scenario file as its records, or what is wrong with it.
 template <class Wrapper>
-Wrapper ReadScenario(const std::string& file, Wrapper (*fromJson)(const db::Json&)) {
-    db::Json j = ReadScenarioJson(file);
+std::optional<Wrapper> TryScenario(const std::string& file, Wrapper (*fromJson)(const db::Json&),
+                                   std::string* fault) {
+    std::string error;
+    auto text = LoadJson::LoadJsonFromFile(file, LoadJson::kMaxScenarioBytes, &error);
+    if (!text) {
+        *fault = "scenario file " + file + " is missing, empty or cannot be read (" + error +
+                 "; data folder " + DataFolder::Path() + ")";
+        return std::nullopt;
+    }
+    db::Json j = db::Json::parse(*text, nullptr, false);
+    if (j.is_discarded()) {
+        *fault = "scenario file " + file + " is not valid JSON";
+        return std::nullopt;
+    }
     try {
         return fromJson(j);
     } catch (const db::JsonError& e) {
-        throw ScenarioError("scenario file " + file + ": " + e.what());
+        *fault = "scenario file " + file + ": " + e.what();
+        return std::nullopt;
     }
+}
+
+// A damaged copy in the data folder is set aside as "<file>.damaged" and the packaged one copied
+// again, so one bad file does not block every new campaign.
+template <class Wrapper>
+Wrapper ReadScenario(const std::string& file, Wrapper (*fromJson)(const db::Json&)) {
+    std::string fault;
+    if (auto records = TryScenario(file, fromJson, &fault)) return *records;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const std::string path = DataFolder::File(file);
+    if (PackagedAssets::Find(file) && fs::exists(fs::symlink_status(path, ec))) {
+        fs::rename(path, path + ".damaged", ec);
+        if (!ec) {
+            std::cerr << "tavrosk: " << fault << "; set aside as " << file
+                      << ".damaged and copied again from the package\n";
+            if (auto records = TryScenario(file, fromJson, &fault)) return *records;
+        }
+    }
+    throw ScenarioError(fault);
 }
 
 std::mutex instanceMutex;

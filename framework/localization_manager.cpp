@@ -3,6 +3,7 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/core/file_io.h"
 #include "engine/core/utf8.h"
 #include "engine/res/resources.h"
 #include "framework/call_native.h"
@@ -106,12 +107,31 @@ std::optional<std::string> LocalizationManager::ResourceFault(int languageCode) 
     auto file = engine::Resources::ResolveFile(path);
     std::string where = file ? file->string() : path + " (in no asset folder)";
     if (!file) return "the texts " + where + " are missing";
-    auto text = engine::Resources::LoadText(path);
-    if (!text) return "the texts " + where + " cannot be read";
+    std::string error;
+    auto text =
+        engine::ReadWholeFile(file->string(), &error, engine::Resources::kMaxLanguageTextBytes);
+    if (!text) return "the texts " + where + " cannot be read (" + error + ")";
     if (text->empty()) return "the texts " + where + " are empty";
     auto table = Parse(*text);
     if (table.empty() || !table.count("str1"))
         return "the texts " + where + " are damaged (no \"key=text\" lines)";
+    // The three languages hold the same keys: one lacking keys the others have was cut short,
+    // and its buttons and messages would be blank.
+    for (int other : {0, 1, 3}) {
+        if (ResourceFor(other) == ResourceFor(languageCode)) continue;
+        auto otherText = engine::Resources::LoadText(std::string("Language/") + ResourceFor(other));
+        if (!otherText) continue;
+        size_t missing = 0;
+        std::string example;
+        for (const auto& entry : Parse(*otherText)) {
+            if (table.count(entry.first)) continue;
+            ++missing;
+            if (example.empty() || entry.first < example) example = entry.first;
+        }
+        if (missing > 0)
+            return "the texts " + where + " are incomplete (" + std::to_string(missing) +
+                   " keys missing, " + example + " among them: the file may be cut short)";
+    }
     return std::nullopt;
 }
 
@@ -123,7 +143,8 @@ const char* LocalizationManager::LongTextSuffix(int languageCode) {
 
 std::unordered_map<std::string, std::string> LocalizationManager::Parse(const std::string& text) {
     std::unordered_map<std::string, std::string> out;
-    size_t start = 0;
+    // A byte-order mark (some editors write one) is no part of the first key.
+    size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();

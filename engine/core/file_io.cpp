@@ -39,13 +39,31 @@ bool WriteAll(int fd, std::string_view s) {
 }
 }  // namespace
 
-std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error,
+                                         std::size_t maxBytes) {
+    // Not blocking: opening a pipe with no writer would wait for one.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         Fail(error, "cannot open", path, errno);
         return std::nullopt;
     }
+    auto refuse = [&](const char* why) -> std::optional<std::string> {
+        ::close(fd);
+        if (error) *error = "cannot read " + path + ": " + why;
+        return std::nullopt;
+    };
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        int err = errno;
+        ::close(fd);
+        Fail(error, "cannot read", path, err);
+        return std::nullopt;
+    }
+    if (!S_ISREG(st.st_mode)) return refuse("not a regular file");
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes)
+        return refuse("the file is too large");
     std::string out;
+    out.reserve(static_cast<size_t>(st.st_size));
     char buffer[1 << 16];
     for (;;) {
         ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -58,6 +76,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string* e
         }
         if (n == 0) break;
         out.append(buffer, static_cast<size_t>(n));
+        if (out.size() > maxBytes) return refuse("the file is too large");  // grew meanwhile
     }
     ::close(fd);
     return out;

@@ -40,13 +40,17 @@ Preferences::Preferences(std::string file) : file_(std::move(file)) {
 }
 
 void Preferences::Read() {
-    auto text = ReadWholeFile(file_);
-    if (!text) return;  // no preferences yet
-    auto doc = nlohmann::json::parse(*text, nullptr, false);
-    if (doc.is_object())
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(file_, ec))) return;  // no preferences yet
+    // A few hundred bytes; anything but a small regular file is refused unread.
+    std::string error;
+    auto text = ReadWholeFile(file_, &error, kMaxFileBytes);
+    auto doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    if (text && doc.is_object())
         values_ = std::move(doc);
     else
-        LogWarning("preferences file " + file_ + " cannot be read; starting from the defaults");
+        LogWarning("preferences file " + file_ + " cannot be read" +
+                   (text ? std::string() : " (" + error + ")") + "; starting from the defaults");
 }
 
 bool Preferences::Write() {

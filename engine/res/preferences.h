@@ -3,6 +3,7 @@
 // Every change is written at once, to a temporary file that is flushed and renamed over the old
 // one, so a crash never leaves a half-written file.
 
+#include <cstddef>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -12,6 +13,8 @@ namespace engine {
 
 class Preferences {
   public:
+    // A larger preferences file is refused unread (it holds a few keys).
+    static constexpr std::size_t kMaxFileBytes = 1024u * 1024u;
     // The preferences of the current data folder, read on first use.
     static Preferences& Instance();
     // Reads them again from the current data folder (after it changed).

@@ -227,7 +227,14 @@ std::optional<fs::path> Resources::ResolveFolder(std::string_view path) {
 std::optional<std::string> Resources::LoadText(std::string_view path) {
     auto file = ResolveFile(path);
     if (!file) return std::nullopt;
-    return ReadFile(*file);
+    // The texts of a language and the long texts beside them are a few kilobytes each: a far
+    // larger one is no text of the game, and laying it out would stall the screen.
+    bool language = path.rfind("Language/", 0) == 0;
+    std::string error;
+    auto text =
+        ReadWholeFile(file->string(), &error, language ? kMaxLanguageTextBytes : kMaxReadBytes);
+    if (!text) LogWarning(error);
+    return text;
 }
 
 std::optional<json> Resources::LoadJson(std::string_view path) {

@@ -87,7 +87,11 @@ class Resources {
     // Synchronous loads. Missing resources give nothing (and a warning for templates, sprites and
     // audio, which the game expects to exist).
     static Asset Load(std::string_view path);
+    // A text resource; a file that is not a regular file, or larger than its kind allows
+    // (kMaxLanguageTextBytes for the texts under "Language/", else kMaxReadBytes), is refused
+    // with a warning naming it, like one that cannot be read.
     static std::optional<std::string> LoadText(std::string_view path);
+    static constexpr std::size_t kMaxLanguageTextBytes = 256u * 1024u;
     // A JSON document (battle maps, data files); nothing, with a warning, when it is missing or
     // not valid JSON.
     static std::optional<nlohmann::json> LoadJson(std::string_view path);

@@ -128,8 +128,12 @@ TEST_F(StartFlow, ANewCampaignThatCannotBeSetUpSaysWhy) {
     const Case cases[] = {
         // The database may grow no further: what a full disk does to it.
         {"disk full", [&] { store->Db().Execute("PRAGMA max_page_count = 1"); }, "newGameDiskFull"},
+        // Emptied, with no packaged copy to put in its place (one that is there replaces it).
         {"an emptied scenario file",
-         [&] { std::ofstream(ui->DataDir() + "/HeroBAK2.json", std::ios::trunc); },
+         [&] {
+             std::ofstream(ui->DataDir() + "/HeroBAK2.json", std::ios::trunc);
+             PackagedAssets::SetRoots(std::vector<std::string>{});
+         },
          "newGameNoScenario"},
     };
     BuildScene();
@@ -148,6 +152,7 @@ TEST_F(StartFlow, ANewCampaignThatCannotBeSetUpSaysWhy) {
         EXPECT_EQ(CampaignDigest(store->Db()), before);
         ui->RunSeconds(3);  // the toast and the level dialog go away
     }
+    PackagedAssets::SetRoots(std::nullopt);
 }
 
 TEST_F(StartFlow, ANewCampaignOverARunningOneIsConfirmedFirst) {
