@@ -1,9 +1,13 @@
 // tavrosk sim: runs the campaign headless, every kingdom played by the computer, and prints one
 // line per month. The same seed gives the same run.
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -18,6 +22,7 @@
 #include "campaign/consistency.h"
 #include "data/data_folder.h"
 #include "data/data_service.h"
+#include "engine/core/file_io.h"
 #include "framework/localization_manager.h"
 #include "framework/random.h"
 #include "month_end/month_end_rules.h"
@@ -151,6 +156,37 @@ std::optional<std::string> Parse(int argc, char** argv, Options& o) {
     return std::nullopt;
 }
 
+// Why the run's JSON cannot go to `file`, or nothing. Checked before the run, so a long run is
+// not wasted on a file it cannot write, and never a file of the data folder, which holds the
+// campaign and its save slots.
+std::optional<std::string> JsonTargetFault(const std::string& file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path target = fs::absolute(file, ec);
+    if (ec || target.filename().empty()) return file + " is no file name";
+    fs::path folder = target.parent_path();
+    if (!fs::is_directory(folder, ec)) return "the folder of " + file + " does not exist";
+    if (fs::equivalent(folder, DataFolder::Path(), ec))
+        return file + " is in the data folder, which holds the campaign; write it elsewhere";
+    auto status = fs::status(target, ec);
+    if (fs::exists(status)) {
+        if (!fs::is_regular_file(status)) return file + " is not a file";
+        for (fs::directory_iterator it(DataFolder::Path(), ec), end; !ec && it != end;
+             it.increment(ec)) {
+            std::error_code same;
+            if (fs::equivalent(it->path(), target, same))
+                return file + " is a file of the data folder, which holds the campaign";
+        }
+    }
+    // Writable: a file made and removed there now, as the run's end will write one.
+    std::string probe = (folder / ".tavrosk-sim-XXXXXX").string();
+    int fd = ::mkstemp(probe.data());
+    if (fd < 0) return "cannot write in the folder of " + file + ": " + std::strerror(errno);
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return std::nullopt;
+}
+
 int LanguageCode(const std::string& lang) {
     return lang == "zh" ? 1 : lang == "jp" ? 3 : 0;
 }
@@ -240,8 +276,8 @@ bool PlayerChain(DataService& store, Rng& rng, PlayerStats& stats, bool beforeMo
 int RunSimCommand(int argc, char** argv) {
     Options o;
     if (auto error = Parse(argc, argv, o)) {
-        std::fprintf(stderr, "tavrosk sim: %s\n", error->c_str());
-        Usage(stderr);
+        std::fprintf(stderr, "tavrosk sim: %s (tavrosk sim --help lists the options)\n",
+                     error->c_str());
         return 2;
     }
     unsigned long long seed =
@@ -250,6 +286,12 @@ int RunSimCommand(int argc, char** argv) {
                         0x7fffffffffffffffULL);
     try {
         if (o.dataDir) DataFolder::SetPath(*o.dataDir);
+        if (o.json) {
+            if (auto fault = JsonTargetFault(*o.json)) {
+                std::fprintf(stderr, "tavrosk sim: --json: %s\n", fault->c_str());
+                return 2;
+            }
+        }
         Rng::SetMasterSeed(seed);
         int code = LanguageCode(o.lang);
         LocalizationManager::SetLanguageSource([code] { return code; });
@@ -402,10 +444,9 @@ int RunSimCommand(int argc, char** argv) {
                                  {"fallen", player.fallen},
                                  {"unifiedAfterMonths", player.unifiedMonth},
                                  {"battleLog", player.battleLog}};
-            std::ofstream out(*o.json, std::ios::binary);
-            out << run.dump(1) << "\n";
-            if (!out) {
-                std::fprintf(stderr, "tavrosk sim: cannot write %s\n", o.json->c_str());
+            std::string error;
+            if (!engine::WriteFileAtomically(*o.json, run.dump(1) + "\n", &error)) {
+                std::fprintf(stderr, "tavrosk sim: %s\n", error.c_str());
                 return 1;
             }
         }

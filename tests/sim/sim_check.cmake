@@ -44,6 +44,28 @@ sim(1 --data-dir ${WORK}/empty --months 3 --continue)
 sim(2 --level 4)
 sim(2 --lang en)
 sim(2 --frobnicate)
+# A bad option is one line, not the whole usage.
+string(REGEX MATCHALL "\n" newlines "${last_err}")
+list(LENGTH newlines count)
+if(NOT count EQUAL 1 OR NOT last_err MATCHES "unknown option '--frobnicate'")
+  message(FATAL_ERROR "--frobnicate: expected one line, got ${count}:\n${last_err}")
+endif()
+
+# --json is checked before the run, and never writes over the campaign's own files: the
+# database, a save slot, or a link to one elsewhere.
+file(SHA256 ${WORK}/a/TavroskDB.db campaign)
+foreach(target ${WORK}/a/TavroskDB.db ${WORK}/a/history_2.json ${WORK}/nofolder/run.json ${WORK}/a)
+  sim(2 --data-dir ${WORK}/a --seed 5 --months 1 --continue --json ${target})
+  if(last_out MATCHES "年" OR NOT last_err MATCHES "--json")
+    message(FATAL_ERROR "--json ${target}: the run went on, or no reason given:\n${last_out}\n${last_err}")
+  endif()
+endforeach()
+file(CREATE_LINK ${WORK}/a/TavroskDB.db ${WORK}/linked.db)
+sim(2 --data-dir ${WORK}/a --seed 5 --months 1 --continue --json ${WORK}/linked.db)
+file(SHA256 ${WORK}/a/TavroskDB.db after)
+if(NOT campaign STREQUAL after OR EXISTS ${WORK}/a/history_2.json)
+  message(FATAL_ERROR "--json wrote over the campaign's files")
+endif()
 
 # The player's kingdom defends itself: battles are fought, the store holds, the same seed repeats.
 sim(0 --data-dir ${WORK}/p1 --seed 3 --months 40 --level 2 --player 1 --json ${WORK}/p1.json --check)
