@@ -115,9 +115,12 @@ void LoadingDialogScript::AICompleted() {
     AIComplete = true;
     DataService& store = ScreenStore();
     // The month has committed: keep it in the autosave slot, so a lost window costs at most
-    // the next month's orders. A failure is reported and the campaign goes on.
-    if (!save_slots::Autosave(store).done)
+    // the next month's orders. A failure is told to the player and the campaign goes on.
+    if (!save_slots::Autosave(store).done) {
         std::cerr << "tavrosk: the autosave after the month could not be written\n";
+        ToastMgr::GetInstance().ShowToast(
+            LocalizationManager::GetInstance().Text(kAutosaveFailedKey));
+    }
     for (const auto& listener : Listeners()) listener(store);
     if (ShowAIComplete) Finish();
 }

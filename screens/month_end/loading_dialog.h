@@ -23,6 +23,8 @@ class LoadingDialogScript : public DialogScript {
   public:
     static constexpr double kNameSeconds = 0.1;
     static constexpr const char* kFailedKey = "monthfailed";
+    // The month went through but its autosave could not be written.
+    static constexpr const char* kAutosaveFailedKey = "autosavefailed";
 
     engine::Ref<engine::Text> TitleText;
     bool ShowAIComplete = false;  // the names have all been shown

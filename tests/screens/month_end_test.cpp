@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <stdexcept>
 #include <thread>
 
 #include "campaign/ai_manager.h"
 #include "campaign/task_mgr.h"
+#include "data/data_folder.h"
 #include "data/save_slots.h"
 #include "db/database.h"
 #include "engine/thread/worker.h"
@@ -181,6 +183,27 @@ TEST_F(MonthEndTest, TheCommittedMonthIsAutosavedAndLoadable) {
     EXPECT_EQ(store->GetKing()->month, 4);
     EXPECT_EQ(HeroNamed("张飞").soldiers, zhang.soldiers - 777);
     EXPECT_EQ(store->GetHeros().size(), heroes.size());
+}
+
+// An autosave that cannot be written (a full disk; here a folder where its file goes) is told to
+// the player; the month itself stands.
+TEST_F(MonthEndTest, AFailedAutosaveIsToldAndTheMonthStands) {
+    DataFolder::SetPath(ui.DataDir());
+    std::filesystem::create_directory(
+        DataFolder::File(save_slots::SlotFileName(save_slots::kAutosaveSlot)));
+    OpenMap();
+    Finish();
+    ASSERT_TRUE(WaitMonth(4));
+    ui.RunSeconds(0.5);
+    EXPECT_FALSE(store->GetKing(save_slots::kAutosaveSlot));
+    bool said = false;
+    for (auto* t : UI().GetLayerFather(E_UI_Layer::Top)->Children())
+        if (auto* label = t->GetComponentInChildren<engine::Text>(true))
+            said = said || label->GetText() == Text(LoadingDialogScript::kAutosaveFailedKey);
+    EXPECT_TRUE(said) << "the player is not told";
+    EXPECT_NE(Text(LoadingDialogScript::kAutosaveFailedKey),
+              LoadingDialogScript::kAutosaveFailedKey);
+    DataFolder::SetPath("");
 }
 
 TEST_F(MonthEndTest, CancelChangesNothingAndOkRunsTheMonthBehindTheLoadingDialog) {
