@@ -131,6 +131,13 @@ class ShowcaseScript : public engine::Component {
             battle->mPlayingBgScript->SetBgPosition(at);
         }
         co_await engine::Seconds(0.3);
+        if (scene == "battle-food") {
+            // The end tip of an army whose food ran out, as the battle shows it.
+            ToastMgr::GetInstance().ShowTip(nullptr, "GameOverTip",
+                                            LocalizationManager::GetInstance().Text("foodOutOurs"),
+                                            nullptr);
+            co_return;
+        }
         if (scene == "battle" || battle->myPieceList.empty()) co_return;
         PieceScript* piece = battle->myPieceList.front();
         battle->PieceOnClick(piece);
@@ -320,6 +327,24 @@ class ShowcaseScript : public engine::Component {
                                                 l.Text("attackedBy") +
                                                 l.Format("quotedName", {source}) + l.Text("str160"),
                                             nullptr);
+        } else if (scene == "notice") {
+            // A month-end notice as the chain shows it: the hero and his message (a discord
+            // sown against the first hero of another kingdom).
+            std::optional<Hero> speaker;
+            for (const Hero& h : store.GetCityHero(home))
+                if (!king || h.id != king->kingid) {
+                    speaker = h;
+                    break;
+                }
+            std::string target = "?";
+            for (const Hero& h : store.GetHeros())
+                if (king && h.country != 0 && h.country != king->country) {
+                    target = h.name.value_or("");
+                    break;
+                }
+            ToastMgr::GetInstance().ShowTip(
+                speaker, LocalizationManager::GetInstance().Format("discordDone", {target}),
+                nullptr);
         } else if (scene == "ending") {
             ui.ShowPanel<BasePanel>("GameOverPanel", E_UI_Layer::Top);
         } else if (scene == "tip") {
@@ -350,7 +375,7 @@ const std::vector<std::string>& ShowcaseScenes() {
         "defence",       "ending",         "menu-interior",
         "menu-military", "menu-diplomacy", "menu-personnel",
         "action",        "captives",       "load-list",
-        "register"};
+        "register",      "battle-food",    "notice"};
     return scenes;
 }
 
