@@ -959,7 +959,7 @@ void PlayingPanel::ShowUser(PieceScript* piece) {
     u->SetActive(true);
     std::optional<Hero> hero = BattleStore().GetHero(piece->heroId);
     if (!hero) return;
-    SetText("UserName", hero->name.value_or("") + "  LV:" + std::to_string(hero->lv));
+    SetText("UserName", Fmt("pieceLevel", {hero->name.value_or(""), std::to_string(hero->lv)}));
     if (auto* img = FindControl<engine::Image>("UserHead"))
         HeroImageUtils::GetInstance().SetSprite(img, hero->imgid);
 }
@@ -970,7 +970,7 @@ void PlayingPanel::ShowOppUser(PieceScript* piece) {
     o->SetActive(true);
     std::optional<Hero> hero = BattleStore().GetHero(piece->heroId);
     if (!hero) return;
-    SetText("OppName", hero->name.value_or("") + "  LV:" + std::to_string(hero->lv));
+    SetText("OppName", Fmt("pieceLevel", {hero->name.value_or(""), std::to_string(hero->lv)}));
     SetText("OppLand", TerrainName(flow_->Cells().Type(piece->x, piece->y)));
     SetText("OppSoldiers", Txt("str181") + ": " + std::to_string(piece->soldiers));
     if (auto* img = FindControl<engine::Image>("OppHead"))
