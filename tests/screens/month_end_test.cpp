@@ -342,19 +342,25 @@ TEST_F(MonthEndTest, AMarchOnAnUnownedOrUndefendedCityTakesItWithoutABattle) {
         int owner;
         const char* name;
     };
-    // 南皮 has no owner; 巨鹿's only hero has acted, so nobody can defend it.
+    // 南皮 has no owner; 巨鹿 belongs to kingdom 3, whose only hero there has acted, so nobody can
+    // defend it. The owner is set for each case: the month run by the first case may have changed
+    // who holds 巨鹿.
     for (Case c : {Case{4, 0, "南皮"}, Case{5, 3, "巨鹿"}}) {
         SCOPED_TRACE(c.name);
         Hero zhang = HeroNamed("张飞");
         zhang.city = c.target == 4 ? 2 : 4;
         store->UpdateHero(zhang);
+        Own(c.target, c.owner);
         if (c.target == 5) {
             Own(4, 1);
             Hero yan = HeroNamed("颜良");
+            yan.country = 3;
+            yan.city = 5;
             yan.action = 0;
             store->UpdateHero(yan);
         }
         City target = *store->GetCityDetial(c.target);
+        ASSERT_EQ(target.country, c.owner);
         int food = target.food;
         if (!Panel<GamePanel>("GamePanel")) OpenMap();
         March(c.target == 4 ? 2 : 4, c.target, {zhang.id}, 250);
