@@ -392,8 +392,8 @@ BattleEndResult FightBattle(DataService& store, const BattleData& data,
         for (bool myAI : {true, false}) {
             PhaseOrder order = flow.BeginPhase(myAI);
             for (const Move& m : order.Decide()) {
-                flow.PlayMove(m);
-                if (played) played(flow, m, myAI);
+                BattleFlow::PlayedMove move = flow.PlayMove(m);
+                if (played) played(flow, m, move, myAI);
             }
             if (myAI) flow.Turn();
         }

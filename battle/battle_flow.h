@@ -224,8 +224,10 @@ std::shared_ptr<const BattleMap> LoadBattleMapResource(int cityA, int cityB);
 
 // A whole battle, both sides played by the battle AI each day (the player's side as its automatic
 // phase plays it, then the computer's), seeded and reproducible, writing to the store as the
-// screen does (losses, experience, the daily save into the task). Called after each played move.
-using FlowMovePlayed = std::function<void(const BattleFlow&, const Move&, bool myAI)>;
+// screen does (losses, experience, the daily save into the task). `played` is called after each
+// decided move with what playing it did (a hero id of 0: nobody stood on its start cell).
+using FlowMovePlayed =
+    std::function<void(const BattleFlow&, const Move&, const BattleFlow::PlayedMove&, bool myAI)>;
 BattleEndResult FightBattle(DataService& store, const BattleData& data,
                             std::optional<ActionTask> task, std::uint64_t seed,
                             std::shared_ptr<const BattleMap> map = nullptr,

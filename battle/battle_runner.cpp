@@ -3,9 +3,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include "battle/ai.h"
-#include "battle/weather.h"
-#include "data/hero_level.h"
+#include "battle/battle_flow.h"
+#include "db/database.h"
+#include "db/table.h"
 
 void BattleSetup::UseMap(const BattleMap& map) {
     board = &map.board;
@@ -27,187 +27,6 @@ std::string BattleEndName(BattleEnd end) {
 
 namespace {
 
-constexpr int kMaxHeroesPerSide = 10;
-
-class Runner {
-  public:
-    Runner(const BattleSetup& setup, Rng& rng, const MovePlayed& played)
-        : s_(setup), rng_(rng), played_(played) {}
-
-    BattleResult Run() {
-        Place(1, s_.side1, s_.starts1);
-        Place(2, s_.side2, s_.starts2);
-        BattleState& st = result_.state;
-        st.attFood = s_.attFood;
-        st.deffFood = s_.deffFood;
-        st.day = 1;
-        st.weather = RollWeather(s_.month, 1, rng_);
-
-        int player = s_.playerSide;
-        int computer = 3 - player;
-        if (Decided(player, computer)) return Finish();
-        for (;;) {
-            Phase(player);
-            Phase(computer);
-            if (Decided(player, computer)) return Finish();
-            if (st.day > s_.dayLimit - 1) return End(Defender(), BattleEnd::DayLimit);
-            ++st.day;
-            st.weather = RollWeather(s_.month, st.weather, rng_);
-            // Food at the new day, the player's side first; only the attacker can starve.
-            for (int side : {player, computer})
-                if (Eat(side) && side == s_.attackerSide)
-                    return End(Defender(), BattleEnd::Starvation);
-        }
-    }
-
-  private:
-    int Defender() const { return 3 - s_.attackerSide; }
-
-    void Place(int side, const std::vector<BattleHero>& heroes, const CellList& starts) {
-        BattleState& st = result_.state;
-        auto& heroList = side == 1 ? st.heroes1 : st.heroes2;
-        auto& index = side == 1 ? heroOf1_ : heroOf2_;
-        heroList = heroes;
-        for (std::size_t i = 0; i < heroes.size(); ++i) {
-            const BattleHero& h = heroes[i];
-            Piece p;
-            p.x = starts[i]->x;
-            p.y = starts[i]->y;
-            p.heroId = h.heroId;
-            p.arm = h.arm;
-            p.type = side;
-            p.soldiers = h.soldiers;
-            p.maxSoldiers = h.soldiers;
-            p.strength = h.strength;
-            p.lv = h.lv;
-            p.wit = h.wit;
-            p.moveAble = false;
-            if (h.soldiers < 1) {
-                st.dead.push_back(p);  // starts the battle destroyed
-                continue;
-            }
-            st.Living(side).push_back(p);
-            index.push_back(static_cast<int>(i));
-        }
-    }
-
-    // A side without living pieces loses, the player's side tested first.
-    bool Decided(int player, int computer) {
-        const BattleState& st = result_.state;
-        if (st.Living(player).empty()) {
-            End(computer, BattleEnd::Annihilation);
-            return true;
-        }
-        if (st.Living(computer).empty()) {
-            End(player, BattleEnd::Annihilation);
-            return true;
-        }
-        return false;
-    }
-
-    BattleResult End(int winner, BattleEnd end) {
-        if (!ended_) {
-            result_.winnerSide = winner;
-            result_.end = end;
-            result_.days = result_.state.day;
-            ended_ = true;
-        }
-        return result_;
-    }
-    BattleResult Finish() { return result_; }
-
-    // Consumes a day's food; true when the side has run out.
-    bool Eat(int side) {
-        BattleState& st = result_.state;
-        int sum = 0;
-        for (const Piece& p : st.Living(side)) sum += p.soldiers;
-        int use = sum / 50;
-        int& food = side == s_.attackerSide ? st.attFood : st.deffFood;
-        if (use < food) {
-            food -= use;
-            return false;
-        }
-        food = 0;
-        return true;
-    }
-
-    void Phase(int side) {
-        BattleState& st = result_.state;
-        for (Piece& p : st.Living(side)) p.moveAble = true;
-        AI ai(*s_.board, st.Living(side), st.Living(3 - side), st.weather, *s_.plans, rng_);
-        std::vector<Move> moves = ai.DoAI({});
-        for (const Move& m : moves) Play(side, m);
-        for (Piece& p : st.Living(side)) p.moveAble = false;
-    }
-
-    // The living piece on (x, y): the player's side is searched first, as the screen does.
-    std::pair<int, int> Find(int x, int y) const {
-        const BattleState& st = result_.state;
-        for (int side : {s_.playerSide, 3 - s_.playerSide}) {
-            const auto& list = st.Living(side);
-            for (std::size_t i = 0; i < list.size(); ++i)
-                if (list[i].x == x && list[i].y == y) return {side, static_cast<int>(i)};
-        }
-        return {0, -1};
-    }
-
-    BattleHero& HeroOf(int side, int index) {
-        BattleState& st = result_.state;
-        auto& heroes = side == 1 ? st.heroes1 : st.heroes2;
-        auto& map = side == 1 ? heroOf1_ : heroOf2_;
-        return heroes[map[index]];
-    }
-
-    void Play(int side, const Move& m) {
-        BattleState& st = result_.state;
-        auto [who, at] = Find(m.startCell->x, m.startCell->y);
-        if (who == 0) return;  // nobody left on the start cell
-        Piece& piece = st.Living(who)[at];
-        piece.x = m.endCell->x;
-        piece.y = m.endCell->y;
-        piece.moveAble = false;
-        ++result_.moves;
-        if (m.attackCell) Attack(who, at, m);
-        if (played_) played_(st, side, m);
-    }
-
-    void Attack(int side, int attacker, const Move& m) {
-        BattleState& st = result_.state;
-        auto [defSide, def] = Find(m.attackCell->x, m.attackCell->y);
-        if (defSide == 0 || defSide == side) return;
-        ++result_.attacks;
-        if (m.plan) ++result_.stratagems;
-
-        // Experience before the damage, as every attack that finds a target gives it.
-        BattleHero& hero = HeroOf(side, attacker);
-        hero_level::GainExp(hero, rng_.Next(10));
-        st.Living(side)[attacker].lv = hero.lv;
-
-        // The damage the AI decided, for both sides. Rolling it again for the player's pieces
-        // would let the AI's model part from the board: a piece the model saw destroyed could
-        // survive, and a later piece of the same phase be sent onto its cell.
-        Piece& target = st.Living(defSide)[def];
-        int hurt = m.attackHurt;
-        target.soldiers = hurt < target.soldiers ? target.soldiers - hurt : 0;
-        HeroOf(defSide, def).soldiers = target.soldiers;
-        if (target.soldiers == 0) {
-            st.dead.push_back(target);
-            auto& list = st.Living(defSide);
-            auto& map = defSide == 1 ? heroOf1_ : heroOf2_;
-            list.erase(list.begin() + def);
-            map.erase(map.begin() + def);
-        }
-    }
-
-    const BattleSetup& s_;
-    Rng& rng_;
-    const MovePlayed& played_;
-    BattleResult result_;
-    std::vector<int> heroOf1_;  // hero index of each living piece, side 1
-    std::vector<int> heroOf2_;
-    bool ended_ = false;
-};
-
 void Check(const BattleSetup& s) {
     if (!s.board) throw std::invalid_argument("battle: no board");
     if (!s.plans) throw std::invalid_argument("battle: no stratagem book");
@@ -217,9 +36,10 @@ void Check(const BattleSetup& s) {
         const auto& heroes = side == 1 ? s.side1 : s.side2;
         const auto& starts = side == 1 ? s.starts1 : s.starts2;
         std::string name = "battle: side " + std::to_string(side);
-        if (heroes.size() > static_cast<std::size_t>(kMaxHeroesPerSide))
+        if (heroes.size() > static_cast<std::size_t>(BattleFlow::kMaxHeroesPerSide))
             throw std::invalid_argument(name + " has " + std::to_string(heroes.size()) +
-                                        " heroes, more than " + std::to_string(kMaxHeroesPerSide));
+                                        " heroes, more than " +
+                                        std::to_string(BattleFlow::kMaxHeroesPerSide));
         if (heroes.size() > starts.size())
             throw std::invalid_argument(name + " has " + std::to_string(heroes.size()) +
                                         " heroes but the map offers " +
@@ -227,7 +47,8 @@ void Check(const BattleSetup& s) {
         for (const Cell* c : starts)
             if (!c) throw std::invalid_argument(name + ": a start cell is missing");
     }
-    // Two pieces on one cell would corrupt every later search.
+    // The flow would put the second piece on a taken cell among the fallen; a set-up that asks
+    // for it is a mistake of the caller's.
     std::vector<const Cell*> used;
     for (int side : {1, 2}) {
         const auto& heroes = side == 1 ? s.side1 : s.side2;
@@ -243,9 +64,162 @@ void Check(const BattleSetup& s) {
     }
 }
 
+// The set-up as the flow reads it: a private store holding the heroes (side 1 from city 1, side
+// 2 from city 2, so side numbers stay as given), the month and the stratagems, and the board
+// with the start cells of the set-up.
+class Arena {
+  public:
+    explicit Arena(const BattleSetup& s) : s_(s), store_(":memory:") {
+        db::Transaction tx(store_.Db());
+        King king;
+        king.id = 1;
+        king.kingid = 1;
+        king.country = s.playerSide;
+        king.month = s.month;
+        store_.CreateKingDB(king);
+        for (int arm = 1; arm <= 6; ++arm)
+            for (Plan p : s.plans->ForArm(arm)) db::Insert(store_.Db(), p);
+        for (int side : {1, 2})
+            for (const BattleHero& b : side == 1 ? s.side1 : s.side2) {
+                Hero h;
+                h.country = side;
+                h.city = side;
+                h.arm = b.arm;
+                h.soldiers = b.soldiers;
+                h.strength = b.strength;
+                h.lv = b.lv;
+                h.wit = b.wit;
+                h.exp = b.exp;
+                db::Insert(store_.Db(), h);
+                (side == 1 ? ids1_ : ids2_).push_back(h.id);
+                given_.resize(h.id + 1);
+                given_[h.id] = b.heroId;
+            }
+        tx.Commit();
+
+        auto map = std::make_shared<BattleMap>();
+        for (int i = 0; i < kBoardCells; ++i) {
+            const Cell& c = s.board->At(i);
+            map->board.SetType(c.x, c.y, c.type);
+        }
+        for (const Cell* c : s.starts1) map->army1.push_back(&map->board.At(c->x, c->y));
+        for (const Cell* c : s.starts2) map->army2.push_back(&map->board.At(c->x, c->y));
+        map_ = std::move(map);
+
+        data_.attCityId = s.attackerSide;
+        data_.deffCityId = 3 - s.attackerSide;
+        data_.attHeroId = s.attackerSide == 1 ? ids1_ : ids2_;
+        data_.deffHeroId = s.attackerSide == 1 ? ids2_ : ids1_;
+        data_.attFood = s.attFood;
+        data_.deffFood = s.deffFood;
+        data_.deffBattle = s.playerSide != s.attackerSide;
+        data_.DayNum = 1;
+    }
+
+    DataService& Store() { return store_; }
+    const BattleData& Data() const { return data_; }
+    std::shared_ptr<const BattleMap> Map() const { return map_; }
+
+    // The pieces as the set-up names them: its hero ids, each side's living pieces, the fallen.
+    void FillPieces(BattleState& st, const std::vector<Piece>& mine,
+                    const std::vector<Piece>& theirs, const std::vector<Piece>& dead) const {
+        int me = s_.playerSide;
+        st.Living(me) = mine;
+        st.Living(3 - me) = theirs;
+        st.dead = dead;
+        for (auto* list : {&st.living1, &st.living2, &st.dead})
+            for (Piece& p : *list) p.heroId = given_[p.heroId];
+    }
+    // Every hero as the store holds him now.
+    void FillHeroes(BattleState& st) {
+        st.heroes1 = s_.side1;
+        st.heroes2 = s_.side2;
+        for (int side : {1, 2})
+            for (int id : side == 1 ? ids1_ : ids2_) FillHero(st, id);
+    }
+    // One hero (by the store's id), after a move changed him.
+    void FillHero(BattleState& st, int storeId) {
+        if (storeId <= 0 || storeId >= static_cast<int>(given_.size())) return;
+        std::optional<Hero> h = store_.GetHero(storeId);
+        if (!h) return;
+        int side = h->country;
+        const auto& ids = side == 1 ? ids1_ : ids2_;
+        auto& heroes = side == 1 ? st.heroes1 : st.heroes2;
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            if (ids[i] == storeId) {
+                heroes[i].soldiers = h->soldiers;
+                heroes[i].lv = h->lv;
+                heroes[i].exp = h->exp;
+            }
+    }
+
+  private:
+    const BattleSetup& s_;
+    DataService store_;
+    std::vector<int> ids1_, ids2_;  // the store's hero ids, placement order
+    std::vector<int> given_;        // the set-up's hero id by the store's
+    std::shared_ptr<const BattleMap> map_;
+    BattleData data_;
+};
+
+BattleEnd EndOf(BattleEndReason reason) {
+    switch (reason) {
+        case BattleEndReason::PlayerStarved:
+        case BattleEndReason::ComputerStarved:
+            return BattleEnd::Starvation;
+        case BattleEndReason::DayLimit:
+            return BattleEnd::DayLimit;
+        default:
+            return BattleEnd::Annihilation;
+    }
+}
+
 }  // namespace
 
 BattleResult RunBattle(const BattleSetup& setup, Rng& rng, const MovePlayed& played) {
     Check(setup);
-    return Runner(setup, rng, played).Run();
+    Arena arena(setup);
+    std::uint64_t seed = (static_cast<std::uint64_t>(rng.Next(1 << 30)) << 30) |
+                         static_cast<std::uint64_t>(rng.Next(1 << 30));
+    BattleResult result;
+    BattleState seen;  // what the observer is shown, kept from move to move
+    if (played) arena.FillHeroes(seen);
+    int computer = 3 - setup.playerSide;
+    auto count = [&](const BattleFlow& flow, const Move& m, const BattleFlow::PlayedMove& move,
+                     bool myAI) {
+        if (move.heroId == 0) return;  // nobody stood on the start cell
+        ++result.moves;
+        if (move.attack.result != 0) {
+            ++result.attacks;
+            if (move.attack.plan) ++result.stratagems;
+        }
+        if (!played) return;
+        arena.FillPieces(seen, flow.myPieceList, flow.oppPieceList, flow.diePieceList);
+        // Only an attack changes heroes: the attacker's experience, the target's soldiers.
+        if (move.attack.defHeroId != 0) {
+            arena.FillHero(seen, move.attack.attHeroId);
+            arena.FillHero(seen, move.attack.defHeroId);
+        }
+        seen.day = flow.DayNum;
+        seen.weather = flow.Weather;
+        bool myAttacks = !flow.battleData.deffBattle;
+        seen.attFood = myAttacks ? flow.myFood : flow.oppFood;
+        seen.deffFood = myAttacks ? flow.oppFood : flow.myFood;
+        played(seen, myAI ? setup.playerSide : computer, m);
+    };
+    BattleEndResult end =
+        FightBattle(arena.Store(), arena.Data(), std::nullopt, seed, arena.Map(), count);
+
+    result.winnerSide = end.playerWon ? setup.playerSide : computer;
+    result.end = EndOf(end.reason);
+    result.days = end.day;
+    BattleState& st = result.state;
+    arena.FillPieces(st, end.myPieceList, end.oppPieceList, end.diePieceList);
+    arena.FillHeroes(st);
+    st.day = end.day;
+    st.weather = seen.weather;
+    bool myAttacks = !end.battleData.deffBattle;
+    st.attFood = myAttacks ? end.myFood : end.oppFood;
+    st.deffFood = myAttacks ? end.oppFood : end.myFood;
+    return result;
 }

@@ -1,8 +1,9 @@
 #pragma once
-// A whole battle without a screen: both sides played by the battle AI day after day (the player's
-// side as the automatic phase plays it), each move's damage applied as the battle screen applies
-// it, until one side is gone, the attacker runs out of food, or the day limit. For tests,
-// benchmarks and balance runs.
+// A whole battle from hero figures on a board, for tests, benchmarks and balance runs: the set-up
+// becomes a private store, a record and a map, and the battle is the game's own (BattleFlow's
+// FightBattle): both sides played by the battle AI day after day, the player's side as its
+// automatic phase plays it, until one side is gone, the attacker runs out of food, or the day
+// limit. This file only translates; it has no battle rule of its own.
 
 #include <functional>
 #include <string>

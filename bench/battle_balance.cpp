@@ -1,6 +1,7 @@
 // Balance study: AI-against-AI battles on the shipped maps (generated ones when none are shipped),
-// both sides played by the battle AI as the headless runner plays them. Prints who wins by arm
-// mix, by attacker or defender and by who moves first, and how battles end. Figures only.
+// the game's battle (FightBattle, through RunBattle) with both sides played by the battle AI.
+// Prints who wins by arm mix, by attacker or defender and by who moves first, and how battles end.
+// Figures only.
 //
 //   bench_battle_balance [--assets DIR] [--plans FILE] [--heroes FILE]
 //   (default: the source tree's assets, its stratagem catalogue and its scenario heroes; a missing

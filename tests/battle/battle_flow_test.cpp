@@ -410,14 +410,15 @@ TEST(FlowHeadless, WholeBattleEndsAndReplaysFromItsSeed) {
     for (int run = 0; run < 2; ++run) {
         Armies a;
         int moves = 0;
-        BattleEndResult r = FightBattle(*a.camp.store, a.data, a.task, 77, map,
-                                        [&](const BattleFlow& f, const Move&, bool) {
-                                            ++moves;
-                                            std::set<std::pair<int, int>> cells;
-                                            for (const auto* l : {&f.myPieceList, &f.oppPieceList})
-                                                for (const Piece& p : *l)
-                                                    EXPECT_TRUE(cells.insert({p.x, p.y}).second);
-                                        });
+        BattleEndResult r =
+            FightBattle(*a.camp.store, a.data, a.task, 77, map,
+                        [&](const BattleFlow& f, const Move&, const BattleFlow::PlayedMove&, bool) {
+                            ++moves;
+                            std::set<std::pair<int, int>> cells;
+                            for (const auto* l : {&f.myPieceList, &f.oppPieceList})
+                                for (const Piece& p : *l)
+                                    EXPECT_TRUE(cells.insert({p.x, p.y}).second);
+                        });
         EXPECT_GT(moves, 0);
         EXPECT_LE(r.day, 30);
         EXPECT_TRUE(r.myPieceList.empty() || r.oppPieceList.empty() ||
