@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "support/scripted_rng.h"
 #include "tests/battle/board_gen.h"
 
@@ -98,6 +100,11 @@ struct TryCase {
     int d;
     bool tries;
 };
+
+// A failing row is named in the output.
+void PrintTo(const TryCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AIStratagemTryTest : public ::testing::TestWithParam<TryCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 
 #include "tests/battle/flow_fixture.h"
@@ -19,6 +20,11 @@ struct SetupCase {
     bool deffBattle;
     int expectMyType;
 };
+
+// A failing row is named in the output.
+void PrintTo(const SetupCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FlowSetup : public ::testing::TestWithParam<SetupCase> {};
 
@@ -241,6 +247,11 @@ struct EndCase {
     BattleEndReason reason;
     bool playerWon;
 };
+
+// A failing row is named in the output.
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FlowEnd : public ::testing::TestWithParam<EndCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 
 #include "tests/battle/board_gen.h"
@@ -50,6 +51,11 @@ struct InvariantCase {
     int attackerSide;
     int playerSide;
 };
+
+// A failing row is named in the output.
+void PrintTo(const InvariantCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BattleRunnerInvariants : public ::testing::TestWithParam<InvariantCase> {};
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <ostream>
 #include <set>
 
 #include "battle/ai.h"
@@ -31,6 +32,11 @@ struct PositionCase {
     int pieces;  // per side
     boardgen::StatRange stats;
 };
+
+// A failing row is named in the output.
+void PrintTo(const PositionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 Position MakePosition(const PositionCase& c) {
     Position pos;
@@ -224,6 +230,11 @@ struct PathCase {
     int blockPercent;
     int riverPercent;
 };
+
+// A failing row is named in the output.
+void PrintTo(const PathCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PathEquivalenceTest : public ::testing::TestWithParam<PathCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <utility>
 
@@ -59,6 +60,11 @@ struct RangeCase {
     int lv;
     int expected;
 };
+
+// A failing row is named in the output.
+void PrintTo(const RangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MoveRangeTest : public ::testing::TestWithParam<RangeCase> {};
 
@@ -313,6 +319,11 @@ struct PlanHurtCase {
     int expected;
     int drawsUsed;
 };
+
+// A failing row is named in the output.
+void PrintTo(const PlanHurtCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PlanHurtTest : public ::testing::TestWithParam<PlanHurtCase> {};
 

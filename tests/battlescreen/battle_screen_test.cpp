@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 
 #include "battle/screen/battle_dialogs.h"
@@ -293,6 +294,11 @@ struct EndCase {
     BattleEndReason reason;
     bool won;
 };
+
+// A failing row is named in the output.
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BattleScreenEnd : public BattleScreenTest, public ::testing::WithParamInterface<EndCase> {};
 

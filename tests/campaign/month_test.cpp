@@ -171,265 +171,111 @@ TEST_F(MonthTest, UpkeepAndFamineEdges) {
     EXPECT_EQ(db::ToJson(nobodyAfter), db::ToJson(nobodyBefore));
 }
 
+// A town as the month finds it and as it leaves it. Every town has a garrison of 40 (too few to
+// eat anything), population 40000, food, farming, business and money 1000; a row names only what
+// differs from that.
 struct CalamityCase {
-    const char* name;
-    int country, status, safeguard, loyal, food;
-    std::vector<int> draws;  // safeguard drop, the order draw, then k when a calamity may begin
-    int status2, safeguard2, soldiers, population, food2, farming, money, business, loyal2;
-    const char* message;  // "" for none
+    const char* name = "";
+    struct Before {
+        int country = CampaignTest::kPlayer;
+        int status = 0;
+        int safeguard = 30;
+        int loyal = 60;
+        int food = 1000;
+    } before{};
+    std::vector<int> draws{};  // safeguard drop, the order draw, then k when a calamity may begin
+    struct After {
+        int status = 0;
+        int safeguard = 29;
+        int soldiers = 40;
+        int population = 40000;
+        int food = 1000;
+        int farming = 1000;
+        int money = 1000;
+        int business = 1000;
+        int loyal = 60;
+    } after{};
+    const char* message = "";  // the pending message, "" for none
 };
 
 TEST_F(MonthTest, CalamitiesBeginContinueAndEnd) {
-    // Every city: garrison 40 (too few to eat anything), population 40000, farming, business and
-    // money 1000.
     const CalamityCase cases[] = {
-        {"k0 begins status 2",
-         kPlayer,
-         0,
-         30,
-         60,
-         1000,
-         {0, 40, 0},
-         2,
-         29,
-         40,
-         40000,
-         1000,
-         1000,
-         1000,
-         1000,
-         60,
-         "Town<81>"},
-        {"k1 begins status 3",
-         kPlayer,
-         0,
-         30,
-         60,
-         1000,
-         {0, 40, 1},
-         3,
-         29,
-         40,
-         40000,
-         1000,
-         1000,
-         1000,
-         1000,
-         60,
-         "Town<82>"},
-        {"k2 beats loyalty",
-         kPlayer,
-         0,
-         30,
-         39,
-         1000,
-         {0, 40, 2},
-         4,
-         29,
-         40,
-         40000,
-         1000,
-         1000,
-         1000,
-         1000,
-         39,
-         "Town<83>"},
-        {"k2 held by loyalty",
-         kPlayer,
-         0,
-         30,
-         40,
-         1000,
-         {0, 40, 2},
-         0,
-         29,
-         40,
-         40000,
-         1000,
-         1000,
-         1000,
-         1000,
-         40,
-         ""},
-        {"draw within order",
-         kPlayer,
-         0,
-         30,
-         60,
-         1000,
-         {0, 29},
-         0,
-         29,
-         40,
-         40000,
-         1000,
-         1000,
-         1000,
-         1000,
-         60,
-         ""},
-        {"computer city",
-         2,
-         0,
-         30,
-         60,
-         1000,
-         {0, 40, 0},
-         2,
-         29,
-         40,
-         40000,
-         1000,
-         1000,
-         1000,
-         1000,
-         60,
-         ""},
-        {"order floor at 0",
-         kPlayer,
-         0,
-         2,
-         60,
-         1000,
-         {3, 0},
-         0,
-         0,
-         40,
-         40000,
-         1000,
-         1000,
-         1000,
-         1000,
-         60,
-         ""},
-        {"status 1 ends with food",
-         kPlayer,
-         1,
-         30,
-         60,
-         1000,
-         {0, 59},
-         0,
-         29,
-         40,
-         40000,
-         1000,
-         1000,
-         1000,
-         1000,
-         60,
-         ""},
-        {"status 2 goes on",
-         kPlayer,
-         2,
-         30,
-         60,
-         1000,
-         {0, 29},
-         2,
-         29,
-         30,
-         30000,
-         950,
-         950,
-         1000,
-         1000,
-         60,
-         ""},
-        {"status 2 ends",
-         kPlayer,
-         2,
-         30,
-         60,
-         1000,
-         {0, 28},
-         0,
-         29,
-         40,
-         40000,
-         1000,
-         1000,
-         1000,
-         1000,
-         60,
-         ""},
-        {"status 3 goes on",
-         kPlayer,
-         3,
-         30,
-         60,
-         1000,
-         {0, 29},
-         3,
-         29,
-         30,
-         30000,
-         950,
-         950,
-         900,
-         900,
-         60,
-         ""},
-        {"status 3 ends",
-         kPlayer,
-         3,
-         30,
-         60,
-         1000,
-         {0, 28},
-         0,
-         29,
-         40,
-         40000,
-         1000,
-         1000,
-         1000,
-         1000,
-         60,
-         ""},
-        {"status 4 goes on",
-         kPlayer,
-         4,
-         30,
-         30,
-         1000,
-         {0, 30},
-         4,
-         29,
-         20,
-         30000,
-         950,
-         950,
-         950,
-         950,
-         27,
-         ""},
-        {"status 4 ends",
-         kPlayer,
-         4,
-         30,
-         31,
-         1000,
-         {0, 30},
-         0,
-         29,
-         40,
-         40000,
-         1000,
-         1000,
-         1000,
-         1000,
-         31,
-         ""},
+        {.name = "k0 begins status 2",
+         .draws = {0, 40, 0},
+         .after = {.status = 2},
+         .message = "Town<81>"},
+        {.name = "k1 begins status 3",
+         .draws = {0, 40, 1},
+         .after = {.status = 3},
+         .message = "Town<82>"},
+        {.name = "k2 beats loyalty",
+         .before = {.loyal = 39},
+         .draws = {0, 40, 2},
+         .after = {.status = 4, .loyal = 39},
+         .message = "Town<83>"},
+        {.name = "k2 held by loyalty",
+         .before = {.loyal = 40},
+         .draws = {0, 40, 2},
+         .after = {.status = 0, .loyal = 40}},
+        {.name = "draw within order", .draws = {0, 29}, .after = {.status = 0}},
+        {.name = "computer city",
+         .before = {.country = 2},
+         .draws = {0, 40, 0},
+         .after = {.status = 2}},
+        {.name = "order floor at 0",
+         .before = {.safeguard = 2},
+         .draws = {3, 0},
+         .after = {.status = 0, .safeguard = 0}},
+        {.name = "status 1 ends with food",
+         .before = {.status = 1},
+         .draws = {0, 59},
+         .after = {.status = 0}},
+        {.name = "status 2 goes on",
+         .before = {.status = 2},
+         .draws = {0, 29},
+         .after = {.status = 2, .soldiers = 30, .population = 30000, .food = 950, .farming = 950}},
+        {.name = "status 2 ends",
+         .before = {.status = 2},
+         .draws = {0, 28},
+         .after = {.status = 0}},
+        {.name = "status 3 goes on",
+         .before = {.status = 3},
+         .draws = {0, 29},
+         .after = {.status = 3,
+                   .soldiers = 30,
+                   .population = 30000,
+                   .food = 950,
+                   .farming = 950,
+                   .money = 900,
+                   .business = 900}},
+        {.name = "status 3 ends",
+         .before = {.status = 3},
+         .draws = {0, 28},
+         .after = {.status = 0}},
+        {.name = "status 4 goes on",
+         .before = {.status = 4, .loyal = 30},
+         .draws = {0, 30},
+         .after = {.status = 4,
+                   .soldiers = 20,
+                   .population = 30000,
+                   .food = 950,
+                   .farming = 950,
+                   .money = 950,
+                   .business = 950,
+                   .loyal = 27}},
+        {.name = "status 4 ends",
+         .before = {.status = 4, .loyal = 31},
+         .draws = {0, 30},
+         .after = {.status = 0, .loyal = 31}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        int id = AddCity("Town", c.country, "", [&](City& x) {
-            x.status = c.status;
-            x.safeguard = c.safeguard;
-            x.loyal = c.loyal;
-            x.food = c.food;
+        int id = AddCity("Town", c.before.country, "", [&](City& x) {
+            x.status = c.before.status;
+            x.safeguard = c.before.safeguard;
+            x.loyal = c.before.loyal;
+            x.food = c.before.food;
             x.soldiers = 40;
             x.population = 40000;
             x.farming = x.business = x.money = 1000;
@@ -439,15 +285,15 @@ TEST_F(MonthTest, CalamitiesBeginContinueAndEnd) {
         AIManager(*store, rng).UpdateCity();
         EXPECT_EQ(rng.Left(), 0u);
         City x = CityRow(id);
-        EXPECT_EQ(x.status, c.status2);
-        EXPECT_EQ(x.safeguard, c.safeguard2);
-        EXPECT_EQ(x.soldiers, c.soldiers);
-        EXPECT_EQ(x.population, c.population);
-        EXPECT_EQ(x.food, c.food2);
-        EXPECT_EQ(x.farming, c.farming);
-        EXPECT_EQ(x.money, c.money);
-        EXPECT_EQ(x.business, c.business);
-        EXPECT_EQ(x.loyal, c.loyal2);
+        EXPECT_EQ(x.status, c.after.status);
+        EXPECT_EQ(x.safeguard, c.after.safeguard);
+        EXPECT_EQ(x.soldiers, c.after.soldiers);
+        EXPECT_EQ(x.population, c.after.population);
+        EXPECT_EQ(x.food, c.after.food);
+        EXPECT_EQ(x.farming, c.after.farming);
+        EXPECT_EQ(x.money, c.after.money);
+        EXPECT_EQ(x.business, c.after.business);
+        EXPECT_EQ(x.loyal, c.after.loyal);
         std::vector<std::string> expected;
         if (*c.message) expected.push_back(c.message);
         EXPECT_EQ(PendingTexts(), expected);

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <sstream>
 
 #include "cast_checker.h"
@@ -62,6 +63,11 @@ struct CastFault {
     std::function<void(content::Scenario&)> spoil;
     std::vector<std::string> expected;  // each must appear in one fault line
 };
+
+// A failing row is named in the output.
+void PrintTo(const CastFault& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class CastChecker : public ::testing::TestWithParam<CastFault> {};
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 
 #include "engine/res/resources.h"
 
@@ -92,6 +93,11 @@ struct FillCase {
     Rect bounds;  // of what is drawn, in a 0,0,100,100 box
     float area;
 };
+
+// A failing row is named in the output.
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FillTable : public ::testing::TestWithParam<FillCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,11 @@ struct Case {
     float width;
     std::vector<std::string> lines;
 };
+
+// A failing row is named in the output.
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LineBreakTable : public ::testing::TestWithParam<Case> {};
 
