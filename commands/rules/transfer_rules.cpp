@@ -1,12 +1,12 @@
 #include "commands/rules/transfer_rules.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "commands/rules/military.h"
 #include "data/data_service.h"
 #include "db/database.h"
+#include "engine/core/number_text.h"
 #include "framework/localization_manager.h"
 
 namespace commands {
@@ -33,10 +33,7 @@ CommandResult Toast(const char* key, int refreshCity = 0) {
 }  // namespace
 
 std::string FloatText(float v) {
-    if (v == 0) return "0";  // also for -0
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, res.ptr);
+    return engine::NumberText(v);
 }
 
 std::string ChangeTitleKey(int type) {

@@ -56,8 +56,8 @@ std::vector<AmountLabel> ChangeLabelsFor(int type, const ChangeValues& values);
 // "ChangeText": "+" and the slider's value ("+" left out for the allocation).
 std::string ChangeSliderText(int type, float v);
 
-// A single-precision number in its default decimal form: a whole value without a fraction
-// ("4", "2.5", "-0.5").
+// A single-precision number as the player reads it (engine::NumberText): a whole value as plain
+// digits ("4", "100000"), others shortest ("2.5", "-0.5").
 std::string FloatText(float v);
 
 // The amount dialog's OK. `stored` tells whether the store changed (false: the dialog only

@@ -1,9 +1,8 @@
 #include "screens/custom_heroes/add_custom_hero_dialog.h"
 
-#include <charconv>
-
 #include "data/data_service.h"
 #include "engine/core/game_object.h"
+#include "engine/core/number_text.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -29,9 +28,7 @@ void Toast(const std::string& key) {
 }  // namespace
 
 std::string SliderText(float v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
+    return engine::NumberText(v);
 }
 
 custom_heroes::Draft AddCustomHeroDialogScript::Draft() const {

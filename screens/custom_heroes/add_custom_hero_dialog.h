@@ -54,5 +54,5 @@ class AddCustomHeroDialogScript : public DialogScript {
     bool stored_ = false;
 };
 
-// A slider value as its label shows it: 57.8 as "57.8", 57 as "57".
+// A slider value as its label shows it: 57.8 as "57.8", 57 as "57", 100 as "100".
 std::string SliderText(float v);

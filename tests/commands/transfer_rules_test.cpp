@@ -231,6 +231,40 @@ TEST_F(TransferRulesTest, ValuesAndLabelsAsTheSliderMoves) {
          {"str116 600", "str117 100"},
          "600"},
         {"march food", kMarchFood, 800, 0, 0, 250, 250, 0, 0, {}, "+250"},
+        // Large whole amounts in plain digits: a ruler's capital of 100,000 people, 6,000 food.
+        {"conscript none from 100000 people",
+         kConscription,
+         30000,
+         0,
+         100000,
+         0,
+         30000,
+         0,
+         100000,
+         {"str111 30000", "str27 0", "str119 100000"},
+         "+0"},
+        {"buy 6000 food",
+         kBuyFood,
+         30000,
+         0,
+         0,
+         6000,
+         0,
+         6000,
+         0,
+         {"str111 0", "str112 6000"},
+         "+6000"},
+        {"sell for 1000000",
+         kSellFood,
+         0,
+         500000,
+         0,
+         1000000,
+         1000000,
+         0,
+         0,
+         {"str112 0", "str111 1000000"},
+         "+1000000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -251,6 +285,7 @@ TEST_F(TransferRulesTest, ValuesAndLabelsAsTheSliderMoves) {
     EXPECT_EQ(FloatText(-0.5f), "-0.5");
     EXPECT_EQ(FloatText(4.0f), "4");
     EXPECT_EQ(FloatText(-0.0f), "0");
+    EXPECT_EQ(FloatText(100000.0f), "100000");
 }
 
 TEST_F(TransferRulesTest, OkStoresTheTruncatedAmountsAndUsesTheHeroUp) {
