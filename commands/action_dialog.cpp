@@ -1,9 +1,14 @@
 #include "commands/action_dialog.h"
 
+#include <algorithm>
+
 #include "campaign/task_mgr.h"
 #include "commands/order_panels.h"
 #include "commands/rules/command_result.h"
 #include "commands/rules/command_store.h"
+#include "commands/rules/military.h"
+#include "commands/rules/order_figures.h"
+#include "commands/rules/order_texts.h"
 #include "commands/show_command_result.h"
 #include "data/data_service.h"
 #include "db/json_form.h"
@@ -211,6 +216,8 @@ engine::Routine ActionDialogScript::LoadRows() {
     }
     if (ActionType == 17) TaskMgr::GetInstance().battleData.attHeroId.clear();
     if (ActionType == 114) battleHeroIds.clear();
+    chosen_.clear();
+    LayoutChoice();
 
     std::vector<Equip> equips = store.GetEquips();
     auto find = [&equips](int id) -> std::optional<Equip> {
@@ -252,7 +259,17 @@ void ActionDialogScript::OnFillItem(int index, engine::GameObject* row) {
     item->SetLoyal(T("str24") + N(h.loyal));
     item->SetExp(T("str25") + N(h.exp));
     item->SetAp(T("str26") + N(h.ap));
-    item->SetSolder(T("str27") + N(h.soldiers));
+    // Marks: a hero who cannot pay the order's action points, one with no soldiers to lead.
+    auto mark = [item](const char* label, bool on) {
+        if (auto* t = item->FindControl<engine::Text>(label))
+            t->color = on ? engine::Color{0.557f, 0.106f, 0.106f, 1}
+                          : engine::Color{0.231f, 0.141f, 0.078f, 1};
+    };
+    std::optional<commands::OrderCost> cost = commands::OrderCostOfCode(ActionType);
+    mark("Ap", cost && !commands::HeroAffords(*cost, h));
+    bool idle = (ActionType == 17 || ActionType == 114) && h.soldiers <= 0;
+    mark("Solder", idle);
+    item->SetSolder(T("str27") + N(h.soldiers) + (idle ? " " + T("heroNoSoldiers") : ""));
     // A reused row must not keep another hero's arm.
     item->SetArm(h.arm >= 1 && h.arm <= 6 ? T("str" + N(27 + h.arm)) : "");
     item->SetLv(T("str34") + N(h.lv));
@@ -296,11 +313,77 @@ void ActionDialogScript::RefreshData(int index) {
 void ActionDialogScript::Report(const commands::CommandResult& result, int index, bool removeRow) {
     if (result.done() && removeRow)
         if (const Hero* h = RowHero(index)) RemoveHero(Hero(*h));
+    if (summary_ && (result.tip || result.refused())) {
+        // One summary at the end instead of a tip for each hero; refusals still say why.
+        commands::AddToSummary(*summary_, result);
+        commands::CommandResult quiet = result;
+        if (result.done()) quiet.text.clear(), quiet.textKey.clear(), quiet.tip = false;
+        return commands::ShowCommandResult(quiet);
+    }
     commands::ShowCommandResult(result);
+}
+
+std::vector<int>* ActionDialogScript::ChosenIds() {
+    if (ActionType == 17) return &TaskMgr::GetInstance().battleData.attHeroId;
+    if (ActionType == 114) return &battleHeroIds;
+    return nullptr;
+}
+
+void ActionDialogScript::LayoutChoice() {
+    const bool choosing = ActionType == 17 || ActionType == 114;
+    const bool defence = ActionType == 114;
+    if (engine::GameObject* bar = ControlObject("ChosenBar")) bar->SetActive(choosing);
+    if (engine::GameObject* force = ControlObject("ForceText")) {
+        force->SetActive(defence);
+        if (defence)
+            SetText("ForceText", commands::AttackersText(
+                                     commands::HeroesOf(*dataService, battleData.attHeroId)));
+    }
+    // The list makes room for them.
+    auto* scroll = GetControl<engine::ScrollView>("Scroll");
+    if (!scroll) return;
+    engine::RectTransform& r = scroll->Owner()->Rect();
+    if (!scrollRectKept_) {
+        scrollRectKept_ = true;
+        scrollPos_ = r.anchoredPosition;
+        scrollSize_ = r.sizeDelta;
+    }
+    float top = defence ? 230.0f : scrollPos_.y;
+    float bottom = choosing ? 1436.0f : scrollPos_.y + scrollSize_.y;
+    r.anchoredPosition = {scrollPos_.x, top};
+    r.sizeDelta = {scrollSize_.x, bottom - top};
+    ShowChosen();
+}
+
+void ActionDialogScript::ShowChosen() {
+    if (!ChosenIds()) return;
+    std::vector<std::string> names;
+    for (const Chosen& c : chosen_) names.push_back(c.row.hero.name.value_or(""));
+    SetText("ChosenText", commands::ChosenText(names, commands::kMaxBattleHeroes));
+}
+
+void ActionDialogScript::NoteChosen(int index) {
+    if (RowHero(index)) chosen_.push_back({heroDetials[static_cast<size_t>(index)], index});
+}
+
+void ActionDialogScript::TakeBackLast() {
+    std::vector<int>* ids = ChosenIds();
+    if (!ids || chosen_.empty() || IsClosing()) return;
+    Chosen last = chosen_.back();
+    chosen_.pop_back();
+    ids->erase(std::remove(ids->begin(), ids->end(), last.row.hero.id), ids->end());
+    int at = std::clamp(last.index, 0, static_cast<int>(heroDetials.size()));
+    heroDetials.insert(heroDetials.begin() + at, last.row);
+    RefreshData(at);
+    ShowChosen();
 }
 
 void ActionDialogScript::OnClick(const std::string& btnName) {
     if (btnName == "OKButton") return OKOnClick();
+    if (btnName == "UndoButton") {
+        MusicMgr::GetInstance().PlaySound("click");
+        return TakeBackLast();
+    }
     if (btnName == "CloseButton") {
         MusicMgr::GetInstance().PlaySound("click");
         Close();
@@ -326,6 +409,8 @@ engine::Routine ActionDialogScript::AllHeroes(Tap tap,
     // the player took off meanwhile is skipped and none is ordered twice.
     std::vector<int> ids;
     for (auto it = heroDetials.rbegin(); it != heroDetials.rend(); ++it) ids.push_back(it->hero.id);
+    std::optional<City> before = dataService->GetCityDetial(cityId);
+    summary_ = commands::AllHeroesSummary{};
     for (int id : ids) {
         int index = -1;
         for (size_t i = 0; i < heroDetials.size(); ++i)
@@ -343,7 +428,15 @@ engine::Routine ActionDialogScript::AllHeroes(Tap tap,
         tap(*this, index);
         co_await engine::Seconds(kAllHeroesStep);
     }
+    commands::AllHeroesSummary summary = std::move(*summary_);
+    summary_.reset();
     allHeroesRunning_ = false;
+    std::optional<City> after = dataService->GetCityDetial(cityId);
+    if (summary.heroes.empty()) co_return;
+    if (before && after) summary.city = commands::CityDeltas(ActionType, *before, *after);
+    const Code* code = FindCode(ActionType);
+    lastSummary_ = commands::SummaryText(T(code ? code->titleKey : ""), summary);
+    ToastMgr::GetInstance().ShowTipFace(std::nullopt, "", lastSummary_, nullptr);
 }
 
 void ActionDialogScript::OnHandActionDrop() {

@@ -19,8 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "commands/rules/order_figures.h"
 #include "data/battle_data.h"
 #include "data/records.h"
+#include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "framework/ui/base_panel.h"
@@ -185,6 +187,19 @@ class ActionDialogScript : public DialogScript {
     void OnClick(const std::string& btnName) override;
     void OnDestroy() override;
 
+    // The heroes chosen so far for a march (17) or a defence (114), last chosen last, each with
+    // the row he came from; they are shown in the bar above the buttons.
+    struct Chosen {
+        HeroDetial row;
+        int index = 0;
+    };
+    const std::vector<Chosen>& ChosenHeroes() const { return chosen_; }
+    // Takes the last chosen hero back into the list, at the row he came from.
+    void TakeBackLast();
+
+    // The summary of the last all-heroes order (tests): who carried it out and what changed.
+    const std::string& LastSummary() const { return lastSummary_; }
+
     // True while an all-heroes order is running (tests).
     bool AllHeroesRunning() const { return allHeroesRunning_; }
 
@@ -197,6 +212,17 @@ class ActionDialogScript : public DialogScript {
   private:
     engine::Routine LoadRows();
     void ApplyButtons(const Code* code);
+    // The march's and the defence's own parts: the chosen heroes' bar, the attacking force.
+    void LayoutChoice();
+    void ShowChosen();
+    void NoteChosen(int index);
+    std::vector<int>* ChosenIds();
+    std::vector<Chosen> chosen_;
+    // While an all-heroes order runs, the results are gathered for one summary at its end.
+    std::optional<commands::AllHeroesSummary> summary_;
+    std::string lastSummary_;
+    bool scrollRectKept_ = false;
+    engine::Vec2 scrollPos_, scrollSize_;
 
     bool listening_ = false;
     int lastTapIndex_ = -1;

@@ -16,7 +16,9 @@ void ActionDialogScript::DeffBattle(int index) {
     const Hero* hero = RowHero(index);
     if (!hero) return;
     commands::CommandResult r = commands::AddDefender(battleHeroIds, *hero);
+    if (r.done()) NoteChosen(index);
     Report(r, index, true);
+    ShowChosen();
 }
 
 void ActionDialogScript::DeffBattleOK() {

@@ -91,7 +91,9 @@ void ActionDialogScript::Battle(int index) {
     if (!hero) return;
     commands::CommandResult r = commands::AddAttacker(TaskMgr::GetInstance().battleData, *hero);
     if (r.refused()) return commands::ShowCommandResult(r);
+    NoteChosen(index);
     RemoveHero(Hero(*hero));
+    ShowChosen();
 }
 
 void ActionDialogScript::Sescue(int index) {

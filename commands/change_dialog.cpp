@@ -3,6 +3,7 @@
 #include "campaign/task_mgr.h"
 #include "commands/map_dialog.h"
 #include "commands/rules/command_store.h"
+#include "commands/rules/order_texts.h"
 #include "commands/show_command_result.h"
 #include "commands/transfer_dialogs.h"
 #include "data/data_service.h"
@@ -69,6 +70,16 @@ void ChangeDialogScript::InitCity() {
     SetText("OKText", T(setup_.okKey));
     for (const auto& l : setup_.labels) SetText(l.label, T(l.key) + l.number);
     SetText("ChangeText", commands::ChangeSliderText(type, 0));
+    if (type == commands::kMarchFood) {
+        // The march's own two rows: the days the food feeds, and how far the defenders are.
+        const BattleData& battle = TaskMgr::GetInstance().battleData;
+        targets_ =
+            commands::MarchOutlooks(CommandStore(), battle, cityId, commands::ResourceMaps());
+        marchSoldiers_ = commands::SoldiersOf(commands::HeroesOf(CommandStore(), battle.attHeroId));
+        for (const char* row : {"V2", "V3"})
+            if (engine::GameObject* o = Owner()->FindDeep(row)) o->SetActive(true);
+        ShowMarchPlan(0);
+    }
     if (!slider) return;
     slider->SetMaxValue(static_cast<float>(setup_.sliderMax));
     if (setup_.sliderStart) slider->SetValue(static_cast<float>(*setup_.sliderStart));
@@ -81,6 +92,16 @@ void ChangeDialogScript::OnValueChange(float v) {
     realValue2 = r.realValue2;
     realValue3 = r.realValue3;
     for (const auto& l : commands::ChangeLabelsFor(type, r)) SetText(l.label, T(l.key) + l.number);
+    if (type == commands::kMarchFood) ShowMarchPlan(static_cast<int>(v));
+}
+
+void ChangeDialogScript::ShowMarchPlan(int food) {
+    marchPlan_ = commands::MarchFoodPlan(marchSoldiers_, food, targets_);
+    SetText("FoodText", commands::FoodDaysText(marchPlan_));
+    SetText("V3Text", commands::ReachText(marchPlan_));
+    if (engine::Text* warn = Value3Text.Get())
+        warn->color = marchPlan_.shortOfFood ? engine::Color{0.557f, 0.106f, 0.106f, 1}
+                                             : engine::Color{0.23f, 0.14f, 0.08f, 1};
 }
 
 void ChangeDialogScript::OKOnClick() {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "commands/rules/order_figures.h"
 #include "commands/rules/transfer_rules.h"
 #include "data/records.h"
 #include "engine/core/object.h"
@@ -39,7 +40,15 @@ class ChangeDialogScript : public DialogScript {
     void OKOnClick();
     void OnClick(const std::string& btnName) override;
 
+    // The march food's figures for the slider's value (tests).
+    const commands::FoodPlan& MarchPlan() const { return marchPlan_; }
+
   private:
+    void ShowMarchPlan(int food);
     commands::ChangeSetup setup_;
+    // The march: the targets it can reach and the soldiers it takes, read once at set-up.
+    std::vector<commands::MarchOutlook> targets_;
+    int marchSoldiers_ = 0;
+    commands::FoodPlan marchPlan_;
     bool initialised_ = false;
 };

@@ -4,6 +4,7 @@
 #include "engine/core/fields.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
@@ -67,6 +68,13 @@ void CityScript::SetName(const std::string& name) {
 void CityScript::SetCountry(const std::string& name) {
     Resolve();
     if (engine::Text* t = CountryNameText.Get()) t->SetText(name);
+}
+
+void CityScript::SetReachable(bool reachable) {
+    reachable_ = reachable;
+    auto* group = GetComponent<engine::CanvasGroup>();
+    if (!group) group = Owner()->AddComponent<engine::CanvasGroup>();
+    group->alpha = reachable ? 1.0f : 0.3f;
 }
 
 void CityScript::StartAnim() {

@@ -31,6 +31,9 @@ class CityScript : public engine::Component {
     void SetType(int type);
     void SetName(const std::string& name);
     void SetCountry(const std::string& name);
+    // Dims the marker of a city the order cannot choose; a reachable one is drawn as it is.
+    void SetReachable(bool reachable);
+    bool Reachable() const { return reachable_; }
     void StartAnim();
     void StopAnim();
     void CityOnClick(std::function<void(int)> action) { actions = std::move(action); }
@@ -41,4 +44,5 @@ class CityScript : public engine::Component {
   private:
     void Resolve();
     bool resolved_ = false;
+    bool reachable_ = true;
 };

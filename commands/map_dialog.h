@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "campaign/task_mgr.h"
+#include "commands/rules/transfer_rules.h"
 #include "data/records.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -46,6 +47,8 @@ class MapDialogScript : public DialogScript {
     void SetHeroId(int heroId);
 
     void CitySelect(int cityId);
+    // The cities this purpose can choose, marked on the map (tests).
+    const std::vector<int>& ReachableCities() const { return reachable_; }
     void ZoomOnClick(bool on);
 
     void Created() override;
@@ -57,6 +60,11 @@ class MapDialogScript : public DialogScript {
 
   private:
     void SetUpMap();
+    void MarkReachable();
+    void DrawRoad(CityScript& from, CityScript& to);
+    void Choose(int cityId);
+    commands::MapRequest Request();
+    std::vector<int> reachable_;
     bool titled_ = false;
     bool mapSet_ = false;
 };

@@ -11,14 +11,18 @@
 #include "battle/screen/playing_panel.h"
 #include "campaign/ai_manager.h"
 #include "campaign/task_mgr.h"
+#include "commands/action_dialog.h"
+#include "commands/change_dialog.h"
 #include "commands/city_script.h"
 #include "commands/enemy_dialog.h"
+#include "commands/map_dialog.h"
 #include "commands/rules/transfer_rules.h"
 #include "commands/transfer_dialogs.h"
 #include "data/data_folder.h"
 #include "data/data_service.h"
 #include "data/save_slots.h"
 #include "db/database.h"
+#include "db/json_form.h"
 #include "engine/core/application.h"
 #include "engine/core/component.h"
 #include "engine/core/component_factory.h"
@@ -52,6 +56,54 @@ class ShowcaseScript : public engine::Component {
 
   private:
     std::unique_ptr<db::Transaction> keepCampaign_;  // never committed
+
+    // The defence list of the player's city against the first neighbouring enemy city: its
+    // best-manned heroes attack, as a computer kingdom's attack task would hold them. One of the
+    // player's heroes is left without soldiers, so the list shows the mark.
+    engine::Routine DefenceListScene(DataService& store, int home) {
+        std::optional<City> city = store.GetCityDetial(home);
+        if (!city) co_return;
+        int enemy = 0;
+        for (int id : RoundIds(city->round))
+            if (auto other = store.GetCityDetial(id);
+                other && other->country != city->country && other->country != 0) {
+                enemy = id;
+                break;
+            }
+        if (enemy == 0) co_return;
+        keepCampaign_ = std::make_unique<db::Transaction>(store.Db());
+        std::vector<Hero> defenders = store.GetCityHero(home);
+        if (defenders.size() > 4) {
+            Hero idle = defenders[4];
+            idle.soldiers = 0;
+            store.UpdateHero(idle);
+        }
+        BattleData data;
+        data.deffBattle = true;
+        data.attCityId = enemy;
+        data.deffCityId = home;
+        std::vector<Hero> attackers = store.GetCityHero(enemy);
+        std::stable_sort(attackers.begin(), attackers.end(), Hero::MoreSoldiersFirst);
+        for (const Hero& h : attackers)
+            if (h.soldiers > 0 && data.attHeroId.size() < 5) data.attHeroId.push_back(h.id);
+        data.attFood = 4000;
+        ActionTask task;
+        task.type = 114;
+        task.data = ToJsonText(data);
+        UIManager::GetInstance().ShowPanel<ActionDialogScript>(
+            "ActionDialog", E_UI_Layer::Top, [task, data, home](ActionDialogScript* dialog) {
+                dialog->SetActionType(114);
+                dialog->SetActionTaskJson(db::ToJson(task).dump());
+                dialog->SetBattleDataJson(ToJsonText(data));
+                dialog->initData(home);
+            });
+        // Two defenders chosen, so the bar shows them.
+        for (int pick = 0; pick < 2; ++pick) {
+            co_await engine::Seconds(0.5);
+            if (auto* list = UIManager::GetInstance().GetPanel<ActionDialogScript>("ActionDialog"))
+                list->HeroItemOnClick(0);
+        }
+    }
 
     // A battle against the first neighbouring enemy city that has a battle map: up to ten heroes
     // a side, the best-manned first, at the player's phase of the first day.
@@ -277,14 +329,45 @@ class ShowcaseScript : public engine::Component {
                          {"ChangeSlider", "MoneySlider", "FoodSlider", "ArmySlider"})
                         if (auto* sl = d->FindControl<engine::Slider>(slider))
                             sl->SetValue(std::floor(sl->MaxValue() / 3));
-        } else if (scene == "map-select") {
-            // The last step of a march: its attackers and food are chosen.
+        } else if (scene == "map-select" || scene == "march-food" || scene == "march-confirm") {
+            // The last steps of a march: its attackers (and for the map its food) are chosen.
             BattleData& battle = TaskMgr::GetInstance().battleData;
             battle = BattleData{};
             for (const Hero& h : store.GetCityActionHero(home))
                 if (battle.attHeroId.size() < 3) battle.attHeroId.push_back(h.id);
             if (auto city = store.GetCityDetial(home)) battle.attFood = city->food / 2;
-            commands::OpenMapDialog(commands::kMapMarch, home, nullptr);
+            if (scene == "march-food") {
+                commands::OpenChangeDialog(commands::kMarchFood, Hero{}, home);
+                // Food for a few days only, so the warning shows.
+                for (int i = 0; i < 30; ++i) co_await engine::NextFrame();
+                if (auto* change = ui.GetPanel<ChangeDialogScript>("ChangeDialog"))
+                    if (engine::Slider* slider = change->ChangeSlider.Get()) {
+                        int soldiers = 0;
+                        for (int id : battle.attHeroId)
+                            if (auto h = store.GetHero(id)) soldiers += h->soldiers;
+                        slider->SetValue(static_cast<float>(soldiers / 50 * 5));
+                    }
+            } else {
+                commands::OpenMapDialog(commands::kMapMarch, home, nullptr);
+            }
+            if (scene == "march-confirm") {
+                // The question that names the nearest target the march can reach.
+                for (int i = 0; i < 30; ++i) co_await engine::NextFrame();
+                if (auto* map = ui.GetPanel<MapDialogScript>("MapDialog")) {
+                    // A defended city first, so the question shows its defenders.
+                    const std::vector<int>& cities = map->ReachableCities();
+                    int pick = cities.empty() ? 0 : cities.front();
+                    for (int id : cities)
+                        if (auto c = store.GetCityDetial(id); c && c->country != 0) {
+                            pick = id;
+                            break;
+                        }
+                    if (pick != 0) map->CitySelect(pick);
+                }
+            }
+        } else if (scene == "defence-list") {
+            // The defenders' list of a city under attack, with the attacking force above it.
+            co_await DefenceListScene(store, home);
         } else if (scene.rfind("battle", 0) == 0) {
             co_await BattleScene(store, home, king ? king->country : 0);
         } else if (scene == "load-list") {
@@ -375,7 +458,8 @@ const std::vector<std::string>& ShowcaseScenes() {
         "defence",       "ending",         "menu-interior",
         "menu-military", "menu-diplomacy", "menu-personnel",
         "action",        "captives",       "load-list",
-        "register",      "battle-food",    "notice"};
+        "register",      "battle-food",    "notice",
+        "march-food",    "march-confirm",  "defence-list"};
     return scenes;
 }
 

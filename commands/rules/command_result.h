@@ -28,6 +28,9 @@ struct CommandResult {
     std::string heroName;
     // The city whose map marker changed ("GAME_REFRESH" payload); 0: nothing to refresh.
     int refreshCity = 0;
+    // What a development order added to the city's figure (farming, commerce, loyalty, order);
+    // 0 for the others. The summary of an all-heroes order lists it per hero.
+    int gain = 0;
 
     static CommandResult Done(int refreshCity = 0) {
         CommandResult r;

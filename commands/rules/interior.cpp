@@ -94,8 +94,10 @@ CommandResult Reclaim(DataService& store, Rng& rng, int heroId, int cityId) {
         store.UpdateHero(hero);
         t.Commit();
     }
-    return CommandResult::DoneWithTip(hero, F("reclaimTip", {N(city.farming), N(gain), N(g)}),
-                                      cityId);
+    CommandResult r =
+        CommandResult::DoneWithTip(hero, F("reclaimTip", {N(city.farming), N(gain), N(g)}), cityId);
+    r.gain = gain;
+    return r;
 }
 
 CommandResult CanvassBusiness(DataService& store, Rng& rng, int heroId, int cityId) {
@@ -112,8 +114,10 @@ CommandResult CanvassBusiness(DataService& store, Rng& rng, int heroId, int city
     city.business += gain;
     city.money -= kOrderCost;
     int g = FinishCityOrder(store, rng, hero, city);
-    return CommandResult::DoneWithTip(hero, F("tradeTip", {N(city.business), N(gain), N(g)}),
-                                      cityId);
+    CommandResult r =
+        CommandResult::DoneWithTip(hero, F("tradeTip", {N(city.business), N(gain), N(g)}), cityId);
+    r.gain = gain;
+    return r;
 }
 
 CommandResult Tour(DataService& store, Rng& rng, int heroId, int cityId) {
@@ -134,7 +138,10 @@ CommandResult Tour(DataService& store, Rng& rng, int heroId, int cityId) {
     city.population = std::min(city.population + 100, city.maxPopulation);
     city.money -= kOrderCost;
     int g = FinishCityOrder(store, rng, hero, city);
-    return CommandResult::DoneWithTip(hero, F("patrolTip", {N(city.loyal), N(inc), N(g)}), cityId);
+    CommandResult r =
+        CommandResult::DoneWithTip(hero, F("patrolTip", {N(city.loyal), N(inc), N(g)}), cityId);
+    r.gain = inc;
+    return r;
 }
 
 CommandResult Govern(DataService& store, Rng& rng, int heroId, int cityId) {
@@ -157,8 +164,10 @@ CommandResult Govern(DataService& store, Rng& rng, int heroId, int cityId) {
     city.status = 0;
     city.money -= kOrderCost;
     int g = FinishCityOrder(store, rng, hero, city);
-    return CommandResult::DoneWithTip(hero, F("governTip", {N(city.safeguard), N(inc), N(g)}),
-                                      cityId);
+    CommandResult r =
+        CommandResult::DoneWithTip(hero, F("governTip", {N(city.safeguard), N(inc), N(g)}), cityId);
+    r.gain = inc;
+    return r;
 }
 
 CommandResult Search(DataService& store, Rng& rng, int heroId, int cityId) {

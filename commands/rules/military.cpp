@@ -95,7 +95,7 @@ BattleData MarchRecord(const BattleData& battle, int sourceCityId, int targetCit
     return record;
 }
 
-CommandResult LeaveMarch(DataService& store, const BattleData& battle, int sourceCityId,
+CommandResult CheckMarch(DataService& store, const BattleData& battle, int sourceCityId,
                          int targetCityId) {
     auto source = store.GetCityDetial(sourceCityId);
     auto target = store.GetCityDetial(targetCityId);
@@ -108,6 +108,16 @@ CommandResult LeaveMarch(DataService& store, const BattleData& battle, int sourc
     if (!source->IsNeighbour(target->id)) return CommandResult::RefusedKey("str188");
     if (battle.attHeroId.empty()) return CommandResult::RefusedKey("str212");
     if (battle.attFood <= 0) return CommandResult::RefusedKey("str123");
+    return CommandResult::Done();
+}
+
+CommandResult LeaveMarch(DataService& store, const BattleData& battle, int sourceCityId,
+                         int targetCityId) {
+    CommandResult check = CheckMarch(store, battle, sourceCityId, targetCityId);
+    if (check.refused()) return check;
+    auto source = store.GetCityDetial(sourceCityId);
+    auto target = store.GetCityDetial(targetCityId);
+    int sign = TaskMgr::AttackSign(*target, *source);
 
     BattleData record = MarchRecord(battle, source->id, target->id);
     record.attFood = std::min(record.attFood, std::max(source->food, 0));

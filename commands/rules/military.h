@@ -55,6 +55,9 @@ CommandResult CheckAttackers(const BattleData& battle);
 // what the city holds.
 CommandResult LeaveMarch(DataService& store, const BattleData& battle, int sourceCityId,
                          int targetCityId);
+// The checks of LeaveMarch alone, in its order: done when it would store the march.
+CommandResult CheckMarch(DataService& store, const BattleData& battle, int sourceCityId,
+                         int targetCityId);
 // The record stored for a march (what LeaveMarch writes).
 BattleData MarchRecord(const BattleData& battle, int sourceCityId, int targetCityId);
 

@@ -288,6 +288,44 @@ MapChoice ChooseMapCity(DataService& store, const MapRequest& req, int chosenCit
     }
 }
 
+CommandResult CheckMapCity(DataService& store, const MapRequest& req, int chosenCityId) {
+    auto chosen = store.GetCityDetial(chosenCityId);
+    auto king = store.GetKing();
+    if (!chosen || !king) return CommandResult::RefusedText("");
+    const bool own = chosen->country == king->country;
+    switch (req.purpose) {
+        case kMapMove:
+        case kMapTransport:
+            if (chosenCityId == req.cityId)
+                return CommandResult::RefusedKey(req.purpose == kMapMove ? "str193" : "str190");
+            if (!own) return CommandResult::RefusedKey("str154");
+            if (req.purpose == kMapTransport && !store.GetCityDetial(req.transport.startCityId))
+                return CommandResult::RefusedKey("str190");
+            return CommandResult::Done();
+        case kMapMarch:
+            if (own) return CommandResult::RefusedKey("pickEnemyCity");
+            if (!req.battle) return CommandResult::RefusedKey("str212");
+            return CheckMarch(store, *req.battle, req.cityId, chosenCityId);
+        case kMapEnemyHeroes:
+        case kMapEnemyCity:
+            if (own) return CommandResult::RefusedKey("str189");
+            return CommandResult::Done();
+        default:
+            return CommandResult::RefusedText("");
+    }
+}
+
+std::vector<int> MapReachable(DataService& store, const MapRequest& request) {
+    std::vector<int> ids;
+    for (const City& c : store.GetCity())
+        if (CheckMapCity(store, request, c.id).done()) ids.push_back(c.id);
+    return ids;
+}
+
+bool MapChoiceConfirmed(int purpose) {
+    return purpose == kMapMarch || purpose == kMapTransport;
+}
+
 CommandResult SendTransport(DataService& store, TaskMgr::Transport transport, int endCityId) {
     auto start = store.GetCityDetial(transport.startCityId);
     if (!start) return CommandResult::RefusedKey("str190");

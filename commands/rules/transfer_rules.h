@@ -112,6 +112,14 @@ struct MapRequest {
                                    // the march itself is commands::LeaveMarch
 };
 MapChoice ChooseMapCity(DataService& store, const MapRequest& request, int chosenCityId);
+// The checks of ChooseMapCity alone, storing nothing: refused with the toast it would show, or
+// done when the city would be taken.
+CommandResult CheckMapCity(DataService& store, const MapRequest& request, int chosenCityId);
+// Every city the purpose can choose from the dialog's city (those CheckMapCity accepts), in the
+// store's order.
+std::vector<int> MapReachable(DataService& store, const MapRequest& request);
+// The purposes whose choice is asked once more, naming the city, before it is stored.
+bool MapChoiceConfirmed(int purpose);
 
 // The last step of the transport: stores the type-19 task and takes the goods from the start
 // city; the hero is used up.

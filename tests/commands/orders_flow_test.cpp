@@ -71,6 +71,9 @@ TEST_F(OrdersFlowTest, AMarchFromTheMapScreenIsStoredAsATask) {
     Settle();
     ui.Click("Top/MapDialog/Frame/MapView/MapRect/2");  // 蓟
     Settle();
+    EXPECT_TRUE(store->GetActionTasks(TaskType::kAttack).empty()) << "asked first";
+    ui.Click("Top/CheckingDialog/Frame/OKButton");
+    Settle();
 
     auto tasks = store->GetActionTasks(TaskType::kAttack);
     ASSERT_EQ(tasks.size(), 1u);

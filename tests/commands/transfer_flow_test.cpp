@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/march_outlook.h"
 #include "campaign/task_mgr.h"
 #include "commands/action_dialog.h"
 #include "commands/change_dialog.h"
@@ -13,6 +14,7 @@
 #include "commands/commands_fixture.h"
 #include "commands/equip_dialog.h"
 #include "commands/map_dialog.h"
+#include "commands/rules/order_texts.h"
 #include "commands/transport_dialog.h"
 #include "db/table.h"
 #include "engine/core/game_object.h"
@@ -66,6 +68,15 @@ class TransferFlowTest : public screens_test::MapFixture {
         ui.RunFrames(2);
     }
     City CityRow(int id) { return *store->GetCityDetial(id); }
+    // The question a march or a transport asks before it is stored: its text, then its OK.
+    std::string Question() {
+        Settle();
+        return ui.TextOf("Top/CheckingDialog/Frame/ContentText");
+    }
+    void Confirm() {
+        ui.Click("Top/CheckingDialog/Frame/OKButton");
+        ui.RunFrames(2);
+    }
 };
 
 TEST_F(TransferFlowTest, ConscriptionFromTheSliderToTheStoreAndTheMap) {
@@ -163,7 +174,13 @@ TEST_F(TransferFlowTest, TransportToANeighbour) {
     EXPECT_TRUE(store->GetActionTasks(TaskType::kTransport).empty());
 
     ClickMarker(1);  // 北平, own and next door
-    ClickMarker(1);  // a second tap while the map closes sends nothing more
+    std::string question = Question();
+    EXPECT_NE(question.find("北平"), std::string::npos) << question;
+    EXPECT_NE(question.find(std::to_string(food)), std::string::npos) << question;
+    EXPECT_TRUE(store->GetActionTasks(TaskType::kTransport).empty()) << "not before the answer";
+    Confirm();
+    // A second choice while the map closes sends nothing more.
+    if (auto* closing = Panel<MapDialogScript>("MapDialog")) closing->CitySelect(2);
     auto tasks = store->GetActionTasks(TaskType::kTransport);
     ASSERT_EQ(tasks.size(), 1u);
     TaskMgr::Transport t = TaskMgr::TransportFromText(tasks[0].data.value_or(""));
@@ -190,12 +207,19 @@ TEST_F(TransferFlowTest, MarchTargetChosenOnTheMap) {
 
     OpenByName("ChangeDialog", {{"heroId", zhang.id}, {"type", 104}}, 2);
     const std::string at = "Top/ChangeDialog/Frame/";
-    EXPECT_FALSE(ui.IsShown(at + "V2"));
-    EXPECT_FALSE(ui.IsShown(at + "V3"));
+    // The march's own rows: the days the food feeds, and how far the defenders are.
+    EXPECT_TRUE(ui.IsShown(at + "V2"));
+    EXPECT_TRUE(ui.IsShown(at + "V3"));
     EXPECT_EQ(ui.TextOf(at + "ChangeText"), "+5000") << "all the food, to begin with";
     DragSlider(at + "ChangeSlider", 0.4f);
-    const int food = static_cast<int>(Panel<ChangeDialogScript>("ChangeDialog")->realValue1);
+    auto* change = Panel<ChangeDialogScript>("ChangeDialog");
+    const int food = static_cast<int>(change->realValue1);
     EXPECT_GT(food, 0);
+    const commands::FoodPlan& plan = change->MarchPlan();
+    EXPECT_EQ(plan.soldiers, zhang.soldiers);
+    EXPECT_EQ(plan.days, battle::FoodDays(zhang.soldiers, food)) << "it follows the slider";
+    EXPECT_EQ(ui.TextOf(at + "V2/FoodText"), commands::FoodDaysText(plan));
+    EXPECT_EQ(ui.TextOf(at + "V3/V3Text"), commands::ReachText(plan));
 
     ui.Click(at + "OKButton");
     Settle();
@@ -211,6 +235,10 @@ TEST_F(TransferFlowTest, MarchTargetChosenOnTheMap) {
     EXPECT_TRUE(store->GetActionTasks(TaskType::kAttack).empty());
 
     ClickMarker(2);  // 蓟
+    std::string question = Question();
+    EXPECT_NE(question.find("蓟"), std::string::npos) << question;
+    EXPECT_TRUE(store->GetActionTasks(TaskType::kAttack).empty()) << "not before the answer";
+    Confirm();
     auto tasks = store->GetActionTasks(TaskType::kAttack);
     ASSERT_EQ(tasks.size(), 1u);
     BattleData stored = BattleDataFromText(tasks[0].data.value_or(""));

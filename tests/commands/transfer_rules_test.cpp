@@ -11,6 +11,7 @@
 
 #include "campaign/task_mgr.h"
 #include "data/battle_data.h"
+#include "db/database.h"
 #include "db/table.h"
 #include "support/test_db.h"
 
@@ -602,6 +603,54 @@ TEST_F(TransferRulesTest, FittingTakesFromTheStockAndRemovingPutsBack) {
     ASSERT_EQ(store->GetCityEquips(2).size(), 1u);
     EXPECT_EQ(store->GetCityEquips(2)[0].count, 1);
     EXPECT_EQ(HeroOf(hero.id).strength, 50);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TransferRulesTest, TheMapMarksExactlyTheCitiesItsChoiceWouldTake) {
+    // A march from 1 on 3 already waits, so 3 is no longer a march target.
+    StoreAttack(TaskType::kAttack, 1, 3);
+    struct Case {
+        const char* what;
+        int purpose;
+        std::vector<int> reachable;  // from city 1
+    };
+    const Case cases[] = {
+        {"move: the other own cities", kMapMove, {2}},
+        {"march: the enemy and unowned neighbours not already marched on", kMapMarch, {4}},
+        {"enemy heroes: every city of another kingdom or none", kMapEnemyHeroes, {3, 4, 5}},
+        {"enemy city: the same", kMapEnemyCity, {3, 4, 5}},
+        {"transport: the other own cities", kMapTransport, {2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BattleData battle;
+        battle.attHeroId = {hero.id};
+        battle.attFood = 100;
+        MapRequest req;
+        req.purpose = c.purpose;
+        req.cityId = 1;
+        req.heroId = hero.id;
+        req.battle = &battle;
+        req.transport.startCityId = 1;
+        req.transport.heroId = hero.id;
+        req.transport.transportFood = 10;
+        EXPECT_EQ(MapReachable(*store, req), c.reachable);
+        // Each city marked is one the choice takes, each one dimmed it refuses, with the same
+        // toast as the check.
+        for (int city = 1; city <= 5; ++city) {
+            SCOPED_TRACE(city);
+            CommandResult check = CheckMapCity(*store, req, city);
+            db::Transaction t(store->Db());  // rolled back: every choice starts from the same store
+            MapChoice choice = ChooseMapCity(*store, req, city);
+            EXPECT_EQ(check.done(), choice.next != MapNext::Stay);
+            if (check.refused()) {
+                EXPECT_EQ(Key(check), Key(choice.result));
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -232,6 +232,8 @@ TEST_F(CampaignFlow, NewCampaignMarchMonthDefenceSaveAndLoad) {
     Tap("Top/ChangeDialog/Frame/OKButton");
     Opened("MapDialog");
     Tap("Top/MapDialog/Frame/MapView/MapRect/" + std::to_string(target - 1));
+    Opened("CheckingDialog");
+    Tap("Top/CheckingDialog/Frame/OKButton");
     ui->RunFrames(2);
     auto marches = store->GetActionTasks(TaskType::kAttack);
     ASSERT_EQ(marches.size(), 1u);

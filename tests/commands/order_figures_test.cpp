@@ -1,0 +1,176 @@
+// The figures the order dialogs show before an order and after an all-heroes order, against the
+// rules themselves: an order's cost is what its rule takes and the least it needs, the summary's
+// totals are the city's own change and every hero's share.
+
+#include "commands/rules/order_figures.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "commands/rules/interior.h"
+#include "commands/rules/military.h"
+#include "data/data_service.h"
+#include "db/database.h"
+#include "db/table.h"
+#include "framework/random.h"
+#include "support/test_db.h"
+
+namespace {
+
+using commands::CommandResult;
+using commands::OrderCost;
+
+using RuleFn = std::function<CommandResult(DataService&, Rng&, int hero, int city)>;
+
+struct CostCase {
+    const char* name;
+    int code;
+    RuleFn rule;
+    bool paysAtOnce = true;  // false: a check before the dialog where the order is paid
+};
+
+class OrderCostTable : public ::testing::TestWithParam<CostCase> {
+  protected:
+    OrderCostTable() : store(testing_support::MemoryStore()) {}
+    // One hero in one city with a lot of room to develop, and the given purse and strength.
+    std::pair<int, int> Make(int money, int ap) {
+        City c = testing_support::MakeCity("城", 1, "");
+        c.money = money;
+        c.farming = c.business = 10;
+        c.maxFarming = c.maxBusiness = 10000;
+        c.loyal = c.safeguard = 10;
+        db::Insert(store->Db(), c);
+        Hero h = testing_support::MakeHero("将", 1, c.id, 50);
+        h.ap = ap;
+        h.wit = 80;
+        db::Insert(store->Db(), h);
+        return {h.id, c.id};
+    }
+    std::unique_ptr<DataService> store;
+};
+
+TEST_P(OrderCostTable, IsWhatTheRuleTakesAndTheLeastItNeeds) {
+    const CostCase& c = GetParam();
+    std::optional<OrderCost> cost = commands::OrderCostOfCode(c.code);
+    ASSERT_TRUE(cost);
+    Rng rng(7);
+    // Exactly enough: done, and exactly the cost is taken.
+    auto [hero, city] = Make(cost->money + 500, std::max(cost->minAp, 1));
+    City before = *store->GetCityDetial(city);
+    Hero heroBefore = *store->GetHero(hero);
+    EXPECT_TRUE(commands::CityAffords(*cost, before));
+    EXPECT_TRUE(commands::HeroAffords(*cost, heroBefore));
+    CommandResult r = c.rule(*store, rng, hero, city);
+    ASSERT_TRUE(r.done()) << r.textKey;
+    EXPECT_EQ(store->GetCityDetial(city)->money, before.money - cost->money);
+    int apAfter = store->GetHero(hero)->ap;
+    if (cost->ap > 0 && c.paysAtOnce) {
+        EXPECT_EQ(apAfter, heroBefore.ap - cost->ap);
+    }
+    // One money short: marked and refused.
+    if (cost->money > 0) {
+        auto [h2, c2] = Make(cost->money - 1, 100);
+        EXPECT_FALSE(commands::CityAffords(*cost, *store->GetCityDetial(c2)));
+        EXPECT_EQ(c.rule(*store, rng, h2, c2).textKey, "str15");
+    }
+    // One action point short: marked and refused.
+    if (cost->minAp > 0) {
+        auto [h3, c3] = Make(cost->money + 500, cost->minAp - 1);
+        EXPECT_FALSE(commands::HeroAffords(*cost, *store->GetHero(h3)));
+        EXPECT_EQ(c.rule(*store, rng, h3, c3).textKey, "str40");
+    }
+}
+
+CommandResult Trade(DataService& s, Rng&, int hero, int) {
+    return commands::CheckChange(*s.GetHero(hero));
+}
+CommandResult Conscript(DataService& s, Rng&, int hero, int city) {
+    return commands::CheckConscription(*s.GetCityDetial(city), *s.GetHero(hero));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OrderCostTable,
+    ::testing::Values(
+        CostCase{"reclaim", 0, &commands::Reclaim},
+        CostCase{"commerce", 1, &commands::CanvassBusiness}, CostCase{"tour", 2, &commands::Tour},
+        CostCase{"govern", 3, &commands::Govern}, CostCase{"search", 4, &commands::Search},
+        CostCase{"plunder", 8,
+                 [](DataService& s, Rng&, int h, int c) { return commands::Plunder(s, h, c); }},
+        CostCase{"banquet", 16,
+                 [](DataService& s, Rng&, int h, int c) { return commands::Fete(s, h, c); }},
+        // Trade and conscription are checked before their amount dialogs; the amount is paid
+        // there.
+        CostCase{"trade", 5, &Trade, false}, CostCase{"conscription", 6, &Conscript, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OrderCostByMenuItem, NamesTheSameCostsAsTheCodes) {
+    const std::pair<const char*, int> items[] = {{"kaiken", 0}, {"zhaoshang", 1}, {"chuxun", 2},
+                                                 {"zhuli", 3},  {"sousuo", 4},    {"lduo", 8},
+                                                 {"jiaoyi", 5}, {"zhengbing", 6}, {"yanqing", 16}};
+    for (auto [name, code] : items) {
+        auto byName = commands::OrderCostOf(name);
+        auto byCode = commands::OrderCostOfCode(code);
+        ASSERT_TRUE(byName && byCode) << name;
+        EXPECT_EQ(byName->money, byCode->money) << name;
+        EXPECT_EQ(byName->ap, byCode->ap) << name;
+    }
+    EXPECT_FALSE(commands::OrderCostOf("yidong")) << "moving costs nothing";
+}
+
+struct SummaryCase {
+    const char* name;
+    int code;
+    RuleFn rule;
+};
+
+class AllHeroesSummaryTable : public ::testing::TestWithParam<SummaryCase> {};
+
+TEST_P(AllHeroesSummaryTable, TotalsAreTheCityChangeAndEveryHerosShare) {
+    const SummaryCase& c = GetParam();
+    auto store = testing_support::MemoryStore();
+    City city = testing_support::MakeCity("城", 1, "");
+    city.money = 175;  // enough for three orders of 50, not four
+    city.farming = city.business = 10;
+    city.maxFarming = city.maxBusiness = 10000;
+    city.loyal = city.safeguard = 10;
+    db::Insert(store->Db(), city);
+    std::vector<int> heroes;
+    for (int i = 0; i < 4; ++i) {
+        Hero h = testing_support::MakeHero("将" + std::to_string(i), 1, city.id, 50);
+        h.wit = 40 + 15 * i;
+        db::Insert(store->Db(), h);
+        heroes.push_back(h.id);
+    }
+    City before = *store->GetCityDetial(city.id);
+    Rng rng(5);
+    commands::AllHeroesSummary summary;
+    int shares = 0;
+    for (int id : heroes) {
+        CommandResult r = c.rule(*store, rng, id, city.id);
+        commands::AddToSummary(summary, r);
+        shares += r.gain;
+    }
+    City after = *store->GetCityDetial(city.id);
+    summary.city = commands::CityDeltas(c.code, before, after);
+    EXPECT_EQ(summary.heroes.size(), 3u);
+    EXPECT_EQ(summary.refused, 1) << "the fourth finds the purse empty";
+    ASSERT_GE(summary.city.size(), 2u);
+    const commands::CityDelta& figure = summary.city.front();
+    EXPECT_EQ(figure.after - figure.before, shares) << "the total is the sum of the shares";
+    int listed = 0;
+    for (const commands::HeroLine& h : summary.heroes) listed += std::stoi(h.text);
+    EXPECT_EQ(listed, shares);
+    const commands::CityDelta& money = summary.city.back();
+    EXPECT_EQ(money.key, "sumMoney");
+    EXPECT_EQ(money.before - money.after, 3 * commands::kOrderCost);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AllHeroesSummaryTable,
+                         ::testing::Values(SummaryCase{"reclaim", 0, &commands::Reclaim},
+                                           SummaryCase{"commerce", 1, &commands::CanvassBusiness},
+                                           SummaryCase{"tour", 2, &commands::Tour},
+                                           SummaryCase{"govern", 3, &commands::Govern}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
