@@ -1,6 +1,7 @@
 #include "battle/battle_flow.h"
 
 #include <algorithm>
+#include <iostream>
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -321,7 +322,15 @@ FoodOutcome BattleFlow::RefreshFood() {
         out.end = End(true, BattleEndReason::ComputerStarved);
         return out;
     }
-    Save();
+    // A day that cannot be stored (a full disk) goes on all the same: the store keeps the last
+    // day saved, which is whole, and the next day's save writes everything again.
+    try {
+        Save();
+    } catch (const std::exception& e) {
+        std::cerr << "tavrosk: day " << DayNum << " of the battle could not be saved: " << e.what()
+                  << "\n";
+        out.saveFailed = true;
+    }
     // The player's phase of the new day: every piece of the player may act again.
     for (Piece& p : myPieceList) p.moveAble = true;
     return out;

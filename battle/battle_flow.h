@@ -75,6 +75,7 @@ struct AttackOutcome {
 struct FoodOutcome {
     bool myFoodOut = false;  // the player's side has no food left (a defender fights on)
     std::optional<BattleEndResult> end;  // the attacker starved
+    bool saveFailed = false;  // the new day could not be stored; the battle goes on unsaved
 };
 
 // A computer (or automatic) phase to be decided by the battle AI on a worker: private copies of

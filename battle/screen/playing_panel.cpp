@@ -871,6 +871,7 @@ void PlayingPanel::AIAnimCompleted() {
 void PlayingPanel::DayAnimCompleted() {
     if (!flow_ || ended_) return;
     FoodOutcome food = flow_->RefreshFood();
+    if (food.saveFailed) ToastMgr::GetInstance().ShowToast(Txt(kDayNotSavedKey));
     RefreshFoodText();
     if (food.end) {
         FinishBattle(food.end);

@@ -35,6 +35,8 @@ class PlayingPanel : public BasePanel {
   public:
     static constexpr const char* kName = "PlayingPanel";
     static constexpr const char* kSpeedPref = "BattleSpeed";
+    // The toast when a new day could not be saved (a full disk); the battle goes on.
+    static constexpr const char* kDayNotSavedKey = "battledaynotsaved";
 
     // Shows the battle screen for the record TaskMgr holds and its task.
     static void Open(std::optional<ActionTask> task);

@@ -353,6 +353,38 @@ TEST(FlowFood, DefenderNeverStarvesAndTheDayIsSaved) {
     EXPECT_TRUE(f.myPieceList[0].moveAble);  // the new day's phase
 }
 
+// A new day that cannot be stored (a full disk) goes on: the player's pieces may act, the store
+// keeps the last day saved, and once there is room the next day's save writes everything.
+TEST(FlowFood, ADayThatCannotBeSavedGoesOnAndTheNextDaySaves) {
+    Duel duel(true, 10, 100000);
+    BattleFlow& f = duel.flow;
+    db::Database& db = duel.camp.store->Db();
+    const std::string stored = duel.camp.store->GetActionTask(114)->data.value_or("");
+    db.Execute(
+        "CREATE TRIGGER full BEFORE UPDATE ON \"ActionTask\" "
+        "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+    f.Turn();
+    EXPECT_FALSE(f.AfterComputerPhase());
+    f.NextDay();
+    FoodOutcome food;
+    EXPECT_NO_THROW(food = f.RefreshFood());
+    EXPECT_TRUE(food.saveFailed);
+    EXPECT_FALSE(food.end);
+    EXPECT_EQ(f.DayNum, 2);
+    EXPECT_TRUE(f.myPieceList[0].moveAble) << "the battle is stuck";
+    EXPECT_EQ(duel.camp.store->GetActionTask(114)->data.value_or(""), stored);
+
+    db.Execute("DROP TRIGGER full");
+    f.Turn();
+    EXPECT_FALSE(f.AfterComputerPhase());
+    f.NextDay();
+    food = f.RefreshFood();
+    EXPECT_FALSE(food.saveFailed);
+    BattleData saved = BattleDataFromText(duel.camp.store->GetActionTask(114)->data.value_or(""));
+    EXPECT_EQ(saved.DayNum, 3);
+    EXPECT_EQ(saved.attFood, f.oppFood);
+}
+
 // --- a computer phase and whole battles ------------------------------------------------------
 
 TEST(FlowPhase, PlayedMovesCarryTheDamageTheAIDecided) {
