@@ -4,6 +4,8 @@
 
 #include "commands/order_panels.h"
 #include "commands/rules/command_store.h"
+#include "commands/rules/order_figures.h"
+#include "commands/rules/order_texts.h"
 #include "data/data_service.h"
 #include "engine/audio/audio_source.h"  // music_mgr.h needs the complete type
 #include "engine/core/game_object.h"
@@ -123,6 +125,7 @@ engine::Routine MenuDialogScript::Build() {
         item->SetName(name);
         if (engine::GameObject* label = item->FindDeep("Text"))
             if (auto* text = label->GetComponent<engine::Text>()) text->SetText(T(LabelKey(name)));
+        ShowCost(item, name);
         if (auto* button = item->GetComponent<engine::Button>())
             button->onClick.AddListener([self, name] {
                 if (MenuDialogScript* menu = self.Get()) menu->MenuItemOnClick(name);
@@ -130,6 +133,20 @@ engine::Routine MenuDialogScript::Build() {
     }
     co_await engine::NextFrame();
     Open();
+}
+
+void MenuDialogScript::ShowCost(engine::GameObject* item, const std::string& name) {
+    // What the order costs, beside its name; red when the city cannot pay it now.
+    engine::GameObject* label = item->FindDeep("Cost");
+    auto* text = label ? label->GetComponent<engine::Text>() : nullptr;
+    if (!text) return;
+    std::optional<commands::OrderCost> cost = commands::OrderCostOf(name);
+    if (!cost) return text->SetText("");
+    text->SetText(commands::CostText(*cost));
+    std::optional<City> city = CommandStore().GetCityDetial(cityId);
+    bool short_ = city && !commands::CityAffords(*cost, *city);
+    text->color =
+        short_ ? engine::Color{1, 0.45f, 0.4f, 1} : engine::Color{0.97f, 0.89f, 0.69f, 0.75f};
 }
 
 void MenuDialogScript::OnDestroy() {

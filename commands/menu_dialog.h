@@ -59,6 +59,7 @@ class MenuDialogScript : public DialogScript {
     void OnDestroy() override;
 
   private:
+    void ShowCost(engine::GameObject* item, const std::string& name);
     engine::Routine Build();
     void OpenActionDialog(const std::string& panelName, int code);
     bool built_ = false;

@@ -18,6 +18,36 @@ std::string Txt(const std::string& key) {
 }
 }  // namespace
 
+std::string PlanDialogScript::RefusalNote(PlanRefusal refusal, const Plan& plan) {
+    LocalizationManager& l = LocalizationManager::GetInstance();
+    switch (refusal) {
+        case PlanRefusal::Level:
+            return l.Format("planNeedLevel", {std::to_string(plan.lv)});
+        case PlanRefusal::Weather:
+            return Txt("planBadWeather");
+        case PlanRefusal::Terrain:
+            return l.Format("planNeedTerrain", {TerrainText(plan.celltype)});
+        case PlanRefusal::None:
+            break;
+    }
+    return "";
+}
+
+std::string PlanDialogScript::TerrainText(int terrain) {
+    switch (terrain) {
+        case terrain::Open:
+            return Txt("str164");
+        case terrain::River:
+            return Txt("str165");
+        case terrain::Grass:
+            return Txt("str166");
+        case terrain::Mountain:
+            return Txt("str167");
+        default:
+            return "";
+    }
+}
+
 std::string PlanDialogScript::ShownName(const Plan& plan) {
     if (plan.id != 0)
         if (auto text =
@@ -38,11 +68,18 @@ void PlanDialogScript::InitData(const std::vector<Plan>& plans, const Piece& pie
         if (!item) return;
         item->SetName(plan.name.value_or(""));
         std::string label = ShownName(plan);
-        if (plan.id != 0)
+        // A stratagem the piece cannot use here today says why instead of giving a chance.
+        PlanRefusal refusal = rule.CheckPlan(piece, plan, weather);
+        if (refusal != PlanRefusal::None)
+            label += " " + RefusalNote(refusal, plan);
+        else if (plan.id != 0)
             label +=
                 " " + std::to_string(std::min(rule.PlanPecent(piece, weather, plan), 100)) + "%";
         if (auto* t = item->Find("Text"))
-            if (auto* text = t->GetComponent<engine::Text>()) text->SetText(label);
+            if (auto* text = t->GetComponent<engine::Text>()) {
+                text->SetText(label);
+                if (refusal != PlanRefusal::None) text->color = engine::Color{0.5f, 0.45f, 0.4f, 1};
+            }
         if (auto* b = item->GetComponent<engine::Button>()) {
             engine::Ref<PlanDialogScript> self(this);
             b->onClick.AddListener([self, i] {

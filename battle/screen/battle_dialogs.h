@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "battle/rule.h"
 #include "data/battle_data.h"
 #include "data/records.h"
 #include "framework/ui/dialog_script.h"
-
-class Rule;
 
 // Lists the stratagems, each item (Prefabs/PlanItem, named after the stratagem) showing its name
 // and success chance today (at most 100 %), the inspection its bare name. A touch on an item calls
@@ -27,6 +26,9 @@ class PlanDialogScript : public DialogScript {
     void SetOnClickListener(Listener action) { listener = std::move(action); }
     // The listed stratagems, in order (tests).
     const std::vector<Plan>& Plans() const { return plans_; }
+    // Why a listed stratagem cannot be used ("需3级", "天气不宜", "需山地"), from the rule's check.
+    static std::string RefusalNote(PlanRefusal refusal, const Plan& plan);
+    static std::string TerrainText(int terrain);
     // Picks the item of the stratagem at `index`, as a touch does.
     void Pick(std::size_t index);
     Listener listener;

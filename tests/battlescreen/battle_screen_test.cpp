@@ -160,7 +160,16 @@ TEST_F(BattleScreenTest, StratagemRefusedForLevelKeepsTheListOpen) {
     ui.Click("SkillBtn");
     ui.RunFrames(2);
     ui.RunSeconds(0.4);
-    // Arm 1 "ambush" needs level 5; the hero is level 3.
+    // Arm 1 "ambush" needs level 5; the hero is level 3. The list says so instead of a chance.
+    auto* list = Panel<PlanDialogScript>("PlanDialog");
+    ASSERT_NE(list, nullptr);
+    const Plan* ambush = nullptr;
+    for (const Plan& plan : list->Plans())
+        if (plan.name.value_or("") == "ambush") ambush = &plan;
+    ASSERT_NE(ambush, nullptr);
+    EXPECT_EQ(ui.TextOf("Top/PlanDialog/Frame/Scroll/Content/ambush/Text"),
+              PlanDialogScript::ShownName(*ambush) + " " +
+                  LocalizationManager::GetInstance().Format("planNeedLevel", {"5"}));
     ui.Click("Top/PlanDialog/Frame/Scroll/Content/ambush");
     ui.RunFrames(2);
     EXPECT_NE(Panel<PlanDialogScript>("PlanDialog"), nullptr);

@@ -7,7 +7,11 @@
 #include "campaign/task_mgr.h"
 #include "commands/commands_fixture.h"
 #include "commands/menu_dialog.h"
+#include "commands/rules/interior.h"
+#include "commands/rules/order_figures.h"
+#include "commands/rules/order_texts.h"
 #include "commands/show_command_result.h"
+#include "engine/ui/text.h"
 #include "framework/event_center.h"
 
 namespace {
@@ -248,6 +252,30 @@ TEST_F(SubMenuTest, InvestigationHandsTheHeroToTheMapAndGoesAway) {
     ui.RunFrames(3);
     EXPECT_TRUE(UI().IsRegistered("MapDialog"));
     EXPECT_FALSE(UI().IsRegistered("InveMenuDialog"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenuFlowTest, EachItemShowsItsCostAndIsMarkedWhenTheCityCannotPay) {
+    City city = *store->GetCityDetial(1);
+    city.money = commands::kOrderCost - 1;  // the development orders are out of reach
+    store->UpdateCity(city);
+    OpenMap();
+    ASSERT_NE(OpenGroup("neizheng"), nullptr);
+    for (const char* item : {"kaiken", "zhaoshang", "chuxun", "zhuli", "sousuo", "jiaoyi"}) {
+        SCOPED_TRACE(item);
+        std::optional<commands::OrderCost> cost = commands::OrderCostOf(item);
+        ASSERT_TRUE(cost);
+        const std::string at = std::string("Top/MenuDialog/Frame/Content/") + item + "/Cost";
+        EXPECT_EQ(ui.TextOf(at), commands::CostText(*cost));
+        auto* label = ui.Get(at).GetComponent<engine::Text>();
+        ASSERT_NE(label, nullptr);
+        bool marked = label->color.g < 0.6f;  // the short-of-money red
+        EXPECT_EQ(marked, !commands::CityAffords(*cost, city));
+        EXPECT_EQ(marked, cost->money > city.money);
+    }
 }
 
 }  // namespace

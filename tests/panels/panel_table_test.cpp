@@ -20,6 +20,7 @@
 #include "battle/battle_flow.h"
 #include "battle/screen/battle_dialogs.h"
 #include "battle/screen/playing_panel.h"
+#include "campaign/task_mgr.h"
 #include "commands/action_dialog.h"
 #include "commands/change_dialog.h"
 #include "commands/enemy_dialog.h"
@@ -29,6 +30,7 @@
 #include "commands/transport_dialog.h"
 #include "data/data_folder.h"
 #include "data/data_service.h"
+#include "db/json_form.h"
 #include "engine/anim/animator.h"
 #include "engine/core/component_factory.h"
 #include "engine/core/log.h"
@@ -385,6 +387,54 @@ TEST_P(PanelTable, EveryTemplateIsCheckedOrExcusedAndShowsWithoutSpillsOrCrowdin
         EXPECT_TRUE(empty && empty->ActiveInHierarchy()) << "no line saying it is empty";
         if (BasePanel* d = UI().GetPanel<BasePanel>("MessageDialog")) look(d->Owner());
         Close("MessageDialog");
+    }
+    {
+        // The march's food with its days and distance, and the defence list with the attacking
+        // force and the bar of chosen heroes: parts the other codes leave hidden.
+        SCOPED_TRACE(std::string("the march food and the defence list in ") + GetParam().name);
+        BattleData& march = TaskMgr::GetInstance().battleData;
+        march = BattleData{};
+        for (const Hero& h : store->GetCityHero(city.id))
+            if (march.attHeroId.size() < 3) march.attHeroId.push_back(h.id);
+        int cityId = city.id;
+        UI().ShowPanel<ChangeDialogScript>("ChangeDialog", E_UI_Layer::Top,
+                                           [cityId](ChangeDialogScript* d) {
+                                               d->SetType(104);
+                                               d->initData(cityId);
+                                           });
+        ui->RunFrames(2);
+        ui->RunSeconds(0.5);
+        if (auto* d = UI().GetPanel<ChangeDialogScript>("ChangeDialog")) {
+            d->OnValueChange(1);  // little food: the warning's longer line
+            look(d->Owner());
+        }
+        Close("ChangeDialog");
+        BattleData attack;
+        attack.deffBattle = true;
+        attack.attCityId = enemy.id;
+        attack.deffCityId = city.id;
+        for (const Hero& h : store->GetCityHero(enemy.id))
+            if (attack.attHeroId.size() < 10) attack.attHeroId.push_back(h.id);
+        ActionTask task;
+        task.type = 114;
+        task.data = ToJsonText(attack);
+        UI().ShowPanel<ActionDialogScript>("ActionDialog", E_UI_Layer::Top,
+                                           [task, attack, cityId](ActionDialogScript* a) {
+                                               a->SetActionType(114);
+                                               a->SetActionTaskJson(db::ToJson(task).dump());
+                                               a->SetBattleDataJson(ToJsonText(attack));
+                                               a->initData(cityId);
+                                           });
+        ui->RunFrames(2);
+        ui->RunSeconds(0.5);
+        if (auto* a = UI().GetPanel<ActionDialogScript>("ActionDialog")) {
+            EXPECT_FALSE(attack.attHeroId.empty()) << "no attackers to show";
+            a->HeroItemOnClick(0);
+            ui->RunFrames(2);
+            EXPECT_EQ(a->ChosenHeroes().size(), 1u);
+            look(a->Owner());
+        }
+        Close("ActionDialog");
     }
     AddMessages();
     for (const PanelEntry& entry : entries) {
