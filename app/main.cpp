@@ -12,6 +12,7 @@
 
 #include "app/commands.h"
 #include "data/data_folder.h"
+#include "data/data_service.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/res/preferences.h"
@@ -200,6 +201,11 @@ int main(int argc, char** argv) {
     }
     if (auto fault = LocalizationManager::ResourceFault(CallNative::GetLanguage()))
         return CannotStart("no texts", *fault);
+    // A lost display ends the process at once: what the log holds goes into the database first
+    // (a month still being written is rolled back by the database when it is next opened).
+    sdlOptions.onDisplayLost = [] {
+        if (DataService* store = DataService::OpenInstance()) store->Checkpoint();
+    };
     if (auto icon = engine::Resources::ResolveFile("Images/icon_64"))
         sdlOptions.iconFile = icon->string();
 

@@ -38,6 +38,8 @@ class DataService {
     static constexpr const char* kDatabaseName = "TavroskDB.db";
     // The program's one store: on first call, Open(kDatabaseName).
     static DataService& GetInstance();
+    // The program's store if GetInstance has opened it, else null (opens nothing).
+    static DataService* OpenInstance();
     // Opens data folder + "/" + DatabaseName, copying the packaged database there first when the
     // folder has none (without a packaged one, a new database with every table is made). An
     // existing file is checked before anything is written to it: a folder in its place, an empty

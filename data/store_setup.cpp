@@ -225,6 +225,11 @@ DataService& DataService::GetInstance() {
     return *instance;
 }
 
+DataService* DataService::OpenInstance() {
+    std::lock_guard lock(instanceMutex);
+    return instance.get();
+}
+
 std::optional<std::string> DataService::SchemaFault(db::Database& db) {
     std::optional<std::string> fault;
     auto first = [&](std::optional<std::string> f) {

@@ -19,6 +19,7 @@
 #include "engine/core/draw_list_hash.h"
 #include "engine/core/log.h"
 #include "engine/res/preferences.h"
+#include "engine/sdl/display_loss.h"
 #include "engine/sdl/picture.h"
 #include "engine/sdl/renderer_choice.h"
 #include "engine/thread/main_thread.h"
@@ -242,6 +243,8 @@ bool SdlBackend::Start(const SdlOptions& options, StartFailure* failure, std::st
         if (!audio_.Open(&why)) LogWarning("no sound: " + why);
     }
     SDL_StartTextInput();
+    // Set once SDL's own connection is open, so that nothing of SDL's replaces it.
+    GuardDisplayLoss(options.onDisplayLost);
     // Work posted from another thread wakes the idle wait (SDL_PushEvent is thread safe). One
     // wake-up event at a time is enough.
     wakeEvent_ = SDL_RegisterEvents(1);

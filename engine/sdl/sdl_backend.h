@@ -7,6 +7,7 @@
 // state are kept in the stored preferences.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ struct SdlOptions {
     bool rememberWindow = true;  // read and store the window's geometry in the preferences
     bool audio = true;
     std::string iconFile;  // PNG; empty: none
+    // Runs when the connection to the display breaks, just before the process ends
+    // (display_loss.h); the program closes its store there.
+    std::function<void()> onDisplayLost;
 };
 
 // Why the backend could not start (the program's message names it).

@@ -1,7 +1,11 @@
 // The real program under Xvfb: its start panel as a picture, and its exit statuses.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +14,7 @@
 #include <sstream>
 
 #include "data/data_service.h"
+#include "db/database.h"
 #include "db/table.h"
 #include "sdl_test_support.h"
 #include "support/test_db.h"
@@ -205,3 +210,112 @@ TEST(Program, ABadDatabaseEndsTheStartWithOneClearLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// A process of our own, started with fork and exec and ended by its id.
+pid_t Spawn(const std::vector<std::string>& argv, const std::string& errFile,
+            const std::string& display = "") {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+        FILE* err = std::fopen(errFile.c_str(), "w");
+        if (err) dup2(fileno(err), 2);
+        FILE* out = std::fopen("/dev/null", "w");
+        if (out) dup2(fileno(out), 1);
+        std::vector<char*> args;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+// The exit status within `seconds`, or -1 (the process then killed) when it did not end.
+int WaitFor(pid_t pid, double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 20); ++i) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+        usleep(50000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+std::string ReadAll(const std::string& file) {
+    std::ifstream in(file);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The program's window is up once its store exists (the start panel opens it).
+bool StartedIn(const testing_support::TempDir& dir, pid_t pid) {
+    for (int i = 0; i < 400; ++i) {
+        if (std::filesystem::exists(dir.File("data/TavroskDB.db"))) {
+            usleep(1500000);  // and its first frames are drawn
+            return true;
+        }
+        if (waitpid(pid, nullptr, WNOHANG) == pid) return false;
+        usleep(50000);
+    }
+    return false;
+}
+
+}  // namespace
+
+// Asked to end by the system (kill, Ctrl+C in the terminal), the window ends at once and well.
+TEST(Program, EndsCleanlyOnSigtermAndSigint) {
+    for (int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGINT");
+        testing_support::TempDir dir;
+        std::string err = dir.File("stderr.txt");
+        pid_t pid = Spawn({TAVROSK_PROGRAM, "--windowed", "--data-dir", dir.File("data")}, err);
+        ASSERT_TRUE(StartedIn(dir, pid)) << ReadAll(err);
+        kill(pid, sig);
+        EXPECT_EQ(WaitFor(pid, 10), 0) << ReadAll(err);
+        EXPECT_FALSE(std::filesystem::exists(dir.File("data/TavroskDB.db-wal")) &&
+                     std::filesystem::file_size(dir.File("data/TavroskDB.db-wal")) > 0)
+            << "the store was closed";
+    }
+}
+
+// The display going away under the window (the X server ends): the program ends with one line
+// instead of hanging in the window's teardown, and a later start finds its store whole.
+TEST(Program, EndsWhenTheDisplayIsLost) {
+    testing_support::TempDir dir;
+    std::string fifo = dir.File("displayfd");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    pid_t xvfb = fork();
+    if (xvfb == 0) {
+        int fd = open(fifo.c_str(), O_WRONLY);
+        dup2(fd, 3);
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "800x1000x24", "-nolisten", "tcp",
+               "-noreset", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::string display;
+    {
+        std::ifstream in(fifo);
+        std::getline(in, display);
+    }
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+    std::string err = dir.File("stderr.txt");
+    pid_t pid =
+        Spawn({TAVROSK_PROGRAM, "--windowed", "--data-dir", dir.File("data")}, err, ":" + display);
+    ASSERT_TRUE(StartedIn(dir, pid)) << ReadAll(err);
+    kill(xvfb, SIGTERM);
+    waitpid(xvfb, nullptr, 0);
+    EXPECT_EQ(WaitFor(pid, 10), 1) << ReadAll(err);
+    EXPECT_NE(ReadAll(err).find("connection to the display was lost"), std::string::npos)
+        << ReadAll(err);
+    db::Database store(dir.File("data/TavroskDB.db"));
+    EXPECT_GT(store.ScalarInt("select count(*) from sqlite_master").value_or(0), 5)
+        << "the store's tables are all there";
+}
