@@ -18,7 +18,7 @@ CommandResult ActionDrop(DataService& store, int persuaderId, int captiveId) {
     store.UpdateHero(*persuader);
     TaskMgr::AddTask(store, task);
     tx.Commit();
-    return TipWithKey(*persuader, "str55");
+    return ReplyWithKey(*persuader, "str55", "rulerPersuadeTip");
 }
 
 CommandResult Exile(DataService& store, int captiveId) {

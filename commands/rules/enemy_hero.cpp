@@ -73,7 +73,7 @@ CommandResult LeaveScheme(DataService& store, int actionType, int heroId, int en
     TaskMgr::AddTask(store, task);
     store.UpdateHero(*hero);
     tx.Commit();
-    return TipWithKey(*hero, "str103");
+    return ReplyWithKey(*hero, "str103", "rulerSchemeTip");
 }
 
 }  // namespace commands

@@ -15,4 +15,11 @@ inline CommandResult TipWithKey(const Hero& hero, std::string key, int refreshCi
     return r;
 }
 
+// The same with the words a ruler says when he goes himself: a general's reply ("末将这就动身")
+// is not the ruler's.
+inline CommandResult ReplyWithKey(const Hero& hero, std::string key, std::string rulerKey,
+                                  int refreshCity = 0) {
+    return TipWithKey(hero, hero.leader == 1 ? std::move(rulerKey) : std::move(key), refreshCity);
+}
+
 }  // namespace commands

@@ -204,7 +204,8 @@ CommandResult Plunder(DataService& store, int heroId, int cityId) {
         AddDataTask(store, TaskType::kPlunder, hero.id, cityId);
         t.Commit();
     }
-    return CommandResult::DoneWithTip(hero, T("str52"), cityId);
+    return CommandResult::DoneWithTip(hero, T(hero.leader == 1 ? "rulerPlunderTip" : "str52"),
+                                      cityId);
 }
 
 CommandResult Fete(DataService& store, int heroId, int cityId) {

@@ -67,7 +67,7 @@ CommandResult Move(DataService& store, int heroId, int moveCityId) {
     hero->city = moveCityId;
     hero->action = 0;
     store.UpdateHero(*hero);
-    return TipWithKey(*hero, "str58", from);
+    return ReplyWithKey(*hero, "str58", "rulerMoveTip", from);
 }
 
 CommandResult AddAttacker(BattleData& battle, const Hero& hero) {

@@ -107,7 +107,8 @@ TEST_F(EnemyTest, SchemesLeaveTasksThatTheMonthResolves) {
         int target = c.actionType == kCapitulate ? cao : zhang;
         CommandResult r = LeaveScheme(*store, c.actionType, ours, target);
         EXPECT_TRUE(r.tip);
-        EXPECT_EQ(Said(r), "<103>");
+        // 刘备 rules his kingdom: he answers as the ruler, not with a general's "<103>".
+        EXPECT_EQ(Said(r), LocalizationManager::GetInstance().Text("rulerSchemeTip"));
         EXPECT_EQ(HeroRow(ours).action, 0);
         ASSERT_EQ(Tasks().size(), 1u);
         EXPECT_EQ(Tasks()[0].type, c.taskType);

@@ -239,6 +239,39 @@ TEST(LanguageResources, EachLanguageWritesInItsOwnForms) {
     }
 }
 
+// Chinese texts write their punctuation full width: a comma, stop or mark typed half width
+// beside a Chinese character or a full-width bracket ("）,经验", "迎战!") looks cramped.
+TEST(LanguageResources, ChineseTextsUseFullWidthPunctuation) {
+    auto wide = [](char32_t c) {
+        return (c >= U'\u4e00' && c <= U'\u9fff') || (c >= U'\u3000' && c <= U'\u303f') ||
+               (c >= U'\uff00' && c <= U'\uffef');
+    };
+    const std::u32string narrow = U",!?;:";
+    std::vector<std::string> names;
+    for (const auto& lang : kLanguages)
+        if (lang.suffix != "jp") names.push_back(lang.resource);
+    for (const auto& lt : LongTextFiles())
+        if (lt.suffix != "jp") names.push_back(lt.name);
+    for (const auto& name : names) {
+        auto content = ReadFile(ResourceFile(name).string());
+        if (!content) continue;  // reported by the other checks
+        std::istringstream lines(*content);
+        std::string line;
+        for (int n = 1; std::getline(lines, line); ++n) {
+            auto text = DecodeUtf8(line, nullptr);
+            if (!text) continue;
+            for (size_t i = 0; i < text->size(); ++i) {
+                if (narrow.find((*text)[i]) == std::u32string::npos) continue;
+                bool before = i > 0 && wide((*text)[i - 1]);
+                bool after = i + 1 < text->size() && wide((*text)[i + 1]);
+                if (before || after)
+                    ADD_FAILURE() << Where(name, n) << ": half-width punctuation in '" << line
+                                  << "'";
+            }
+        }
+    }
+}
+
 TEST(Fonts, TheFaceOfEachLanguageDrawsEveryShippedCharacter) {
     std::map<std::string, std::unique_ptr<FontFace>> faces;
     auto faceFor = [&](const std::string& suffix) -> FontFace* {
