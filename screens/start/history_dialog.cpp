@@ -21,12 +21,20 @@ void HistoryDialogScript::Start() {
 }
 
 void HistoryDialogScript::initData() {
-    // The autosave row is marked by a vertical caption beside it.
+    // The autosave row and the running campaign's row are marked by a vertical caption beside
+    // them instead of a number: the running campaign is no save the player made.
     const std::string autoNumber = "Number" + std::to_string(save_slots::kAutosaveSlot);
-    if (FindControl<engine::Text>(autoNumber)) {
-        std::string mark, word = LocalizationManager::GetInstance().Text("autosave");
+    auto vertical = [](const std::string& key) {
+        std::string mark, word = LocalizationManager::GetInstance().Text(key);
         for (const std::string& c : characters::Split(word)) mark += (mark.empty() ? "" : "\n") + c;
-        SetText(autoNumber, mark);
+        return mark;
+    };
+    auto* autoMark = FindControl<engine::Text>(autoNumber);
+    if (autoMark) SetText(autoNumber, vertical("autosave"));
+    const std::string runningNumber = "Number" + std::to_string(save_slots::kRunningSlot);
+    if (auto* running = FindControl<engine::Text>(runningNumber)) {
+        SetText(runningNumber, vertical("runningCampaign"));
+        if (autoMark) running->fontSize = autoMark->fontSize;
     }
     for (const King& row : ScreenStore().GetKings()) {
         const std::string n = std::to_string(row.id);

@@ -222,6 +222,9 @@ TEST_F(StartFlow, TheAutosaveComesFirstMarkedAndLoads) {
     engine::GameObject& one = ui->Get("Top/HistoryDialog/Frame/Slot1");
     EXPECT_LT(first.CanvasCenter().y, one.CanvasCenter().y) << "shown above every other slot";
     EXPECT_EQ(ui->TextOf("Top/HistoryDialog/Frame/Slot99/Number99"), "自\n动\n存\n档");
+    EXPECT_EQ(ui->TextOf("Top/HistoryDialog/Frame/Slot1/Number1"), "当\n前\n战\n役")
+        << "the running campaign's row says what it is";
+    EXPECT_EQ(ui->TextOf("Top/HistoryDialog/Frame/Slot1/Text1"), start_rules::SlotCaption(running));
     EXPECT_EQ(ui->TextOf("Top/HistoryDialog/Frame/Slot99/Text99"),
               start_rules::SlotCaption(autosaved));
     ui->Click("Top/HistoryDialog/Frame/Slot99");
