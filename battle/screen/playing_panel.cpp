@@ -24,6 +24,7 @@
 #include "framework/localization_manager.h"
 #include "framework/music_mgr.h"
 #include "framework/ui/checking_dialog.h"
+#include "framework/ui/dialog_keys.h"
 #include "framework/ui/fad_out.h"
 #include "framework/ui/toast_mgr.h"
 #include "framework/ui/ui_manager.h"
@@ -107,10 +108,21 @@ void PlayingPanel::Created() {
 
 void PlayingPanel::Start() {
     ShowSpeed();
+    // Escape is the pause button in the player's phase (and nothing while the battle plays
+    // itself), never the question to leave the game, which Enter would answer.
+    engine::Ref<PlayingPanel> self(this);
+    backHandle_ = dialog_keys::SetBack([self] {
+        PlayingPanel* p = self.Get();
+        if (!p || p->ended_ || !p->Owner()->ActiveInHierarchy()) return false;
+        if (p->inPlayerPhase_) p->SettingOnClick();
+        return true;
+    });
 }
 
 void PlayingPanel::OnDestroy() {
     ++generation_;
+    if (backHandle_) dialog_keys::ClearBack(backHandle_);
+    backHandle_ = 0;
     if (!listening_) return;
     EventCenter& ev = EventCenter::GetInstance();
     ev.RemoveEventListener("PieceOnClick", this, &PlayingPanel::PieceOnClick);

@@ -167,6 +167,7 @@ class PlayingPanel : public BasePanel {
     bool playing_ = false;  // a playback routine runs
     bool skip_ = false;
     bool inPlayerPhase_ = false;
+    int backHandle_ = 0;  // Escape opens the pause dialog (dialog_keys::SetBack)
     bool ended_ = false;
     std::shared_ptr<const BattleMap> phaseMap_;  // keeps the cells of posted moves alive
     std::uint64_t generation_ = 0;               // a new battle drops moves still on their way

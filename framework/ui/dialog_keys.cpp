@@ -1,6 +1,8 @@
 #include "framework/ui/dialog_keys.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/application.h"
 #include "engine/core/event_system.h"
@@ -12,6 +14,15 @@
 
 namespace dialog_keys {
 namespace {
+
+struct Back {
+    int handle;
+    std::function<bool()> back;
+};
+std::vector<Back>& Backs() {
+    static std::vector<Back> backs;
+    return backs;
+}
 
 engine::Button* ActiveButton(engine::GameObject* root, const char* name) {
     for (auto* button : root->GetComponentsInChildren<engine::Button>()) {
@@ -88,9 +99,25 @@ bool HandleKey(const engine::InputEvent& event, const std::function<void()>& ask
     return true;
 }
 
+int SetBack(std::function<bool()> back) {
+    static int next = 0;
+    Backs().push_back({++next, std::move(back)});
+    return next;
+}
+
+void ClearBack(int handle) {
+    auto& backs = Backs();
+    backs.erase(std::remove_if(backs.begin(), backs.end(),
+                               [handle](const Back& b) { return b.handle == handle; }),
+                backs.end());
+}
+
 int Install(engine::EventSystem& events) {
     return events.AddKeyListener([](const engine::InputEvent& e) {
         return HandleKey(e, [] {
+            auto backs = Backs();  // a copy: one may clear itself
+            for (auto it = backs.rbegin(); it != backs.rend(); ++it)
+                if (it->back()) return;
             if (!UIManager::GetInstance().Canvas()) {  // no panels yet (a bare title screen)
                 engine::Application::Quit();
                 return;

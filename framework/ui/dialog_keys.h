@@ -32,4 +32,10 @@ bool HandleKey(const engine::InputEvent& event, const std::function<void()>& ask
 // application on OK (at once when no panel manager is set up). Returns the listener id.
 int Install(engine::EventSystem& events);
 
+// A screen with a way back of its own (the battle's pause dialog) takes Escape when no dialog is
+// open, instead of the question to leave the game: the newest one set is asked first, and one
+// that returns false (its screen not showing) passes Escape on. Returns a handle for ClearBack.
+int SetBack(std::function<bool()> back);
+void ClearBack(int handle);
+
 }  // namespace dialog_keys

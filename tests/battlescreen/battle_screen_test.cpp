@@ -8,6 +8,7 @@
 #include <set>
 
 #include "battle/screen/battle_dialogs.h"
+#include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/res/preferences.h"
 #include "framework/localization_manager.h"
@@ -253,6 +254,31 @@ TEST_F(BattleScreenTest, EscapeOnThePauseDialogGoesBackToTheBattle) {
     EXPECT_FALSE(UI().IsRegistered("CheckingDialog"));
     EXPECT_TRUE(PlayerPhase(p));
     engine::Engine::Get().Events().RemoveKeyListener(keys);
+}
+
+// Escape with no dialog open in a battle is the pause button: Escape then Enter never leaves the
+// game (the pause dialog has no OK to press), and Escape again goes back to the battle.
+TEST_F(BattleScreenTest, EscapeThenEnterInABattlePausesAndNeverQuits) {
+    const int keys = dialog_keys::Install(engine::Engine::Get().Events());
+    engine::Application::ResetState();
+    PlayingPanel* p = OpenBattle(Battle(1, 1));
+    ASSERT_TRUE(PlayerPhase(p));
+    ui.PressKey(engine::Key::Escape);
+    ui.PressKey(engine::Key::Enter);
+    ui.RunFrames(2);
+    ui.RunSeconds(0.6);
+    EXPECT_TRUE(UI().IsRegistered("BackDialog"));
+    EXPECT_FALSE(UI().IsRegistered("CheckingDialog")) << "asked to leave the game";
+    ui.PressKey(engine::Key::Enter);
+    ui.RunSeconds(0.6);
+    EXPECT_FALSE(engine::Application::IsShuttingDown());
+    ui.PressKey(engine::Key::Escape);
+    ui.RunSeconds(0.6);
+    EXPECT_FALSE(UI().IsRegistered("BackDialog"));
+    EXPECT_TRUE(PlayerPhase(p));
+    EXPECT_FALSE(engine::Application::IsShuttingDown());
+    engine::Engine::Get().Events().RemoveKeyListener(keys);
+    engine::Application::ResetState();
 }
 
 // Watching a whole automatic phase and skipping it end alike.

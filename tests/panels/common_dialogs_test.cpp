@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
+#include "db/database.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "framework/call_native.h"
 #include "framework/hero_image_utils.h"
 #include "framework/localization_manager.h"
 #include "framework/music_mgr.h"
@@ -277,8 +280,9 @@ TEST_F(CommonDialogsTest, AFaultDuringPlayShowsItsCauseAndTheScreenBelowStillWor
     const auto& texts = LocalizationManager::GetInstance();
     EXPECT_EQ(ui.TextOf("System/FaultDialog/Frame/TitleBg/TitleText"), texts.Text("faultTitle"));
     std::string content = ui.TextOf("System/FaultDialog/Frame/ContentText");
-    EXPECT_EQ(content.rfind(texts.Text("faultText"), 0), 0u) << content;
-    EXPECT_NE(content.find("no such table: Gone"), std::string::npos) << content;
+    // In the player's language, without the technical words (they go to standard error).
+    EXPECT_EQ(content, texts.Text("faultText") + "\n" + texts.Text("faultOther"));
+    EXPECT_EQ(content.find("Gone"), std::string::npos) << content;
     EXPECT_EQ(content.find("select"), std::string::npos) << "no statement for the player";
 
     ui.Click("System/FaultDialog/Frame/OKButton");
@@ -286,6 +290,48 @@ TEST_F(CommonDialogsTest, AFaultDuringPlayShowsItsCauseAndTheScreenBelowStillWor
     EXPECT_EQ(Panel<CheckingDialogScript>(fault_dialog::kPanelName), nullptr);
     ui.Click("Top/CheckingDialog/Frame/OKButton");
     EXPECT_EQ(oks, 1) << "the dialog below answers again";
+}
+
+// Each cause the store words has its own text in every language; what the player reads never
+// holds the file's path nor English words, and never claims that nothing changed.
+TEST(FaultCauses, EachCauseOfTheStoreIsToldInThePlayersLanguage) {
+    struct Case {
+        int sqliteCode;
+        int systemErrno;
+        const char* key;
+    } cases[] = {
+        {13, 0, "faultDiskFull"},       // full
+        {10, ENOSPC, "faultDiskFull"},  // an I/O error for want of room
+        {11, 0, "faultDamaged"},        // corrupt
+        {26, 0, "faultDamaged"},        // not a database
+        {8, 0, "faultNoWrite"},         // read-only
+        {3, 0, "faultNoWrite"},         // permission
+        {10, EROFS, "faultNoWrite"},
+        {14, 0, "faultCannotOpen"},
+        {10, EIO, "faultDiskError"},
+        {5, 0, "faultBusy"},
+        {7, 0, "faultNoMemory"},
+        {1, 0, "faultOther"},  // SQLite's own words about a statement
+    };
+    for (int lang : {1, 0, 3}) {
+        LocalizationManager::Reset();
+        LocalizationManager::SetLanguageSource([lang] { return lang; });
+        const auto& texts = LocalizationManager::GetInstance();
+        for (const Case& c : cases) {
+            std::string what = "/home/player/.local/share/tavrosk/TavroskDB.db: " +
+                               db::PlainCause(c.sqliteCode, c.systemErrno, "no such table: Gone");
+            SCOPED_TRACE(std::to_string(lang) + " " + what);
+            EXPECT_EQ(fault_dialog::CauseKey(what), c.key);
+            std::string said = texts.Text("faultText") + texts.Text(c.key);
+            EXPECT_FALSE(texts.Text(c.key).empty());
+            EXPECT_EQ(said.find("TavroskDB"), std::string::npos);
+            for (char ch : said) EXPECT_FALSE(ch >= 'a' && ch <= 'z') << said;
+        }
+        for (const char* claim : {"没有任何改变", "沒有任何改變", "何も変わっていません"})
+            EXPECT_EQ(texts.Text("faultText").find(claim), std::string::npos);
+    }
+    LocalizationManager::SetLanguageSource([] { return CallNative::GetLanguage(); });
+    LocalizationManager::Reset();
 }
 
 }  // namespace
