@@ -6,7 +6,12 @@
 #include "campaign/task_mgr.h"
 #include "commands/battle_start.h"
 #include "commands/commands_fixture.h"
+#include "commands/rules/interior.h"
+#include "commands/rules/military.h"
+#include "commands/rules/order_texts.h"
 #include "db/json_form.h"
+#include "engine/ui/recycling_list.h"
+#include "engine/ui/text.h"
 #include "framework/event_center.h"
 #include "framework/ui/panel_params.h"
 
@@ -251,6 +256,129 @@ TEST_F(ActionDialogTest, DefendersAreTappedAndOKStartsTheBattleEvenForAnEmptyCit
     EXPECT_TRUE(started[1].empty()) << "an empty city falls without defenders";
     EXPECT_EQ(store->GetCityDetial(1)->food, 0) << "the defenders took the city's food";
     commands::SetBattleStarter(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The texts of a shown row's label, for the hero at `index`.
+std::string RowLabel(ActionDialogScript* d, int index, const char* label) {
+    engine::GameObject* row = d->Scroll->RowAt(index);
+    if (!row) return "";
+    engine::GameObject* o = row->FindDeep(label);
+    auto* t = o ? o->GetComponent<engine::Text>() : nullptr;
+    return t ? t->GetText() : "";
+}
+
+TEST_F(ActionDialogTest, ChosenHeroesShowInTheBarAndTheLastOneGoesBack) {
+    AddAble("赵云", 1, 70);
+    ActionTask task;
+    task.type = TaskType::kDefence;
+    BattleData attack;
+    attack.deffBattle = true;
+    attack.attCityId = 3;
+    attack.deffCityId = 1;
+    task.data = ToJsonText(attack);
+    for (int code : {17, 114}) {
+        SCOPED_TRACE(code);
+        UI().ShowPanel<ActionDialogScript>("ActionDialog", E_UI_Layer::Top,
+                                           [&](ActionDialogScript* a) {
+                                               a->ActionType = code;
+                                               a->SetActionTaskJson(db::ToJson(task).dump());
+                                               a->SetBattleDataJson(ToJsonText(attack));
+                                               a->initData(1);
+                                           });
+        WaitForRows();
+        ActionDialogScript* d = Panel<ActionDialogScript>("ActionDialog");
+        ASSERT_NE(d, nullptr);
+        const std::vector<int>& ids =
+            code == 17 ? TaskMgr::GetInstance().battleData.attHeroId : d->battleHeroIds;
+        const std::string bar = "Top/ActionDialog/Frame/ChosenBar/";
+        EXPECT_EQ(ui.TextOf(bar + "ChosenText"),
+                  commands::ChosenText({}, commands::kMaxBattleHeroes));
+        TapRow(d, 1);  // 刘备
+        ui.RunSeconds(0.5);
+        TapRow(d, 1);  // 赵云, who moved up
+        ui.RunSeconds(0.5);
+        EXPECT_EQ(Rows(d), (std::vector<std::string>{"关羽"}));
+        EXPECT_EQ(ids, (std::vector<int>{HeroNamed("刘备").id, HeroNamed("赵云").id}));
+        EXPECT_EQ(ui.TextOf(bar + "ChosenText"),
+                  commands::ChosenText({"刘备", "赵云"}, commands::kMaxBattleHeroes));
+        // The last one back, at the row he came from; then the first.
+        ui.Click(bar + "UndoButton");
+        EXPECT_EQ(Rows(d), (std::vector<std::string>{"关羽", "赵云"}));
+        EXPECT_EQ(ids, (std::vector<int>{HeroNamed("刘备").id}));
+        EXPECT_EQ(ui.TextOf(bar + "ChosenText"),
+                  commands::ChosenText({"刘备"}, commands::kMaxBattleHeroes));
+        ui.Click(bar + "UndoButton");
+        ui.Click(bar + "UndoButton");  // nothing left to take back
+        EXPECT_EQ(Rows(d), (std::vector<std::string>{"关羽", "刘备", "赵云"}));
+        EXPECT_TRUE(ids.empty());
+        UI().HidePanel("ActionDialog");
+        ui.RunFrames(1);
+    }
+}
+
+TEST_F(ActionDialogTest, TheDefenceShowsTheAttackersAndMarksHeroesWithoutSoldiers) {
+    Hero idle = AddAble("赵云", 1, 70);
+    idle.soldiers = 0;
+    store->UpdateHero(idle);
+    Hero wen = AddHero("文丑", 3, 3, 0);
+    wen.arm = 4;
+    wen.soldiers = 3200;
+    store->UpdateHero(wen);
+    Hero yan = AddHero("颜良", 3, 3, 0);
+    yan.arm = 1;
+    yan.soldiers = 2800;
+    store->UpdateHero(yan);
+    ActionTask task;
+    task.type = TaskType::kDefence;
+    BattleData attack;
+    attack.deffBattle = true;
+    attack.attCityId = 3;
+    attack.deffCityId = 1;
+    attack.attHeroId = {wen.id, yan.id};
+    task.data = ToJsonText(attack);
+    UI().ShowPanel<ActionDialogScript>("ActionDialog", E_UI_Layer::Top, [&](ActionDialogScript* a) {
+        a->ActionType = 114;
+        a->SetActionTaskJson(db::ToJson(task).dump());
+        a->SetBattleDataJson(ToJsonText(attack));
+        a->initData(1);
+    });
+    WaitForRows();
+    ActionDialogScript* d = Panel<ActionDialogScript>("ActionDialog");
+    ASSERT_NE(d, nullptr);
+    std::string force = ui.TextOf("Top/ActionDialog/Frame/ForceText");
+    EXPECT_EQ(force, commands::AttackersText({*store->GetHero(wen.id), *store->GetHero(yan.id)}));
+    EXPECT_NE(force.find("6000"), std::string::npos) << "the two attackers' soldiers together";
+    EXPECT_NE(force.find(Text("str31")), std::string::npos) << "文丑's cavalry";
+    ASSERT_EQ(Rows(d), (std::vector<std::string>{"关羽", "刘备", "赵云"}));
+    EXPECT_EQ(RowLabel(d, 2, "Solder"), Text("str27") + "0 " + Text("heroNoSoldiers"));
+    EXPECT_EQ(RowLabel(d, 0, "Solder"), Text("str27") + "1000");
+}
+
+TEST_F(ActionDialogTest, AnAllHeroesOrderEndsInOneSummaryOfEveryHeroAndTheTotal) {
+    AddAble("赵云", 1, 70);
+    City before = *store->GetCityDetial(1);
+    ActionDialogScript* d = OpenAction(0, 1);
+    ui.Click("Top/ActionDialog/Frame/OKButton");
+    // While it runs no hero's own tip comes up.
+    ui.RunSeconds(0.15);
+    EXPECT_FALSE(UI().IsRegistered("ActionDetialDialog"));
+    ui.RunSeconds(1);
+    EXPECT_TRUE(Rows(d).empty());
+    City after = *store->GetCityDetial(1);
+    const std::string& summary = d->LastSummary();
+    for (const char* name : {"关羽", "刘备", "赵云"})
+        EXPECT_NE(summary.find(name), std::string::npos) << name;
+    std::string total = std::to_string(after.farming - before.farming);
+    EXPECT_NE(summary.find(std::to_string(before.farming) + "→" + std::to_string(after.farming)),
+              std::string::npos)
+        << summary;
+    EXPECT_NE(summary.find("+" + total), std::string::npos) << summary;
+    EXPECT_EQ(before.money - after.money, 3 * commands::kOrderCost);
+    EXPECT_TRUE(UI().IsRegistered("ActionDetialDialog")) << "the summary is shown";
 }
 
 }  // namespace
