@@ -49,6 +49,7 @@ std::vector<KingdomStanding> Standings(DataService& store) {
         }
     }
     std::vector<KingdomStanding> out;
+    out.reserve(byCountry.size());
     for (auto& [country, k] : byCountry) out.push_back(k);
     std::stable_sort(
         out.begin(), out.end(),

@@ -163,7 +163,7 @@ void AIManager::ComputerTacticHarmonize(City& city) {
 
 void AIManager::ComputerTacticDiplomatism(City& city) {
     King king = CurrentKing();
-    for (auto agent : store_.GetCityHero(city.id)) {
+    for (const auto& agent : store_.GetCityHero(city.id)) {
         int k = rng_.Next(8);
         if (k == 0 || k == 1 || k == 2 || k == 6) {
             auto captives = store_.GetCityCaptureHero(city.id);

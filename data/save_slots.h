@@ -40,7 +40,7 @@ constexpr int kRunningSlot = 1;
 // layout numbers); the load list shows it first, and it is never the target of a manual save.
 constexpr int kAutosaveSlot = 99;
 // Larger files are refused unread: a whole campaign is a few hundred kilobytes.
-constexpr std::size_t kMaxSnapshotBytes = 32u * 1024u * 1024u;
+constexpr std::size_t kMaxSnapshotBytes = std::size_t{32} * 1024 * 1024;
 
 // Text keys of the toasts a save or a load can end with.
 inline constexpr const char* kInvalidSlot = "slotInvalid";        // no row for the slot

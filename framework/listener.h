@@ -51,6 +51,8 @@ class Listener {
         return l;
     }
     // Any callable, with an identity given by an owner and a key.
+    // Moved from, not copied: clang-tidy 14 misreads std::move inside a template.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
     static Listener Make(const void* owner, std::string key, Fn fn) {
         Listener l;
         l.target_ = owner;

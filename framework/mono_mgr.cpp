@@ -21,7 +21,7 @@ void MonoMgr::AddUpdateListener(Listener<> fun) {
     Controller()->updateListeners.push_back(std::move(fun));
 }
 
-void MonoMgr::RemoveUpdateListener(const Listener<> fun) {
+void MonoMgr::RemoveUpdateListener(const Listener<>& fun) {
     TAVROSK_ASSERT_MAIN_THREAD();
     auto& list = Controller()->updateListeners;
     for (auto r = list.rbegin(); r != list.rend(); ++r)

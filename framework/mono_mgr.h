@@ -21,7 +21,7 @@ class MonoMgr : public BaseManager<MonoMgr> {
   public:
     void AddUpdateListener(Listener<> fun);
     // Takes out the last listener equal to `fun`.
-    void RemoveUpdateListener(const Listener<> fun);
+    void RemoveUpdateListener(const Listener<>& fun);
     engine::RoutineHandle StartCoroutine(engine::Routine routine);
     void StopCoroutine(engine::RoutineHandle handle);
     MonoController* Controller();

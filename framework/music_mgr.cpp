@@ -62,7 +62,7 @@ void MusicMgr::PlaySound(const std::string& name, bool isLoop,
     }
     if (!loading.insert(name).second) return;  // its first load is still on its way
     ResMgr::GetInstance().LoadAsync<engine::AudioClip>(
-        "Music/Sound/" + name, [this, name, isLoop, callBack](auto clip) {
+        "Music/Sound/" + name, [this, name, isLoop, callBack = std::move(callBack)](auto clip) {
             loading.erase(name);
             GameObject* holder = soundObj.Get();
             if (!clip || !holder) return;

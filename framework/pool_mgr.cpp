@@ -37,10 +37,11 @@ void PoolMgr::GetObj(const std::string& name, std::function<void(GameObject*)> c
             return;
         }
     }
-    ResMgr::GetInstance().LoadAsync<GameObject>(name, [name, callBack](GameObject* obj) {
-        if (obj) obj->SetName(name);
-        if (callBack) callBack(obj);
-    });
+    ResMgr::GetInstance().LoadAsync<GameObject>(
+        name, [name, callBack = std::move(callBack)](GameObject* obj) {
+            if (obj) obj->SetName(name);
+            if (callBack) callBack(obj);
+        });
 }
 
 void PoolMgr::PushObj(const std::string& name, GameObject* obj) {

@@ -124,7 +124,7 @@ class Fields {
     std::vector<Binding> Bindings(std::string_view key) const;
     template <class... A>
     void ReadEvent(std::string_view key, Signal<A...>& signal) const {
-        for (Binding b : Bindings(key))
+        for (const Binding& b : Bindings(key))
             signal.AddListener([b](A... args) { b.Call(ToArg(args...)); });
     }
 

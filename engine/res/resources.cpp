@@ -121,7 +121,7 @@ std::shared_ptr<const Sheet> SheetAt(const std::string& path) {
 std::optional<fs::path> Resources::ProgramAssetRoot(const fs::path& program) {
     std::error_code ec;
     fs::path dir = program.parent_path();
-    for (fs::path candidate : {dir / "assets", dir / ".." / "share" / "tavrosk" / "assets"})
+    for (const fs::path& candidate : {dir / "assets", dir / ".." / "share" / "tavrosk" / "assets"})
         if (fs::is_directory(candidate, ec)) return candidate.lexically_normal();
     return std::nullopt;
 }

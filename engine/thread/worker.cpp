@@ -66,7 +66,7 @@ struct Pool {
     static void Finish(TaskHandle::State& s, std::exception_ptr error) {
         std::lock_guard lock(s.m);
         s.fn = nullptr;
-        s.error = error;
+        s.error = std::move(error);
         s.done = true;
         s.cv.notify_all();
     }

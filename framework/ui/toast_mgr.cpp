@@ -11,7 +11,8 @@
 
 void ToastMgr::ShowTipFace(std::optional<TipFace> face, const std::string& tipName,
                            const std::string& msg, std::function<void()> action) {
-    auto fill = [face, msg, action](ActionDetialDialogScript* dialog) {
+    auto fill = [face = std::move(face), msg,
+                 action = std::move(action)](ActionDetialDialogScript* dialog) {
         dialog->SetCloseCallback(action);
         if (face)
             dialog->SetData(face->imgid, face->name, msg);

@@ -44,11 +44,14 @@ class ToastMgr : public BaseManager<ToastMgr> {
     static constexpr const char* kToastPrefab = "Prefabs/Toast";
 
     template <class H>
+    // Moved from, not copied: clang-tidy 14 misreads std::move inside a template.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
     void ShowTip(const H& hero, const std::string& msg, std::function<void()> action) {
         ShowTipFace(Face(hero), "", msg, std::move(action));
     }
     template <class H>
     void ShowTip(const H& hero, const std::string& tipName, const std::string& msg,
+                 // NOLINTNEXTLINE(performance-unnecessary-value-param)
                  std::function<void()> action) {
         ShowTipFace(Face(hero), tipName, msg, std::move(action));
     }

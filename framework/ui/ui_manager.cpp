@@ -106,7 +106,7 @@ void UIManager::ShowPanelAs(const std::string& panelName, const std::string& pan
     }
     ++pendingLoads_;
     engine::Resources::LoadAsync(
-        path, [panelName, path, layer, callBack](const engine::Asset& asset) {
+        path, [panelName, path, layer, callBack = std::move(callBack)](const engine::Asset& asset) {
             UIManager& ui = UIManager::GetInstance();
             --ui.pendingLoads_;
             ui.Completed(panelName, path, layer, callBack, TemplateOf(asset));

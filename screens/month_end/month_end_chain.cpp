@@ -54,12 +54,13 @@ bool HasActionDialog() {
 void ShowActionDialog(int actionType, int cityId, std::function<void(DialogScript*)> extra) {
     UIManager& ui = UIManager::GetInstance();
     ui.HidePanel("ActionDetialDialog");
-    ui.ShowPanel<DialogScript>("ActionDialog", E_UI_Layer::Top,
-                               [actionType, cityId, extra](DialogScript* dialog) {
-                                   SetPanelParam(*dialog, "ActionType", actionType);
-                                   if (extra) extra(dialog);
-                                   dialog->initData(cityId);
-                               });
+    ui.ShowPanel<DialogScript>(
+        "ActionDialog", E_UI_Layer::Top,
+        [actionType, cityId, extra = std::move(extra)](DialogScript* dialog) {
+            SetPanelParam(*dialog, "ActionType", actionType);
+            if (extra) extra(dialog);
+            dialog->initData(cityId);
+        });
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ std::string CopyFailureKey(const std::exception& e) {
 // "CheckingDialog" with `content`; OK closes it and runs `ok`, Cancel only closes it.
 void Confirm(const std::string& content, std::function<void()> ok) {
     UIManager::GetInstance().ShowPanel<CheckingDialogScript>(
-        "CheckingDialog", E_UI_Layer::Top, [content, ok](CheckingDialogScript* dialog) {
+        "CheckingDialog", E_UI_Layer::Top,
+        [content, ok = std::move(ok)](CheckingDialogScript* dialog) {
             engine::Ref<CheckingDialogScript> d(dialog);
             dialog->SetContent(content);
             dialog->SetOKOnClickListener([d, ok] {
