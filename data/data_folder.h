@@ -46,7 +46,7 @@ class LoadJson {
                                                        std::size_t maxBytes = kMaxScenarioBytes,
                                                        std::string* error = nullptr);
     // A scenario file is well under a megabyte.
-    static constexpr std::size_t kMaxScenarioBytes = 16u * 1024u * 1024u;
+    static constexpr std::size_t kMaxScenarioBytes = std::size_t{16} * 1024 * 1024;
     // Replaces the data folder's file with `jsonData` (temporary file, flushed, renamed over the
     // old one). Throws std::runtime_error naming the file when it cannot be written.
     static void WriteJsonFromFile(const std::string& FileName, const std::string& jsonData);

@@ -97,6 +97,7 @@ std::string ArmName(int arm) {
 
 std::string AttackersText(const std::vector<Hero>& attackers) {
     std::vector<std::string> items;
+    items.reserve(attackers.size());
     for (const Hero& h : attackers)
         items.push_back(
             Fill(T("defenceAttacker"), {h.name.value_or(""), ArmName(h.arm), N(h.soldiers)}));

@@ -11,7 +11,7 @@
 namespace engine {
 
 // What ReadWholeFile reads at most unless told otherwise.
-inline constexpr std::size_t kMaxReadBytes = 64u * 1024u * 1024u;
+inline constexpr std::size_t kMaxReadBytes = std::size_t{64} * 1024 * 1024;
 
 // The file's bytes, as they are. Only a regular file (or a link to one) is read, and only when
 // it holds at most `maxBytes`: a device, a pipe or a folder in its place, or a larger file, is

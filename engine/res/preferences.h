@@ -14,7 +14,7 @@ namespace engine {
 class Preferences {
   public:
     // A larger preferences file is refused unread (it holds a few keys).
-    static constexpr std::size_t kMaxFileBytes = 1024u * 1024u;
+    static constexpr std::size_t kMaxFileBytes = std::size_t{1024} * 1024;
     // The preferences of the current data folder, read on first use.
     static Preferences& Instance();
     // Reads them again from the current data folder (after it changed).

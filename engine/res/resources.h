@@ -91,7 +91,7 @@ class Resources {
     // (kMaxLanguageTextBytes for the texts under "Language/", else kMaxReadBytes), is refused
     // with a warning naming it, like one that cannot be read.
     static std::optional<std::string> LoadText(std::string_view path);
-    static constexpr std::size_t kMaxLanguageTextBytes = 256u * 1024u;
+    static constexpr std::size_t kMaxLanguageTextBytes = std::size_t{256} * 1024;
     // A JSON document (battle maps, data files); nothing, with a warning, when it is missing or
     // not valid JSON.
     static std::optional<nlohmann::json> LoadJson(std::string_view path);
