@@ -143,9 +143,9 @@ void ActionDialogScript::Start() {
     heroDetials.clear();
     if (!listening_) {
         listening_ = true;
-        EventCenter::GetInstance().AddEventListener("ActionDialogRemoveHero", this,
+        EventCenter::GetInstance().AddEventListener(events::ActionDialogRemoveHero, this,
                                                     &ActionDialogScript::RemoveHero);
-        EventCenter::GetInstance().AddEventListener("ActionDialogRefresh", this,
+        EventCenter::GetInstance().AddEventListener(events::ActionDialogRefresh, this,
                                                     &ActionDialogScript::RefreshHero);
     }
     Open();
@@ -153,9 +153,9 @@ void ActionDialogScript::Start() {
 
 void ActionDialogScript::OnDestroy() {
     if (!listening_) return;
-    EventCenter::GetInstance().RemoveEventListener("ActionDialogRemoveHero", this,
+    EventCenter::GetInstance().RemoveEventListener(events::ActionDialogRemoveHero, this,
                                                    &ActionDialogScript::RemoveHero);
-    EventCenter::GetInstance().RemoveEventListener("ActionDialogRefresh", this,
+    EventCenter::GetInstance().RemoveEventListener(events::ActionDialogRefresh, this,
                                                    &ActionDialogScript::RefreshHero);
 }
 

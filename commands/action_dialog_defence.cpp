@@ -50,8 +50,8 @@ void ActionDialogScript::ChangeLeader(int index) {
     int city = r.refreshCity;
     TipFace face{r.heroImgid, r.heroName};
     ToastMgr::GetInstance().ShowTipFace(face, "", commands::ResultText(r), [city] {
-        EventCenter::GetInstance().EventTrigger("GAME_REFRESH", city);
-        EventCenter::GetInstance().EventTrigger("RefreshFight");
+        EventCenter::GetInstance().EventTrigger(events::GAME_REFRESH, city);
+        EventCenter::GetInstance().EventTrigger(events::RefreshFight);
         UIManager::GetInstance().HidePanel("ActionDetialDialog");
     });
     Close();

@@ -131,11 +131,12 @@ void ChangeDialogScript::OKOnClick() {
     ui.HidePanel("ChangeDialog");
     if (!out.stored) return;
     std::optional<Hero> now = CommandStore().GetHero(heroId);
-    if (t == commands::kBuyFood || t == commands::kSellFood) events.EventTrigger("MenuDialogClose");
+    if (t == commands::kBuyFood || t == commands::kSellFood)
+        events.EventTrigger(events::MenuDialogClose);
     if (t == commands::kAllocation) {
-        events.EventTrigger("ActionDialogRefresh");
+        events.EventTrigger(events::ActionDialogRefresh);
     } else if (now) {
-        events.EventTrigger("ActionDialogRemoveHero", *now);
+        events.EventTrigger(events::ActionDialogRemoveHero, *now);
     }
     commands::ShowCommandResult(out.result);
 }

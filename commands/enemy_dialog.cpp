@@ -140,7 +140,7 @@ void EnemyDialogScript::Scheme(int index) {
         ordered_ = true;
         Hero acted = *hero;
         acted.action = 0;
-        EventCenter::GetInstance().EventTrigger<Hero>("ActionDialogRemoveHero", acted);
+        EventCenter::GetInstance().EventTrigger<Hero>(events::ActionDialogRemoveHero, acted);
         Close();
     }
     commands::ShowCommandResult(r);

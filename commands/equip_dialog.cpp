@@ -120,7 +120,7 @@ void EquipDialogScript::Act(int index) {
     commands::ShowCommandResult(r);
     if (r.refused()) return;
     acted_ = true;  // a second tap while the dialog closes does nothing
-    EventCenter::GetInstance().EventTrigger("ActionDialogRefresh");
+    EventCenter::GetInstance().EventTrigger(events::ActionDialogRefresh);
     Close();
 }
 

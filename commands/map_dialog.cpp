@@ -228,7 +228,7 @@ void MapDialogScript::Choose(int chosen) {
             return;
         case commands::MapNext::OpenEnemyHeroes:
         case commands::MapNext::OpenEnemyCity:
-            if (acting) events.EventTrigger("ActionDialogRemoveHero", *acting);
+            if (acting) events.EventTrigger(events::ActionDialogRemoveHero, *acting);
             if (choice.next == commands::MapNext::OpenEnemyHeroes)
                 ui.ShowPanel<DialogScript>("EnemyActionDialog", "ActionDialog", E_UI_Layer::Top,
                                            [chosen](DialogScript* d) {
@@ -241,7 +241,7 @@ void MapDialogScript::Choose(int chosen) {
             ui.HidePanel("MapDialog");
             return;
         case commands::MapNext::TransportStored:
-            if (acting) events.EventTrigger("ActionDialogRemoveHero", *acting);
+            if (acting) events.EventTrigger(events::ActionDialogRemoveHero, *acting);
             Close();
             commands::ShowCommandResult(choice.result);
             return;

@@ -113,7 +113,7 @@ engine::Routine MenuDialogScript::Build() {
     if ((actionType == 4 || actionType == 6) && !listening_) {
         listening_ = true;
         EventCenter::GetInstance().AddEventListener(
-            "MenuDialogClose", static_cast<DialogScript*>(this), &DialogScript::Close);
+            events::MenuDialogClose, static_cast<DialogScript*>(this), &DialogScript::Close);
     }
     SetText("TitleText", T(TitleKey(actionType)));
     engine::Ref<MenuDialogScript> self(this);
@@ -152,7 +152,7 @@ void MenuDialogScript::ShowCost(engine::GameObject* item, const std::string& nam
 void MenuDialogScript::OnDestroy() {
     if (listening_)
         EventCenter::GetInstance().RemoveEventListener(
-            "MenuDialogClose", static_cast<DialogScript*>(this), &DialogScript::Close);
+            events::MenuDialogClose, static_cast<DialogScript*>(this), &DialogScript::Close);
 }
 
 void MenuDialogScript::OnClick(const std::string& btnName) {

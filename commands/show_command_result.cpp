@@ -22,7 +22,7 @@ void ShowCommandResult(const CommandResult& result) {
         ToastMgr::GetInstance().ShowToast(text);
     }
     if (result.done() && result.refreshCity != 0)
-        EventCenter::GetInstance().EventTrigger("GAME_REFRESH", result.refreshCity);
+        EventCenter::GetInstance().EventTrigger(events::GAME_REFRESH, result.refreshCity);
 }
 
 }  // namespace commands

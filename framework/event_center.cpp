@@ -8,8 +8,8 @@ void EventCenter::Clear() {
     eventDic.clear();
 }
 
-size_t EventCenter::ListenerCount(const std::string& name) const {
-    auto it = eventDic.find(name);
+size_t EventCenter::ListenerCount(const EventName& name) const {
+    auto it = eventDic.find(Key(name));
     return it == eventDic.end() ? 0 : it->second->Count();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The bus of named events. A screen adds its listeners when it is created and removes them, with
-// equal listeners, when it is destroyed. Rules:
+// The bus of named events (the names are the constants of framework/event_names.h). A screen adds
+// its listeners when it is created and removes them, with equal listeners, when it is destroyed.
+// Rules:
 //   - add: appended to the name's list (the same listener may be there more than once);
 //   - remove: the last equal listener is taken out; the entry stays, also when empty;
 //   - trigger: every listener of the list as it stood when the trigger began, in the order they
@@ -17,6 +18,7 @@
 
 #include "engine/thread/main_thread.h"
 #include "framework/base_manager.h"
+#include "framework/event_names.h"
 #include "framework/listener.h"
 
 class IEventInfo {
@@ -43,21 +45,22 @@ class EventInfo : public IEventInfo {
 class EventCenter : public BaseManager<EventCenter> {
   public:
     template <class... T>
-    void AddEventListener(const std::string& name, Listener<T...> action) {
+    void AddEventListener(const EventName& name, Listener<T...> action) {
         TAVROSK_ASSERT_MAIN_THREAD();
-        auto it = eventDic.find(name);
+        auto it = eventDic.find(Key(name));
         if (it == eventDic.end()) {
-            eventDic.emplace(name, std::make_unique<EventInfo<T...>>(std::move(action)));
+            eventDic.emplace(Key(name), std::make_unique<EventInfo<T...>>(std::move(action)));
             return;
         }
-        if (auto* info = Kind<T...>(name, *it->second)) info->actions.push_back(std::move(action));
+        if (auto* info = Kind<T...>(Key(name), *it->second))
+            info->actions.push_back(std::move(action));
     }
     template <class... T>
-    void RemoveEventListener(const std::string& name, const Listener<T...>& action) {
+    void RemoveEventListener(const EventName& name, const Listener<T...>& action) {
         TAVROSK_ASSERT_MAIN_THREAD();
-        auto it = eventDic.find(name);
+        auto it = eventDic.find(Key(name));
         if (it == eventDic.end()) return;
-        auto* info = Kind<T...>(name, *it->second);
+        auto* info = Kind<T...>(Key(name), *it->second);
         if (!info) return;
         auto& list = info->actions;
         for (auto r = list.rbegin(); r != list.rend(); ++r)
@@ -66,35 +69,35 @@ class EventCenter : public BaseManager<EventCenter> {
                 return;
             }
     }
-    void EventTrigger(const std::string& name) { Trigger<>(name); }
+    void EventTrigger(const EventName& name) { Trigger<>(name); }
     template <class T>
-    void EventTrigger(const std::string& name, T info) {
+    void EventTrigger(const EventName& name, T info) {
         Trigger<T>(name, std::move(info));
     }
 
-    // Member-function forms: AddEventListener("GAME_REFRESH", this, &GamePanel::RefreshData).
+    // Member-function forms: AddEventListener(events::GAME_REFRESH, this, &GamePanel::RefreshData).
     template <class C, class P>
-    void AddEventListener(const std::string& name, C* obj, void (C::*m)(P)) {
+    void AddEventListener(const EventName& name, C* obj, void (C::*m)(P)) {
         AddEventListener(name, Listener<std::decay_t<P>>::Of(obj, m));
     }
     template <class C>
-    void AddEventListener(const std::string& name, C* obj, void (C::*m)()) {
+    void AddEventListener(const EventName& name, C* obj, void (C::*m)()) {
         AddEventListener(name, Listener<>::Of(obj, m));
     }
     template <class C, class P>
-    void RemoveEventListener(const std::string& name, C* obj, void (C::*m)(P)) {
+    void RemoveEventListener(const EventName& name, C* obj, void (C::*m)(P)) {
         RemoveEventListener(name, Listener<std::decay_t<P>>::Of(obj, m));
     }
     template <class C>
-    void RemoveEventListener(const std::string& name, C* obj, void (C::*m)()) {
+    void RemoveEventListener(const EventName& name, C* obj, void (C::*m)()) {
         RemoveEventListener(name, Listener<>::Of(obj, m));
     }
 
     // Empties the table.
     void Clear();
     // Listeners registered under the name (0 when unknown).
-    size_t ListenerCount(const std::string& name) const;
-    bool HasEntry(const std::string& name) const { return eventDic.count(name) > 0; }
+    size_t ListenerCount(const EventName& name) const;
+    bool HasEntry(const EventName& name) const { return eventDic.count(Key(name)) > 0; }
 
   private:
     friend class BaseManager<EventCenter>;
@@ -106,12 +109,13 @@ class EventCenter : public BaseManager<EventCenter> {
         if (!info) ReportMismatch(name);
         return info;
     }
+    static std::string Key(const EventName& name) { return std::string(name.View()); }
     template <class... T>
-    void Trigger(const std::string& name, T... payload) {
+    void Trigger(const EventName& name, T... payload) {
         TAVROSK_ASSERT_MAIN_THREAD();
-        auto it = eventDic.find(name);
+        auto it = eventDic.find(Key(name));
         if (it == eventDic.end()) return;
-        auto* info = Kind<T...>(name, *it->second);
+        auto* info = Kind<T...>(Key(name), *it->second);
         if (!info || info->actions.empty()) return;
         auto snapshot = info->actions;  // changes during the trigger count from the next one
         for (const auto& action : snapshot) action(payload...);

@@ -86,8 +86,10 @@ void GamePanel::Created() {
                 SetCityData(*city);
             }
 
-    EventCenter::GetInstance().AddEventListener("GAME_REFRESH", this, &GamePanel::RefreshData);
-    EventCenter::GetInstance().AddEventListener("RefreshFight", this, &GamePanel::RefreshFight);
+    EventCenter::GetInstance().AddEventListener(events::GAME_REFRESH, this,
+                                                &GamePanel::RefreshData);
+    EventCenter::GetInstance().AddEventListener(events::RefreshFight, this,
+                                                &GamePanel::RefreshFight);
 
     RefreshFight();
 }
@@ -99,8 +101,10 @@ void GamePanel::OnEnable() {
 }
 
 void GamePanel::OnDestroy() {
-    EventCenter::GetInstance().RemoveEventListener("GAME_REFRESH", this, &GamePanel::RefreshData);
-    EventCenter::GetInstance().RemoveEventListener("RefreshFight", this, &GamePanel::RefreshFight);
+    EventCenter::GetInstance().RemoveEventListener(events::GAME_REFRESH, this,
+                                                   &GamePanel::RefreshData);
+    EventCenter::GetInstance().RemoveEventListener(events::RefreshFight, this,
+                                                   &GamePanel::RefreshFight);
 }
 
 CityScript* GamePanel::MarkerOf(int cityId) const {

@@ -56,12 +56,12 @@ void MessageDialogScript::Created() {
         Scroll = scroll->Owner()->GetComponent<engine::RecyclingList>();
         ContentObject = scroll->content;
     }
-    EventCenter::GetInstance().AddEventListener("CustomHeroDialogRefresh", this,
+    EventCenter::GetInstance().AddEventListener(events::CustomHeroDialogRefresh, this,
                                                 &MessageDialogScript::RefreshHero);
 }
 
 void MessageDialogScript::OnDestroy() {
-    EventCenter::GetInstance().RemoveEventListener("CustomHeroDialogRefresh", this,
+    EventCenter::GetInstance().RemoveEventListener(events::CustomHeroDialogRefresh, this,
                                                    &MessageDialogScript::RefreshHero);
 }
 

@@ -37,6 +37,6 @@ void NextDayScript::AnimEnded(const std::string& state) {
     if (action)
         action();
     else
-        EventCenter::GetInstance().EventTrigger("DayAnimCompleted");
+        EventCenter::GetInstance().EventTrigger(events::DayAnimCompleted);
     UIManager::GetInstance().HidePanel("NextDay");
 }

@@ -107,7 +107,7 @@ bool CellScript::AttackMarked() const {
 }
 
 void CellScript::CellOnClick() {
-    EventCenter::GetInstance().EventTrigger<CellScript*>("CellOnClick", this);
+    EventCenter::GetInstance().EventTrigger<CellScript*>(events::CellOnClick, this);
 }
 
 // --- pieces -----------------------------------------------------------------------------------
@@ -248,7 +248,7 @@ void PieceScript::SetRaycastTarget(bool on) {
 }
 
 void PieceScript::PieceOnClick() {
-    EventCenter::GetInstance().EventTrigger<PieceScript*>("PieceOnClick", this);
+    EventCenter::GetInstance().EventTrigger<PieceScript*>(events::PieceOnClick, this);
 }
 
 // --- effects ----------------------------------------------------------------------------------
@@ -282,7 +282,7 @@ void AttackAnimScript::OnAnimationEnd(const std::string& state) {
 void AttackAnimScript::OnAnimatorPlayed() {
     if (done_) return;
     done_ = true;
-    EventCenter::GetInstance().EventTrigger<AttackPiece>("AttackCompleted", attackPiece);
+    EventCenter::GetInstance().EventTrigger<AttackPiece>(events::AttackCompleted, attackPiece);
     engine::Engine::Get().Destroy(Owner());
 }
 

@@ -95,12 +95,12 @@ void PlayingPanel::Created() {
     speed_ = engine::Preferences::Instance().GetInt(kSpeedPref, 1);
     if (speed_ != 1 && speed_ != 2 && speed_ != 4) speed_ = 1;
     EventCenter& ev = EventCenter::GetInstance();
-    ev.AddEventListener("PieceOnClick", this, &PlayingPanel::PieceOnClick);
-    ev.AddEventListener("CellOnClick", this, &PlayingPanel::CellOnClick);
-    ev.AddEventListener("AttackCompleted", this, &PlayingPanel::AttackCompleted);
-    ev.AddEventListener("Turn", this, &PlayingPanel::Turn);
-    ev.AddEventListener("GameOver", this, &PlayingPanel::GameOverEvent);
-    ev.AddEventListener("DayAnimCompleted", this, &PlayingPanel::BannerEnded);
+    ev.AddEventListener(events::PieceOnClick, this, &PlayingPanel::PieceOnClick);
+    ev.AddEventListener(events::CellOnClick, this, &PlayingPanel::CellOnClick);
+    ev.AddEventListener(events::AttackCompleted, this, &PlayingPanel::AttackCompleted);
+    ev.AddEventListener(events::Turn, this, &PlayingPanel::Turn);
+    ev.AddEventListener(events::GameOver, this, &PlayingPanel::GameOverEvent);
+    ev.AddEventListener(events::DayAnimCompleted, this, &PlayingPanel::BannerEnded);
     listening_ = true;
     if (auto* u = userPanel_.Get()) u->SetActive(false);
     if (auto* p = oppPanel_.Get()) p->SetActive(false);
@@ -125,12 +125,12 @@ void PlayingPanel::OnDestroy() {
     backHandle_ = 0;
     if (!listening_) return;
     EventCenter& ev = EventCenter::GetInstance();
-    ev.RemoveEventListener("PieceOnClick", this, &PlayingPanel::PieceOnClick);
-    ev.RemoveEventListener("CellOnClick", this, &PlayingPanel::CellOnClick);
-    ev.RemoveEventListener("AttackCompleted", this, &PlayingPanel::AttackCompleted);
-    ev.RemoveEventListener("Turn", this, &PlayingPanel::Turn);
-    ev.RemoveEventListener("GameOver", this, &PlayingPanel::GameOverEvent);
-    ev.RemoveEventListener("DayAnimCompleted", this, &PlayingPanel::BannerEnded);
+    ev.RemoveEventListener(events::PieceOnClick, this, &PlayingPanel::PieceOnClick);
+    ev.RemoveEventListener(events::CellOnClick, this, &PlayingPanel::CellOnClick);
+    ev.RemoveEventListener(events::AttackCompleted, this, &PlayingPanel::AttackCompleted);
+    ev.RemoveEventListener(events::Turn, this, &PlayingPanel::Turn);
+    ev.RemoveEventListener(events::GameOver, this, &PlayingPanel::GameOverEvent);
+    ev.RemoveEventListener(events::DayAnimCompleted, this, &PlayingPanel::BannerEnded);
     for (auto* n : {rainNode_.Get(), snowNode_.Get()})
         if (n) engine::Engine::Get().Destroy(n);
 }
@@ -959,7 +959,7 @@ void PlayingPanel::HandOver(const BattleEndResult& end) {
     }
     // No outcome yet: back to the map; the battle's task stays as it was last saved.
     UIManager::GetInstance().DismissPanel(kName);
-    EventCenter::GetInstance().EventTrigger<int>("GAME_REFRESH", end.myCity.id);
+    EventCenter::GetInstance().EventTrigger<int>(events::GAME_REFRESH, end.myCity.id);
     MusicMgr::GetInstance().PlayBkMusic("bg");
     CallNative::ShowBanner();
 }

@@ -14,7 +14,7 @@ void BackDialogScript::Start() {
 void BackDialogScript::TurnOnClick() {
     if (IsClosing()) return;
     Close();
-    EventCenter::GetInstance().EventTrigger("Turn");
+    EventCenter::GetInstance().EventTrigger(events::Turn);
 }
 
 void BackDialogScript::BackOnClick() {
@@ -31,7 +31,7 @@ void BackDialogScript::RealOnClick() {
             engine::Ref<CheckingDialogScript> d(dialog);
             dialog->SetOKOnClickListener([d] {
                 if (auto* c = d.Get()) c->Close();
-                EventCenter::GetInstance().EventTrigger("GameOver");
+                EventCenter::GetInstance().EventTrigger(events::GameOver);
             });
             dialog->SetCancelOnClickListener([d] {
                 if (auto* c = d.Get()) c->Close();

@@ -170,7 +170,7 @@ void AddCustomHeroDialogScript::AddHero() {
         return;
     }
     stored_ = true;
-    EventCenter::GetInstance().EventTrigger("CustomHeroDialogRefresh");
+    EventCenter::GetInstance().EventTrigger(events::CustomHeroDialogRefresh);
     Close();
     Toast(out.toastKey);
 }

@@ -72,7 +72,7 @@ void CustomHeroDialogScript::Load(const engine::Fields& f) {
 }
 
 void CustomHeroDialogScript::Start() {
-    EventCenter::GetInstance().AddEventListener("CustomHeroDialogRefresh", this,
+    EventCenter::GetInstance().AddEventListener(events::CustomHeroDialogRefresh, this,
                                                 &CustomHeroDialogScript::RefreshHero);
     listening_ = true;
     if (!Scroll.Get()) Scroll = Owner()->GetComponentInChildren<engine::RecyclingList>(true);
@@ -184,6 +184,6 @@ void CustomHeroDialogScript::OnClick(const std::string& btnName) {
 
 void CustomHeroDialogScript::OnDestroy() {
     if (listening_)
-        EventCenter::GetInstance().RemoveEventListener("CustomHeroDialogRefresh", this,
+        EventCenter::GetInstance().RemoveEventListener(events::CustomHeroDialogRefresh, this,
                                                        &CustomHeroDialogScript::RefreshHero);
 }

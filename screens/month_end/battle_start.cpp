@@ -39,8 +39,8 @@ void Return(const BattleOutcome& outcome) {
     ui.HidePanel(kTipName);
     ui.DismissPanel("PlayingPanel");
     EventCenter& events = EventCenter::GetInstance();
-    events.EventTrigger("RefreshFight");
-    events.EventTrigger("GAME_REFRESH", outcome.refreshCityId);
+    events.EventTrigger(events::RefreshFight);
+    events.EventTrigger(events::GAME_REFRESH, outcome.refreshCityId);
     MusicMgr::GetInstance().PlayBkMusic("bg");
     CallNative::ShowBanner();
 }
@@ -115,7 +115,7 @@ void FinishBattle(const BattleEndResult& result) {
         ToastMgr::GetInstance().ShowToast(e.what());
         outcome.refreshCityId = 0;
         UIManager::GetInstance().DismissPanel("PlayingPanel");
-        EventCenter::GetInstance().EventTrigger("GAME_REFRESH", 0);
+        EventCenter::GetInstance().EventTrigger(events::GAME_REFRESH, 0);
         return;
     }
     ShowOutcome(outcome);

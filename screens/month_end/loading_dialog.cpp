@@ -132,7 +132,7 @@ void LoadingDialogScript::AIFailed(const std::string& why) {
     Close();
     ToastMgr::GetInstance().ShowToast(LocalizationManager::GetInstance().Text(kFailedKey));
     // The map redraws from the store as it stands (the month before).
-    EventCenter::GetInstance().EventTrigger("GAME_REFRESH", 0);
+    EventCenter::GetInstance().EventTrigger(events::GAME_REFRESH, 0);
 }
 
 void LoadingDialogScript::Finish() {
@@ -140,6 +140,6 @@ void LoadingDialogScript::Finish() {
     finished_ = true;
     Close();
     EventCenter& events = EventCenter::GetInstance();
-    events.EventTrigger("GAME_REFRESH", 0);
-    events.EventTrigger("RefreshFight");
+    events.EventTrigger(events::GAME_REFRESH, 0);
+    events.EventTrigger(events::RefreshFight);
 }

@@ -54,7 +54,7 @@ void KingButtonScript::Awake() {
 void KingButtonScript::KingOnClick(bool isOn) {
     if (engine::Text* t = TitleLabel.Get())
         t->color = isOn ? engine::Color::Black() : engine::Color::White();
-    if (isOn) EventCenter::GetInstance().EventTrigger<int>("KingButtinSelect", index);
+    if (isOn) EventCenter::GetInstance().EventTrigger<int>(events::KingButtinSelect, index);
 }
 
 // The panel.
@@ -77,7 +77,7 @@ void SelectKingPanel::Start() {
             if (engine::GameObject* label = p->Owner()->FindDeep("CityNameText"))
                 if (auto* t = label->GetComponent<engine::Text>())
                     t->SetText(cities[i].name.value_or(""));
-    EventCenter::GetInstance().AddEventListener("KingButtinSelect", this,
+    EventCenter::GetInstance().AddEventListener(events::KingButtinSelect, this,
                                                 &SelectKingPanel::KingSelected);
     listening_ = true;
     Heroes = ScreenStore().GetLeader();
@@ -219,6 +219,6 @@ void SelectKingPanel::OnClick(const std::string& btnName) {
 
 void SelectKingPanel::OnDestroy() {
     if (listening_)
-        EventCenter::GetInstance().RemoveEventListener("KingButtinSelect", this,
+        EventCenter::GetInstance().RemoveEventListener(events::KingButtinSelect, this,
                                                        &SelectKingPanel::KingSelected);
 }

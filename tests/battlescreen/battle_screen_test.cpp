@@ -400,8 +400,8 @@ TEST_P(BattleScreenEnd, ReachesTheOutcomeSeamExactlyOnce) {
     ASSERT_TRUE(ends[0].actionTask.has_value());
     EXPECT_EQ(ends[0].actionTask->id, task.id);
     // Nothing on the screen can end it again.
-    EventCenter::GetInstance().EventTrigger("GameOver");
-    EventCenter::GetInstance().EventTrigger("Turn");
+    EventCenter::GetInstance().EventTrigger(events::GameOver);
+    EventCenter::GetInstance().EventTrigger(events::Turn);
     ui.RunSeconds(1);
     EXPECT_EQ(ends.size(), 1u);
 }

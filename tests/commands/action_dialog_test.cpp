@@ -133,7 +133,7 @@ TEST_F(ActionDialogTest, RemovingAHeroTakesHisRowOffEveryOpenList) {
     ActionDialogScript* a = OpenAction(0, 1);
     ActionDialogScript* b = OpenAction(24, 1, "EnemyActionDialog");
     ASSERT_EQ(Rows(a), (std::vector<std::string>{"关羽", "刘备", "赵云"}));
-    EventCenter::GetInstance().EventTrigger("ActionDialogRemoveHero", HeroNamed("刘备"));
+    EventCenter::GetInstance().EventTrigger(events::ActionDialogRemoveHero, HeroNamed("刘备"));
     ui.RunFrames(1);
     EXPECT_EQ(Rows(a), (std::vector<std::string>{"关羽", "赵云"}));
     EXPECT_EQ(Rows(b), (std::vector<std::string>{"关羽", "赵云"}));
@@ -144,7 +144,7 @@ TEST_F(ActionDialogTest, RemovingAHeroTakesHisRowOffEveryOpenList) {
     Hero zhang = HeroNamed("赵云");
     zhang.action = 0;
     store->UpdateHero(zhang);
-    EventCenter::GetInstance().EventTrigger("ActionDialogRefresh");
+    EventCenter::GetInstance().EventTrigger(events::ActionDialogRefresh);
     ui.RunFrames(1);
     EXPECT_EQ(Rows(a), (std::vector<std::string>{"关羽", "刘备"}));
 }
@@ -157,7 +157,7 @@ TEST_F(ActionDialogTest, AllHeroesOrdersEachListedHeroOnceInOrderWhileRowsGo) {
     ui.Click("Top/ActionDialog/Frame/OKButton");  // 许褚 searches at once
     d->OKOnClick();                               // a second OK while it runs changes nothing
     // Another dialog takes 刘备 off meanwhile, and the player taps 关羽 himself (past the tip).
-    EventCenter::GetInstance().EventTrigger("ActionDialogRemoveHero", HeroNamed("刘备"));
+    EventCenter::GetInstance().EventTrigger(events::ActionDialogRemoveHero, HeroNamed("刘备"));
     UI().HidePanel("ActionDetialDialog");
     TapRow(d, 0);
     ui.RunSeconds(1);

@@ -100,7 +100,7 @@ TEST_F(ActionOrdersTest, AReliefAnswerAfterTheListChangedUsesUpOnlyTheCaller) {
     ASSERT_EQ(d->heroIndex, 1);
 
     // The caller's row moves up before the host answers: he is still the one used up.
-    EventCenter::GetInstance().EventTrigger<Hero>("ActionDialogRemoveHero",
+    EventCenter::GetInstance().EventTrigger<Hero>(events::ActionDialogRemoveHero,
                                                   *store->GetHero(rows[0]));
     int money = store->GetCityDetial(1)->money;
     d->OnSescure();
@@ -174,7 +174,7 @@ TEST_F(ActionOrdersTest, ANewRulerIsChosenFromHisKingdomAndTheTaskGoes) {
     store->AddTask(task);
     int fights = 0;
     auto onFight = Listener<>::Make(this, "fight", [&fights] { ++fights; });
-    EventCenter::GetInstance().AddEventListener("RefreshFight", onFight);
+    EventCenter::GetInstance().AddEventListener(events::RefreshFight, onFight);
 
     ActionDialogScript* d = OpenCode(115, 1, [&](ActionDialogScript* dialog) {
         dialog->country = 1;
@@ -199,7 +199,7 @@ TEST_F(ActionOrdersTest, ANewRulerIsChosenFromHisKingdomAndTheTaskGoes) {
     Settle();
     EXPECT_EQ(fights, 1) << "the month-end chain goes on after the tip";
     EXPECT_FALSE(UI().IsRegistered("ActionDetialDialog"));
-    EventCenter::GetInstance().RemoveEventListener("RefreshFight", onFight);
+    EventCenter::GetInstance().RemoveEventListener(events::RefreshFight, onFight);
 }
 
 TEST_F(ActionOrdersTest, AChiefIsNamedFromEveryHeroOfTheCity) {

@@ -52,7 +52,7 @@ TEST_F(EnemyDialogTest, ATapLeavesTheSolicitationAndTheMonthDecidesIt) {
     std::vector<int> removed;
     auto onRemove =
         Listener<Hero>::Make(this, "removed", [&removed](Hero h) { removed.push_back(h.id); });
-    EventCenter::GetInstance().AddEventListener("ActionDialogRemoveHero", onRemove);
+    EventCenter::GetInstance().AddEventListener(events::ActionDialogRemoveHero, onRemove);
     EnemyDialogScript* d = OpenList(commands::kSolicit, guan);
     ASSERT_NE(d, nullptr);
     engine::Engine::Get().UpdateLayout();
@@ -75,7 +75,7 @@ TEST_F(EnemyDialogTest, ATapLeavesTheSolicitationAndTheMonthDecidesIt) {
     Hero joined = *store->GetHero(zhang.id);
     EXPECT_EQ(joined.country, 1);
     EXPECT_EQ(joined.city, guan.city);
-    EventCenter::GetInstance().RemoveEventListener("ActionDialogRemoveHero", onRemove);
+    EventCenter::GetInstance().RemoveEventListener(events::ActionDialogRemoveHero, onRemove);
 }
 
 }  // namespace

@@ -237,7 +237,7 @@ TEST_F(SubMenuTest, TradeOpensOnlyWithSomethingToTradeAndClosesWhenATradeIsDone)
         ClearToasts();
     }
     // A confirmed trade closes the trade menu; the group menu stays.
-    EventCenter::GetInstance().EventTrigger("MenuDialogClose");
+    EventCenter::GetInstance().EventTrigger(events::MenuDialogClose);
     ui.RunSeconds(0.5);
     EXPECT_FALSE(UI().IsRegistered("ChangeMenuDialog"));
     EXPECT_TRUE(UI().IsRegistered("MenuDialog"));

@@ -21,11 +21,11 @@ class ShowCommandResultTest : public panels_test::PanelFixture {
   protected:
     ShowCommandResultTest() {
         EventCenter::GetInstance().AddEventListener(
-            "GAME_REFRESH", Listener<int>::Of(this, &ShowCommandResultTest::Refreshed));
+            events::GAME_REFRESH, Listener<int>::Of(this, &ShowCommandResultTest::Refreshed));
     }
     ~ShowCommandResultTest() override {
         EventCenter::GetInstance().RemoveEventListener(
-            "GAME_REFRESH", Listener<int>::Of(this, &ShowCommandResultTest::Refreshed));
+            events::GAME_REFRESH, Listener<int>::Of(this, &ShowCommandResultTest::Refreshed));
     }
     void Refreshed(int city) { refreshes.push_back(city); }
     std::vector<std::string> Toasts() {

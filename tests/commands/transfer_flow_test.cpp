@@ -313,7 +313,7 @@ TEST_F(TransferFlowTest, EnemyCityInformationUsesTheHeroUpAndShowsTheCity) {
     std::vector<int> removed;
     auto onRemove =
         Listener<Hero>::Make(this, "removed", [&removed](Hero h) { removed.push_back(h.id); });
-    EventCenter::GetInstance().AddEventListener("ActionDialogRemoveHero", onRemove);
+    EventCenter::GetInstance().AddEventListener(events::ActionDialogRemoveHero, onRemove);
     OpenByName("MapDialog", {{"ActionType", 4}, {"heroId", guan.id}}, 1);
     EXPECT_EQ(ui.TextOf("Top/MapDialog/Frame/TitleBg/TitleText"), Text("chengchixinxi"));
     ClickMarker(1);  // 北平 is ours
@@ -322,7 +322,7 @@ TEST_F(TransferFlowTest, EnemyCityInformationUsesTheHeroUpAndShowsTheCity) {
 
     ClickMarker(2);  // 蓟
     Settle();
-    EventCenter::GetInstance().RemoveEventListener("ActionDialogRemoveHero", onRemove);
+    EventCenter::GetInstance().RemoveEventListener(events::ActionDialogRemoveHero, onRemove);
     EXPECT_EQ(Panel<MapDialogScript>("MapDialog"), nullptr);
     EXPECT_TRUE(UI().IsRegistered("CityInfoDialog"));
     EXPECT_EQ(ui.TextOf("Top/CityInfoDialog/Frame/TitleBg/TitleText"), "蓟");

@@ -4,10 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <type_traits>
+
 #include "engine/core/game_object.h"
 #include "support/ui_harness.h"
 
 namespace {
+
+// An event is named by a constant, never by a text: a misspelt name in quotes does not compile.
+static_assert(!std::is_convertible_v<const char*, EventName>);
+static_assert(!std::is_convertible_v<std::string, EventName>);
+static_assert(events::GAME_REFRESH.View() == "GAME_REFRESH");
 
 struct Screen {
     std::vector<std::string>* log;
@@ -17,11 +25,13 @@ struct Screen {
     void RefreshFight() { log->push_back(name + ":fight"); }
     void RemoveSelf() {
         log->push_back(name + ":once");
-        EventCenter::GetInstance().RemoveEventListener("RefreshFight", this, &Screen::RemoveSelf);
+        EventCenter::GetInstance().RemoveEventListener(events::RefreshFight, this,
+                                                       &Screen::RemoveSelf);
     }
     void AddAnother() {
         log->push_back(name + ":adds");
-        EventCenter::GetInstance().AddEventListener("RefreshFight", this, &Screen::RefreshFight);
+        EventCenter::GetInstance().AddEventListener(events::RefreshFight, this,
+                                                    &Screen::RefreshFight);
     }
 };
 
@@ -34,51 +44,51 @@ class Events : public ::testing::Test {
 
 TEST_F(Events, ListenerAddedTwiceAndRemovedOnceIsStillCalledOnce) {
     Screen map{&log, "map"};
-    bus.AddEventListener("GAME_REFRESH", &map, &Screen::RefreshData);
-    bus.AddEventListener("GAME_REFRESH", &map, &Screen::RefreshData);
-    bus.EventTrigger("GAME_REFRESH", 7);
+    bus.AddEventListener(events::GAME_REFRESH, &map, &Screen::RefreshData);
+    bus.AddEventListener(events::GAME_REFRESH, &map, &Screen::RefreshData);
+    bus.EventTrigger(events::GAME_REFRESH, 7);
     EXPECT_EQ(log, (std::vector<std::string>{"map:7", "map:7"}));
     // Removed by an equal pair built anew, not the one that was added.
-    bus.RemoveEventListener("GAME_REFRESH", Listener<int>::Of(&map, &Screen::RefreshData));
+    bus.RemoveEventListener(events::GAME_REFRESH, Listener<int>::Of(&map, &Screen::RefreshData));
     log.clear();
-    bus.EventTrigger("GAME_REFRESH", 0);
+    bus.EventTrigger(events::GAME_REFRESH, 0);
     EXPECT_EQ(log, (std::vector<std::string>{"map:0"}));
 }
 
 TEST_F(Events, RemovalTakesTheLastEqualListenerAndLeavesTheOthersInOrder) {
     Screen a{&log, "a"}, b{&log, "b"};
-    bus.AddEventListener("RefreshFight", &a, &Screen::RefreshFight);
-    bus.AddEventListener("RefreshFight", &b, &Screen::RefreshFight);
-    bus.AddEventListener("RefreshFight", &a, &Screen::RefreshFight);
-    bus.RemoveEventListener("RefreshFight", &a, &Screen::RefreshFight);
-    bus.RemoveEventListener("RefreshFight", &b, &Screen::AddAnother);  // not equal: nothing
-    bus.EventTrigger("RefreshFight");
+    bus.AddEventListener(events::RefreshFight, &a, &Screen::RefreshFight);
+    bus.AddEventListener(events::RefreshFight, &b, &Screen::RefreshFight);
+    bus.AddEventListener(events::RefreshFight, &a, &Screen::RefreshFight);
+    bus.RemoveEventListener(events::RefreshFight, &a, &Screen::RefreshFight);
+    bus.RemoveEventListener(events::RefreshFight, &b, &Screen::AddAnother);  // not equal: nothing
+    bus.EventTrigger(events::RefreshFight);
     EXPECT_EQ(log, (std::vector<std::string>{"a:fight", "b:fight"}));
 }
 
 TEST_F(Events, ChangesDuringATriggerCountFromTheNextOne) {
     Screen once{&log, "x"}, adder{&log, "y"};
-    bus.AddEventListener("RefreshFight", &once, &Screen::RemoveSelf);
-    bus.AddEventListener("RefreshFight", &adder, &Screen::AddAnother);
-    bus.EventTrigger("RefreshFight");
+    bus.AddEventListener(events::RefreshFight, &once, &Screen::RemoveSelf);
+    bus.AddEventListener(events::RefreshFight, &adder, &Screen::AddAnother);
+    bus.EventTrigger(events::RefreshFight);
     EXPECT_EQ(log, (std::vector<std::string>{"x:once", "y:adds"}));
     log.clear();
-    bus.EventTrigger("RefreshFight");
+    bus.EventTrigger(events::RefreshFight);
     EXPECT_EQ(log, (std::vector<std::string>{"y:adds", "y:fight"}));
 }
 
 TEST_F(Events, UnknownNamesAndEmptyEntriesDoNothing) {
-    bus.EventTrigger("NoSuchEvent");
-    bus.EventTrigger("NoSuchEvent", 3);
-    bus.RemoveEventListener("NoSuchEvent", Listener<>::Make(this, "x", [] {}));
-    EXPECT_FALSE(bus.HasEntry("NoSuchEvent"));
+    bus.EventTrigger(EventName{"NoSuchEvent"});
+    bus.EventTrigger(EventName{"NoSuchEvent"}, 3);
+    bus.RemoveEventListener(EventName{"NoSuchEvent"}, Listener<>::Make(this, "x", [] {}));
+    EXPECT_FALSE(bus.HasEntry(EventName{"NoSuchEvent"}));
     Screen s{&log, "s"};
-    bus.AddEventListener("Turn", &s, &Screen::RefreshFight);
-    bus.RemoveEventListener("Turn", &s, &Screen::RefreshFight);
-    bus.EventTrigger("Turn");
+    bus.AddEventListener(events::Turn, &s, &Screen::RefreshFight);
+    bus.RemoveEventListener(events::Turn, &s, &Screen::RefreshFight);
+    bus.EventTrigger(events::Turn);
     EXPECT_TRUE(log.empty());
-    EXPECT_TRUE(bus.HasEntry("Turn")) << "an entry stays once made";
-    EXPECT_EQ(bus.ListenerCount("Turn"), 0u);
+    EXPECT_TRUE(bus.HasEntry(events::Turn)) << "an entry stays once made";
+    EXPECT_EQ(bus.ListenerCount(events::Turn), 0u);
 }
 
 TEST_F(Events, ObjectPayloadsAndFreedComponentsAreSkipped) {
@@ -94,23 +104,23 @@ TEST_F(Events, ObjectPayloadsAndFreedComponentsAreSkipped) {
     auto* other = engine::GameObject::Create("Other", ui.Root())->AddComponent<Cell>();
     other->hits = &hits;
     other->id = 2;
-    bus.AddEventListener("CellOnClick", board, &Cell::OnClick);
-    bus.AddEventListener("CellOnClick", other, &Cell::OnClick);
+    bus.AddEventListener(events::CellOnClick, board, &Cell::OnClick);
+    bus.AddEventListener(events::CellOnClick, other, &Cell::OnClick);
     engine::Engine::Get().Destroy(other->Owner());
     ui.RunFrames(1);  // freed without removing its listener
-    bus.EventTrigger("CellOnClick", board);
+    bus.EventTrigger(events::CellOnClick, board);
     EXPECT_EQ(hits, (std::vector<int>{101}));
 }
 
 TEST_F(Events, APayloadKindMismatchStopsADebugBuildAndIsIgnoredInRelease) {
     Screen s{&log, "s"};
-    bus.AddEventListener("GAME_REFRESH", &s, &Screen::RefreshData);
-    EXPECT_DEBUG_DEATH(bus.EventTrigger("GAME_REFRESH"), "payload kind");
-    EXPECT_DEBUG_DEATH(bus.AddEventListener("GAME_REFRESH", &s, &Screen::RefreshFight),
+    bus.AddEventListener(events::GAME_REFRESH, &s, &Screen::RefreshData);
+    EXPECT_DEBUG_DEATH(bus.EventTrigger(events::GAME_REFRESH), "payload kind");
+    EXPECT_DEBUG_DEATH(bus.AddEventListener(events::GAME_REFRESH, &s, &Screen::RefreshFight),
                        "GAME_REFRESH");
-    bus.EventTrigger("GAME_REFRESH", 5);
+    bus.EventTrigger(events::GAME_REFRESH, 5);
     EXPECT_EQ(log, (std::vector<std::string>{"s:5"}));
-    EXPECT_EQ(bus.ListenerCount("GAME_REFRESH"), 1u);
+    EXPECT_EQ(bus.ListenerCount(events::GAME_REFRESH), 1u);
 }
 
 }  // namespace

@@ -219,8 +219,8 @@ TEST_F(CommonDialogsTest, BattlePauseEndsTheTurnOrGivesUpAfterConfirming) {
         int* n;
         void Hit() { ++*n; }
     } turn{&turns}, over{&overs};
-    EventCenter::GetInstance().AddEventListener("Turn", &turn, &Counter::Hit);
-    EventCenter::GetInstance().AddEventListener("GameOver", &over, &Counter::Hit);
+    EventCenter::GetInstance().AddEventListener(events::Turn, &turn, &Counter::Hit);
+    EventCenter::GetInstance().AddEventListener(events::GameOver, &over, &Counter::Hit);
 
     Open<BackDialogScript>("BackDialog");
     ui.Click("Top/BackDialog/Frame/TurnButton");
@@ -242,8 +242,8 @@ TEST_F(CommonDialogsTest, BattlePauseEndsTheTurnOrGivesUpAfterConfirming) {
     EXPECT_FALSE(UI().IsRegistered("BackDialog"));
     EXPECT_EQ(turns, 1);
 
-    EventCenter::GetInstance().RemoveEventListener("Turn", &turn, &Counter::Hit);
-    EventCenter::GetInstance().RemoveEventListener("GameOver", &over, &Counter::Hit);
+    EventCenter::GetInstance().RemoveEventListener(events::Turn, &turn, &Counter::Hit);
+    EventCenter::GetInstance().RemoveEventListener(events::GameOver, &over, &Counter::Hit);
 }
 
 }  // namespace

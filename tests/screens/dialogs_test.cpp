@@ -102,14 +102,14 @@ TEST_F(ChronicleTest, FilledAfterTheOpeningAndAgainOnTheRefreshEvent) {
     ui.RunSeconds(0.4);
     EXPECT_EQ(d->Scroll->Count(), 1);
     for (int i = 0; i < 120; ++i) Add(0, "", "事" + std::to_string(i), "181年1月");
-    EventCenter::GetInstance().EventTrigger("CustomHeroDialogRefresh");
+    EventCenter::GetInstance().EventTrigger(events::CustomHeroDialogRefresh);
     EXPECT_EQ(d->Count, 100) << "the newest hundred";
     ui.RunFrames(1);
     EXPECT_EQ(Of(Row(0), "ContextText2"), "事119");
     ui.Click("Top/MessageDialog/Frame/CloseButton");
     ui.RunSeconds(0.5);
     EXPECT_FALSE(UI().IsRegistered("MessageDialog"));
-    EXPECT_EQ(EventCenter::GetInstance().ListenerCount("CustomHeroDialogRefresh"), 0u);
+    EXPECT_EQ(EventCenter::GetInstance().ListenerCount(events::CustomHeroDialogRefresh), 0u);
 }
 
 TEST_F(ChronicleTest, AnEmptyChronicleSaysSoAndAFilledOneShowsOnlyItsRows) {
@@ -120,7 +120,7 @@ TEST_F(ChronicleTest, AnEmptyChronicleSaysSoAndAFilledOneShowsOnlyItsRows) {
     EXPECT_FALSE(Text("chronicleEmpty").empty());
 
     Add(0, "", "襄平洪水泛滥！", "180年3月");
-    EventCenter::GetInstance().EventTrigger("CustomHeroDialogRefresh");
+    EventCenter::GetInstance().EventTrigger(events::CustomHeroDialogRefresh);
     ui.RunFrames(1);
     EXPECT_FALSE(ui.IsShown(line));
     EXPECT_EQ(Of(Row(0), "ContextText2"), "襄平洪水泛滥！");
@@ -158,7 +158,7 @@ TEST_F(NextDayTest, RaisesTheEventWithoutAnActionAndHidesItself) {
         int n = 0;
         void Hit() { ++n; }
     } counter;
-    EventCenter::GetInstance().AddEventListener("DayAnimCompleted", &counter, &Counter::Hit);
+    EventCenter::GetInstance().AddEventListener(events::DayAnimCompleted, &counter, &Counter::Hit);
     UI().ShowPanel<NextDayScript>("NextDay", E_UI_Layer::Top,
                                   [](NextDayScript* d) { d->SetDay(7); });
     ui.RunFrames(2);
@@ -180,7 +180,8 @@ TEST_F(NextDayTest, RaisesTheEventWithoutAnActionAndHidesItself) {
     EXPECT_EQ(actions, 1);
     EXPECT_EQ(counter.n, 1) << "an action replaces the event";
     EXPECT_FALSE(UI().IsRegistered("NextDay"));
-    EventCenter::GetInstance().RemoveEventListener("DayAnimCompleted", &counter, &Counter::Hit);
+    EventCenter::GetInstance().RemoveEventListener(events::DayAnimCompleted, &counter,
+                                                   &Counter::Hit);
 }
 
 class StrategyTest : public MapFixture,

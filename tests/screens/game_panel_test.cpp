@@ -83,7 +83,7 @@ TEST_F(GamePanelTest, RefreshWithZeroRedrawsTheSelectedCity) {
     King k = *store->GetKing();
     k.month = 4;
     store->UpdateKing(k);
-    EventCenter::GetInstance().EventTrigger("GAME_REFRESH", 0);
+    EventCenter::GetInstance().EventTrigger(events::GAME_REFRESH, 0);
     EXPECT_EQ(Label("CityName"), "北平");
     EXPECT_EQ(Label("CityMoney"), Text("str131") + " 4321");
     EXPECT_EQ(ui.TextOf("Mid/GamePanel/TopBar/YearText"), "180年4月");
@@ -95,7 +95,7 @@ TEST_F(GamePanelTest, RefreshWithALostCityShowsTheRulersCity) {
     City c = *store->GetCityDetial(2);
     c.country = 2;
     store->UpdateCity(c);
-    EventCenter::GetInstance().EventTrigger("GAME_REFRESH", 2);
+    EventCenter::GetInstance().EventTrigger(events::GAME_REFRESH, 2);
     EXPECT_EQ(Label("CityName"), "襄平");
     EXPECT_TRUE(Selected(1));
     EXPECT_FALSE(Selected(2));
@@ -113,7 +113,7 @@ TEST_F(GamePanelTest, GovernorWhoLeftIsClearedAndOneWhoServesIsShown) {
 
     guan.city = 2;  // moved away
     store->UpdateHero(guan);
-    EventCenter::GetInstance().EventTrigger("GAME_REFRESH", 0);
+    EventCenter::GetInstance().EventTrigger(events::GAME_REFRESH, 0);
     EXPECT_EQ(Label("CityKing"), Text("str153"));
     EXPECT_EQ(store->GetCityDetial(1)->chief, 0);
 
@@ -122,7 +122,7 @@ TEST_F(GamePanelTest, GovernorWhoLeftIsClearedAndOneWhoServesIsShown) {
         c = *store->GetCityDetial(1);
         c.chief = chief;
         store->UpdateCity(c);
-        EventCenter::GetInstance().EventTrigger("GAME_REFRESH", 1);
+        EventCenter::GetInstance().EventTrigger(events::GAME_REFRESH, 1);
         EXPECT_EQ(Label("CityKing"), Text("str153"));
         EXPECT_EQ(store->GetCityDetial(1)->chief, 0);
     }
@@ -212,13 +212,14 @@ TEST_F(GamePanelTest, BackAsksThenFadesToTheStartPanel) {
 
 TEST_F(GamePanelTest, ListenersGoWithTheScreen) {
     OpenMap();
-    EXPECT_EQ(EventCenter::GetInstance().ListenerCount("GAME_REFRESH"), 1u);
-    EXPECT_EQ(EventCenter::GetInstance().ListenerCount("RefreshFight"), 1u);
+    EXPECT_EQ(EventCenter::GetInstance().ListenerCount(events::GAME_REFRESH), 1u);
+    EXPECT_EQ(EventCenter::GetInstance().ListenerCount(events::RefreshFight), 1u);
     UI().HidePanel("GamePanel");
     ui.RunFrames(1);
-    EXPECT_EQ(EventCenter::GetInstance().ListenerCount("GAME_REFRESH"), 0u);
-    EXPECT_EQ(EventCenter::GetInstance().ListenerCount("RefreshFight"), 0u);
-    EventCenter::GetInstance().EventTrigger("GAME_REFRESH", 0);  // nobody left: nothing happens
+    EXPECT_EQ(EventCenter::GetInstance().ListenerCount(events::GAME_REFRESH), 0u);
+    EXPECT_EQ(EventCenter::GetInstance().ListenerCount(events::RefreshFight), 0u);
+    EventCenter::GetInstance().EventTrigger(events::GAME_REFRESH,
+                                            0);  // nobody left: nothing happens
 }
 
 }  // namespace

@@ -197,7 +197,7 @@ int Run(const std::string& out) {
     k.year = 183;
     k.month = 6;
     store.UpdateKing(k);
-    EventCenter::GetInstance().EventTrigger<int>("GAME_REFRESH", 0);
+    EventCenter::GetInstance().EventTrigger<int>(events::GAME_REFRESH, 0);
     p.Click("Mid/GamePanel/TopBar/HeadBg");
     if (!p.WaitFor("HistoryDialog")) return 1;
     p.Seconds(0.5);
