@@ -365,6 +365,18 @@ class ShowcaseScript : public engine::Component {
                     if (pick != 0) map->CitySelect(pick);
                 }
             }
+        } else if (scene == "all-heroes") {
+            // Reclaim for every able hero of the capital, ending in its summary. The orders'
+            // writes are rolled back with the scene.
+            keepCampaign_ = std::make_unique<db::Transaction>(store.Db());
+            UIManager::GetInstance().ShowPanel<ActionDialogScript>(
+                "ActionDialog", E_UI_Layer::Top, [home](ActionDialogScript* dialog) {
+                    dialog->SetActionType(0);
+                    dialog->initData(home);
+                });
+            co_await engine::Seconds(0.8);
+            if (auto* list = UIManager::GetInstance().GetPanel<ActionDialogScript>("ActionDialog"))
+                list->OKOnClick();
         } else if (scene == "defence-list") {
             // The defenders' list of a city under attack, with the attacking force above it.
             co_await DefenceListScene(store, home);
@@ -459,7 +471,8 @@ const std::vector<std::string>& ShowcaseScenes() {
         "menu-military", "menu-diplomacy", "menu-personnel",
         "action",        "captives",       "load-list",
         "register",      "battle-food",    "notice",
-        "march-food",    "march-confirm",  "defence-list"};
+        "march-food",    "march-confirm",  "defence-list",
+        "all-heroes"};
     return scenes;
 }
 
