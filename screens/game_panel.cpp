@@ -27,6 +27,7 @@
 #include "framework/ui/toast_mgr.h"
 #include "framework/ui/ui_manager.h"
 #include "screens/city_labels.h"
+#include "screens/month_end/month_report_dialog.h"
 #include "screens/screen_store.h"
 
 namespace {
@@ -91,6 +92,8 @@ void GamePanel::Created() {
     EventCenter::GetInstance().AddEventListener(events::RefreshFight, this,
                                                 &GamePanel::RefreshFight);
 
+    // The month's report counts from here (a new or loaded campaign).
+    month_end_screen::Recorder().MonthStarted(*dataService);
     RefreshFight();
 }
 

@@ -70,7 +70,7 @@ class GamePanel : public BasePanel {
     bool ChangeLeader();
     bool DoFight();
     void ShowMessageTask();
-    void DeffFight();
+    bool DeffFight();  // true when a defence is under way
     void CheckGameOver();
 
     void Created() override;

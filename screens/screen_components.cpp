@@ -131,6 +131,11 @@ void RegisterScreenComponents() {
          "StrategyDialogScript",
          {{"Content", K::Text}, {"Button", K::Object}, {"CloseButton", K::Button}}});
     PanelCatalogue::Add(
+        {"MonthReportDialog",
+         "Panels/MonthReportDialog",
+         "StrategyDialogScript",
+         {{"Content", K::Text}, {"Button", K::Object}, {"CloseButton", K::Button}}});
+    PanelCatalogue::Add(
         {"MusicDialog",
          "Panels/MusicDialog",
          "MusicDialogScript",

@@ -10,6 +10,7 @@
 #include "battle/battle_map.h"
 #include "battle/screen/playing_panel.h"
 #include "campaign/ai_manager.h"
+#include "campaign/chronicle.h"
 #include "campaign/task_mgr.h"
 #include "commands/action_dialog.h"
 #include "commands/change_dialog.h"
@@ -41,6 +42,7 @@
 #include "screens/game_panel.h"
 #include "screens/hero_register_dialog.h"
 #include "screens/month_end/loading_dialog.h"
+#include "screens/month_end/month_report_dialog.h"
 #include "screens/screen_components.h"
 #include "screens/screen_store.h"
 #include "screens/start/history_dialog.h"
@@ -390,6 +392,22 @@ class ShowcaseScript : public engine::Component {
                 [](HistoryDialogScript* d) { d->SetModel(HistoryDialogScript::kLoad); });
         } else if (scene == "month-end") {
             map->FinishOnClick();
+        } else if (scene == "month-report") {
+            // The report of a month whose end brings harvest and taxes (May), the turns run here.
+            for (int i = 0; i < 12; ++i) {
+                auto k = store.GetKing();
+                if (!k || k->month == 5) break;
+                AIManager(store, Rng::ThisThread()).DoRun();
+            }
+            month_end_screen::Recorder().MonthStarted(store);
+            month_end_screen::Recorder().OrdersGiven(store);
+            AIManager month(store, Rng::ThisThread());
+            month.SetProbe([&store](const char* point) {
+                month_end_screen::Recorder().TurnProbe(store, point);
+            });
+            month.DoRun();
+            MoveAllPendingMessagesToChronicle(store);
+            month_end_screen::ShowMonthReport(store);
         } else if (scene == "loading") {
             // The month is held back a few seconds so the names can be seen.
             LoadingDialogScript::SetMonthRunner([](DataService& s) {
@@ -472,7 +490,7 @@ const std::vector<std::string>& ShowcaseScenes() {
         "action",        "captives",       "load-list",
         "register",      "battle-food",    "notice",
         "march-food",    "march-confirm",  "defence-list",
-        "all-heroes"};
+        "all-heroes",    "month-report"};
     return scenes;
 }
 

@@ -48,7 +48,7 @@ void StrategyDialogScript::Created() {
 void StrategyDialogScript::Start() {
     Open();
     LocalizationManager::GetInstance();  // the language code is known once the service exists
-    ShowText(GuideText(LocalizationManager::lang()));
+    ShowText(shownText ? *shownText : GuideText(LocalizationManager::lang()));
     if (engine::GameObject* b = button.Get()) b->SetActive(false);
 }
 

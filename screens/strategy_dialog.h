@@ -1,7 +1,9 @@
 #pragma once
 // The strategy guide, panel "StrategyDialog": the guide of the display language, escapes
-// decoded, in a scroll view. Each paragraph gets a label of its own (styled like `content`, which
-// takes the first), so no single label has to hold the whole long text.
+// decoded, in a scroll view. The month's report ("MonthReportDialog") is the same sheet with the
+// report's lines (`shownText`, set before the panel starts) in place of the guide. Each paragraph
+// gets a label of its own (styled like `content`, which takes the first), so no single label has to
+// hold the whole long text.
 
 #include <optional>
 #include <string>
@@ -20,6 +22,7 @@ class StrategyDialogScript : public DialogScript {
   public:
     engine::Ref<engine::Text> content;
     engine::Ref<engine::GameObject> button;
+    std::optional<std::string> shownText;  // shown instead of the guide
 
     // "Language/strategy_" + zh (code 1), jp (code 3) or hk (any other code).
     static std::string ResourceFor(int languageCode);

@@ -14,6 +14,7 @@
 #include "framework/random.h"
 #include "framework/ui/toast_mgr.h"
 #include "month_end/month_end_rules.h"
+#include "screens/month_end/month_report_dialog.h"
 #include "screens/screen_store.h"
 
 namespace {
@@ -37,10 +38,15 @@ void RunMonth(DataService& store) {
         std::lock_guard lock(RunnerMutex());
         runner = Runner();
     }
-    if (runner)
+    if (runner) {
         runner(store);
-    else
-        AIManager(store, Rng::ThisThread()).DoRun();
+        return;
+    }
+    AIManager month(store, Rng::ThisThread());
+    // The month's report follows the turn step by step (reads only).
+    month.SetProbe(
+        [&store](const char* point) { month_end_screen::Recorder().TurnProbe(store, point); });
+    month.DoRun();
 }
 
 }  // namespace

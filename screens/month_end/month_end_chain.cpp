@@ -23,6 +23,7 @@
 #include "month_end/month_end_rules.h"
 #include "screens/game_panel.h"
 #include "screens/month_end/battle_start.h"
+#include "screens/month_end/month_report_dialog.h"
 #include "screens/screen_store.h"
 
 namespace {
@@ -80,6 +81,8 @@ void GamePanel::FinishOnClick() {
                 if (auto* c = d.Get()) c->Close();
                 GamePanel* p = self.Get();
                 if (!p) return;
+                // What the realm holds now, for the month's report at the chain's end.
+                month_end_screen::Recorder().OrdersGiven(*p->dataService);
                 if (std::optional<King> king = p->dataService->GetKing()) {
                     king->action = 1;
                     p->dataService->UpdateKing(*king);
@@ -162,6 +165,7 @@ bool GamePanel::DoFight() {
     if (march->kind == month_end::March::Battle) {
         ActionTask task = march->task;
         BattleData battle = march->battle;
+        month_end_screen::Recorder().BattleFought();
         ToastMgr::GetInstance().ShowTip(nullptr, march->tip, Once([task, battle] {
                                             month_end::StartBattle(task, battle, true);
                                         }));
@@ -179,7 +183,10 @@ void GamePanel::ShowMessageTask() {
     std::optional<MessageTask> message = MovePendingMessageToChronicle(*dataService);
     if (!message) {
         UIManager::GetInstance().HidePanel("ActionDetialDialog");
-        DeffFight();
+        if (DeffFight()) return;
+        // Nothing is pending any more: the month is over. Its report, unless the game is won.
+        if (!month_end::UnificationDue(*dataService))
+            month_end_screen::ShowMonthReport(*dataService);
         CheckGameOver();
         return;
     }
@@ -192,10 +199,11 @@ void GamePanel::ShowMessageTask() {
     ToastMgr::GetInstance().ShowTip(hero, message->data.value_or(""), next);
 }
 
-void GamePanel::DeffFight() {
+bool GamePanel::DeffFight() {
     std::optional<month_end::Defence> defence = month_end::NextDefence(*dataService);
-    if (!defence) return;
+    if (!defence) return false;
     month_end::Defence d = *defence;
+    month_end_screen::Recorder().BattleFought();
     engine::Ref<GamePanel> self(this);
     ToastMgr::GetInstance().ShowTip(nullptr, d.tip, [self, d]() mutable {
         UIManager::GetInstance().HidePanel("ActionDetialDialog");
@@ -215,6 +223,7 @@ void GamePanel::DeffFight() {
             month_end::StartBattle(d.task, d.battle, false);
         }
     });
+    return true;
 }
 
 void GamePanel::CheckGameOver() {

@@ -48,6 +48,7 @@
 #include "framework/ui/panel_catalogue.h"
 #include "framework/ui/toast_mgr.h"
 #include "framework/ui/ui_manager.h"
+#include "month_end/month_report.h"
 #include "panels/layout_check.h"
 #include "screens/city_info_dialog.h"
 #include "screens/map_fixture.h"
@@ -56,6 +57,7 @@
 #include "screens/screen_store.h"
 #include "screens/start/start_components.h"
 #include "screens/start/start_scene.h"
+#include "screens/strategy_dialog.h"
 #include "support/ui_harness.h"
 
 namespace {
@@ -115,6 +117,41 @@ void ShownTemplates(const engine::GameObject* o, std::set<std::string>& out) {
     if (!o->ActiveInHierarchy()) return;
     if (!o->TemplatePath().empty()) out.insert(o->TemplatePath());
     for (const engine::GameObject* c : o->Children()) ShownTemplates(c, out);
+}
+
+// A month's report with every section and long lists, as the month's end shows it.
+std::string BusyMonthReport() {
+    month_end::MonthReport r;
+    r.soldiersRaised = 12000;
+    r.ordersMoney = -3400;
+    r.governedCities = 4;
+    r.farmingGained = 36;
+    r.businessGained = 41;
+    r.loyaltyGained = 9;
+    r.orderGained = 12;
+    r.governorsMoney = 560;
+    r.harvest = 2150;
+    r.taxes = 1875;
+    r.populationGained = 320;
+    r.upkeep = 1370;
+    r.calamities = {{"襄平", 0, 3}, {"北平", 1, 0}};
+    r.battles = 3;
+    r.citiesTaken = {"南皮", "渤海"};
+    r.citiesLost = {"襄平"};
+    r.heroesCaptured = {"张辽", "夏侯惇", "于禁"};
+    r.heroesLost = {"关羽"};
+    r.heroesFreed = {"赵云"};
+    r.cities = 7;
+    r.money = 12345;
+    r.moneyChange = -2100;
+    r.food = 45678;
+    r.foodChange = 780;
+    r.soldiers = 98765;
+    r.soldiersChange = 11000;
+    std::string text;
+    for (const std::string& line : month_end::ReportLines(r, 180, 6))
+        text += (text.empty() ? "" : "\n") + line;
+    return text;
 }
 
 class PanelTable : public testing::TestWithParam<Language> {
@@ -262,6 +299,9 @@ class PanelTable : public testing::TestWithParam<Language> {
                 t->SetData(hero.imgid, hero.name.value_or(""), Texts().Text("str64"));
             } else if (auto* c = dynamic_cast<CityInfoDialogScript*>(panel)) {
                 c->initData(enemyId);
+            } else if (auto* r = dynamic_cast<StrategyDialogScript*>(panel);
+                       r && r->Owner()->Name() == "MonthReportDialog") {
+                r->shownText = BusyMonthReport();
             } else if (auto* n = dynamic_cast<NextDayScript*>(panel)) {
                 n->SetDay(28);
             } else if (auto* e = dynamic_cast<EnemyDialogScript*>(panel)) {

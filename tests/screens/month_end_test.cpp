@@ -21,7 +21,9 @@
 #include "month_end/month_end_rules.h"
 #include "screens/map_fixture.h"
 #include "screens/month_end/loading_dialog.h"
+#include "screens/month_end/month_report_dialog.h"
 #include "screens/start/start_components.h"
+#include "screens/strategy_dialog.h"
 #include "support/test_db.h"
 
 namespace {
@@ -40,6 +42,7 @@ class MonthEndTest : public MapFixture {
     }
 
     void Finish() {
+        CloseReport();
         ui.Click("Mid/GamePanel/BottomBar/FinishButton");
         ui.RunSeconds(0.4);
         ASSERT_TRUE(ui.IsShown("Top/CheckingDialog"));
@@ -50,6 +53,12 @@ class MonthEndTest : public MapFixture {
                   Text("str142") + (reminder.empty() ? "" : "\n\n" + reminder));
         ui.Click("Top/CheckingDialog/Frame/OKButton");
         ui.RunFrames(2);
+    }
+    // The month before ended with its report: closed as the player closes it.
+    void CloseReport() {
+        if (!UI().IsRegistered("MonthReportDialog") || !ui.IsShown("Top/MonthReportDialog")) return;
+        ui.Click("Top/MonthReportDialog/Frame/CloseButton");
+        ui.RunSeconds(0.4);
     }
     // The text of the tip in front (by its panel name), or "" when none is shown.
     std::string Tip(const std::string& name = "ActionDetialDialog") {
@@ -566,6 +575,44 @@ TEST_F(RealmFallTest, LosingTheLastCityInADefenceEndsTheCampaign) {
     EXPECT_FALSE(UI().IsRegistered("GameOverTip"));
     EXPECT_FALSE(store->GetKing().has_value()) << "no campaign to continue";
     EXPECT_TRUE(store->GetActionTasks(TaskType::kDefence).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The month ends with its report once every message has been read: the month just ended, the
+// realm's totals as the store holds them; closed, the map is back and the next month counts anew.
+TEST_F(MonthEndTest, TheMonthEndsWithItsReport) {
+    OpenMap();
+    Finish();
+    ASSERT_TRUE(WaitMonth(4));
+    for (int i = 0; i < 50 && !UI().IsRegistered("MonthReportDialog"); ++i)
+        if (!Tip().empty())
+            TapTip();
+        else
+            ui.RunSeconds(0.2);
+    ASSERT_TRUE(UI().IsRegistered("MonthReportDialog"));
+    ui.RunSeconds(0.4);
+    auto* report = Panel<StrategyDialogScript>("MonthReportDialog");
+    std::vector<std::string> lines;
+    for (engine::Text* t : report->Paragraphs()) lines.push_back(t->GetText());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(),
+              LocalizationManager::GetInstance().Format("reportTitle", {"180", "3"}));
+    long long money = 0;
+    for (const City& c : store->GetCity(store->GetKing()->country)) money += c.money;
+    // "金钱：<money>（本月<change>）" with the store's money after the month.
+    std::string withMoney =
+        LocalizationManager::GetInstance().Format("reportMoney", {std::to_string(money), "\x01"});
+    withMoney = withMoney.substr(0, withMoney.find('\x01'));
+    bool hasMoney = false;
+    for (const auto& l : lines) hasMoney = hasMoney || l.rfind(withMoney, 0) == 0;
+    EXPECT_TRUE(hasMoney);
+    ui.Click("Top/MonthReportDialog/Frame/CloseButton");
+    ui.RunSeconds(0.6);
+    EXPECT_FALSE(UI().IsRegistered("MonthReportDialog") && ui.IsShown("Top/MonthReportDialog"));
+    EXPECT_FALSE(month_end_screen::Recorder().InProgress());
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "framework/ui/dialog_script.h"
 #include "framework/ui/panel_params.h"
 #include "month_end/month_end_rules.h"
+#include "screens/strategy_dialog.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -320,6 +321,26 @@ TEST_F(CampaignFlow, NewCampaignMarchMonthDefenceSaveAndLoad) {
         }
     }
     ASSERT_TRUE(store->GetKing().has_value());
+
+    // The month ends with its report, which names the city lost in the defence; the chronicle
+    // keeps the loss beside the other kingdoms' news.
+    ASSERT_TRUE(Until([&] { return Registered("MonthReportDialog"); }));
+    ui->RunSeconds(0.4);
+    auto* report = UIManager::GetInstance().GetPanel<StrategyDialogScript>("MonthReportDialog");
+    ASSERT_NE(report, nullptr);
+    const std::string lostPrefix = Text("reportLost").substr(0, Text("reportLost").find("{0}"));
+    auto namesTheLoss = [&](const std::string& line) {
+        return line.rfind(lostPrefix, 0) == 0 && line.find(sourceName) != std::string::npos;
+    };
+    bool reported = false;
+    for (engine::Text* line : report->Paragraphs())
+        reported = reported || namesTheLoss(line->GetText());
+    EXPECT_TRUE(reported) << "the report names " << sourceName;
+    bool chronicled = false;
+    for (const Message& m : store->GetMessages())
+        chronicled = chronicled || namesTheLoss(m.data.value_or(""));
+    EXPECT_TRUE(chronicled) << "the chronicle keeps the loss of " << sourceName;
+    CloseDialog("MonthReportDialog");
 
     // Save into slot 3 and load it back after the campaign has moved on.
     Tap("Mid/GamePanel/TopBar/HeadBg");
