@@ -1,7 +1,10 @@
 #!/bin/sh
 # What a screen that waits for a tap costs: CPU (share of one core) and resident memory of the
-# program left alone on the start panel and on the map screen, under Xvfb's software renderer.
+# program left alone on the start panel, the map screen and the strategy guide, under Xvfb at a
+# phone's shape (a 1200 x 2100 screen: the window takes 90 % of its height, 1063 x 1890).
 #   bench/idle_cost.sh [PROGRAM]      (default build/release/app/tavrosk)
+# SCREEN sets Xvfb's screen (default 1200x2100x24); TAVROSK_RENDERER=gpu measures the GL renderer.
+# The battle's own idle figures (each weather, paused) come from bench_battle_idle_bench.
 # Each screen is given a few seconds to settle, then measured for MEASURE seconds (default 10).
 # Prints figures; never fails a build.
 set -u
@@ -9,6 +12,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 program=${1:-$here/build/release/app/tavrosk}
 settle=${SETTLE:-4}
 measure=${MEASURE:-10}
+screen=${SCREEN:-1200x2100x24}
 [ -x "$program" ] || { echo "no program at $program (build the release preset)"; exit 0; }
 command -v xvfb-run >/dev/null || { echo "xvfb-run is missing"; exit 0; }
 
@@ -25,7 +29,7 @@ measure_screen() {
     label=$1
     shift
     # The program runs inside xvfb-run; find its own pid below the wrapper.
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$program" --data-dir "$data" --windowed "$@" \
+    xvfb-run -a -s "-screen 0 $screen" "$program" --data-dir "$data" --windowed "$@" \
         >/dev/null 2>&1 &
     wrapper=$!
     pid=""
@@ -54,3 +58,4 @@ measure_screen() {
 echo "idle cost, $measure s each after $settle s ($program)"
 measure_screen "start-panel"
 measure_screen "map" --scene map
+measure_screen "strategy" --scene strategy

@@ -1,0 +1,146 @@
+// What the battle screen costs while it waits for the player, through the SDL backend with real
+// frame pacing and idle waits (as the program runs): the share of one core the whole process
+// uses over a few seconds at the player's phase in clear weather, in rain and in snow, then with
+// the pause dialog open in each weather. Run it with a display, or under Xvfb at a phone's size:
+//   xvfb-run -a -s "-screen 0 1200x2100x24" build/release/bench/bench_battle_idle_bench
+// (the window takes 90 % of the screen's height: 1063 x 1890). TAVROSK_RENDERER=gpu measures the
+// GL renderer. MEASURE (seconds, default 5) sets each measurement's length. Never fails.
+
+#include <time.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "battle/battle_map.h"
+#include "battle/screen/playing_panel.h"
+#include "data/data_folder.h"
+#include "data/data_service.h"
+#include "engine/core/application.h"
+#include "engine/core/engine.h"
+#include "engine/res/resources.h"
+#include "engine/sdl/sdl_backend.h"
+#include "framework/localization_manager.h"
+#include "framework/random.h"
+#include "framework/ui/base_panel.h"
+#include "framework/ui/ui_manager.h"
+#include "framework/ui_root.h"
+#include "screens/screen_components.h"
+#include "screens/screen_store.h"
+
+namespace {
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Runs the program's own loop (frames when something moves, waits otherwise) for `seconds` and
+// returns the process's CPU as a share of one core, and the frames drawn.
+std::pair<double, std::uint64_t> Idle(engine::Engine& e, double seconds) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    std::uint64_t frames0 = e.FrameCount();
+    double c0 = ProcessCpuSeconds();
+    auto w0 = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() < until) e.Step();
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+    return {100 * (ProcessCpuSeconds() - c0) / wall, e.FrameCount() - frames0};
+}
+
+}  // namespace
+
+int main() {
+    double measure = std::getenv("MEASURE") ? std::atof(std::getenv("MEASURE")) : 5.0;
+    if (measure <= 0) measure = 5.0;
+    engine::sdl::SdlOptions o;
+    o.mode = engine::sdl::WindowMode::Windowed;
+    o.audio = false;
+    o.rememberWindow = false;
+    engine::sdl::StartFailure failure;
+    std::string error;
+    auto backend = engine::sdl::SdlBackend::Create(o, &failure, &error);
+    if (!backend) {
+        std::printf("no window (run under xvfb-run): %s\n", error.c_str());
+        return 0;
+    }
+    std::string rendererName = backend->RendererName();
+    engine::sdl::SdlBackend* sdl = backend.get();
+    engine::Engine::Reset(std::move(backend));
+    engine::Engine& e = engine::Engine::Get();
+
+    std::string dir = (std::filesystem::temp_directory_path() / "tavrosk-battle-idle").string();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    engine::Application::SetDataPath(dir);
+    DataFolder::SetPath(dir);
+    Rng::SetMasterSeed(7);
+    auto store = DataService::Open(DataService::kDatabaseName);
+    store->CopyTable(2, Rng::ThisThread());
+    King king;
+    king.id = 1;
+    king.kingid = 1;
+    king.country = 1;
+    king.year = 190;
+    king.month = 4;
+    king.model = 2;
+    store->CreateKingDB(king);
+    SetScreenStore(store.get());
+    LocalizationManager::GetInstance();
+    engine::GameObject* root = CreateUiRoot("Canvas");
+    UIManager::GetInstance().Init(root);
+    RegisterScreenComponents();
+    SetBattleEndHandler([](const BattleEndResult&) {});
+
+    int a = 0, b = 0;
+    for (int x = 1; x < 60 && a == 0; ++x)
+        for (int y = x + 1; y < 60; ++y)
+            if (engine::Resources::Exists(BattleMapName(x, y))) {
+                a = x;
+                b = y;
+                break;
+            }
+    std::vector<Hero> heroes = store->GetHeros();
+    BattleData d;
+    d.attCityId = a;
+    d.deffCityId = b;
+    for (std::size_t i = 0; i < 20 && i < heroes.size(); ++i) {
+        Hero h = heroes[i];
+        h.soldiers = 2500;
+        store->UpdateHero(h);
+        (i < 10 ? d.attHeroId : d.deffHeroId).push_back(h.id);
+    }
+    d.attFood = d.deffFood = 1000000;
+    PlayingPanel::OpenWith(d, std::nullopt);
+    e.RunFrames(30);
+    PlayingPanel* panel = UIManager::GetInstance().GetPanel<PlayingPanel>(PlayingPanel::kName);
+    if (!panel || !panel->Flow()) {
+        std::printf("the battle did not open (map %s)\n", BattleMapName(a, b).c_str());
+        return 0;
+    }
+    std::printf("battle idle on %s, SDL renderer %s, window %d x %d, %.0f s each\n",
+                BattleMapName(a, b).c_str(), rendererName.c_str(), sdl->OutputWidth(),
+                sdl->OutputHeight(), measure);
+    const char* names[] = {"clear", "rain", "", "snow"};
+    for (bool paused : {false, true}) {
+        if (paused) {
+            panel->SettingOnClick();  // the pause dialog
+            e.RunFrames(30);
+        }
+        for (int weather : {0, 1, 3}) {
+            panel->Flow()->Weather = weather;
+            panel->ShowWeather();
+            Idle(e, 1.0);  // settle: the dialog's opening, the first frames of the weather
+            auto [cpu, frames] = Idle(e, measure);
+            std::printf("%-10s %-6s CPU %5.1f %% of one core, %5.1f frames a second\n",
+                        paused ? "paused" : "player", names[weather], cpu,
+                        static_cast<double>(frames) / measure);
+        }
+    }
+    engine::Engine::Reset();
+    std::filesystem::remove_all(dir);
+    return 0;
+}
