@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <thread>
 
 #include "engine/core/application.h"
@@ -22,6 +23,7 @@
 #include "engine/sdl/display_loss.h"
 #include "engine/sdl/picture.h"
 #include "engine/sdl/renderer_choice.h"
+#include "engine/sdl/renderer_probe.h"
 #include "engine/thread/main_thread.h"
 
 namespace engine::sdl {
@@ -122,6 +124,22 @@ bool SdlBackend::Start(const SdlOptions& options, StartFailure* failure, std::st
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // SDL's accelerated renderer unless it runs on a software rasteriser anyway (or
+    // TAVROSK_RENDERER asks for one or the other); SDL_RENDER_DRIVER is honoured as it stands.
+    const char* wanted = SDL_getenv("TAVROSK_RENDERER");
+    RendererOverride override = ParseRendererOverride(wanted ? wanted : "");
+    if (override == RendererOverride::Unknown) {
+        LogWarning(std::string("TAVROSK_RENDERER=") + wanted +
+                   " is not software, gpu or auto; the renderer is chosen as usual");
+        override = RendererOverride::Auto;
+    }
+    const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    std::string driverHint = hint ? hint : "";
+    // What the accelerated renderer runs on is asked in a child process before this one starts
+    // its video: when the answer is a software rasteriser, the GL driver is never loaded here.
+    std::optional<RendererProbe> probe;
+    if (override == RendererOverride::Auto && driverHint.empty())
+        probe = ProbeAcceleratedRenderer();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         *failure = StartFailure::NoDisplay;
         *error = std::string("no window system here (") + SDL_GetError() +
@@ -188,18 +206,10 @@ bool SdlBackend::Start(const SdlOptions& options, StartFailure* failure, std::st
     bool vsync = options.vsync && !options.fixedStep;
     Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
                     (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    // SDL's accelerated renderer unless it runs on a software rasteriser anyway (or
-    // TAVROSK_RENDERER asks for one or the other); SDL_RENDER_DRIVER is honoured as it stands.
-    const char* wanted = SDL_getenv("TAVROSK_RENDERER");
-    RendererOverride override = ParseRendererOverride(wanted ? wanted : "");
-    if (override == RendererOverride::Unknown) {
-        LogWarning(std::string("TAVROSK_RENDERER=") + wanted +
-                   " is not software, gpu or auto; the renderer is chosen as usual");
-        override = RendererOverride::Auto;
-    }
-    const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    std::string driverHint = hint ? hint : "";
     bool software = ChooseRenderer(override, driverHint, {}, {}) == RendererChoice::Software;
+    if (!software && probe)
+        software = ChooseRenderer(override, driverHint, probe->rendererName, probe->glRenderer) ==
+                   RendererChoice::Software;
     if (!software) {
         sdlRenderer_ = SDL_CreateRenderer(window_, -1, rflags);
         SDL_RendererInfo made;

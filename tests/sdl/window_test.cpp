@@ -1,12 +1,16 @@
 // The window itself, under Xvfb (a 1280 x 1024 screen, see CMakeLists.txt).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/res/preferences.h"
 #include "engine/sdl/picture.h"
+#include "engine/sdl/renderer_choice.h"
+#include "engine/sdl/renderer_probe.h"
 #include "engine/sdl/sdl_backend.h"
 #include "engine/sdl/synthetic_input.h"
 #include "sdl_test_support.h"
@@ -56,6 +60,25 @@ TEST_F(WindowTest, OpensInPortraitAtNinetyPercentOfTheScreenHeight) {
     EXPECT_EQ(s.width, 518);
     EXPECT_NEAR(s.pixelsPerUnit, 922.0 / 1920, 0.002);
     EXPECT_GT(s.dpi, 0);
+}
+
+// Xvfb's OpenGL is Mesa's software rasteriser: the check is made in a child process and this
+// process draws with SDL's software renderer without ever mapping the GL driver.
+TEST_F(WindowTest, ASoftwareRasteriserIsFoundWithoutLoadingTheGlDriverHere) {
+    if (std::getenv("TAVROSK_RENDERER") || std::getenv("SDL_RENDER_DRIVER"))
+        GTEST_SKIP() << "the renderer is chosen by the environment";
+    auto probe = ProbeAcceleratedRenderer();
+    ASSERT_TRUE(probe);
+    EXPECT_FALSE(probe->rendererName.empty());
+    EXPECT_TRUE(IsSoftwareRasteriser(probe->glRenderer)) << probe->glRenderer;
+    auto b = Open();
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->RendererName(), "software");
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        for (const char* driver : {"_dri.so", "libGLX_mesa", "libLLVM", "libgallium"})
+            EXPECT_EQ(line.find(driver), std::string::npos) << line;
 }
 
 TEST_F(WindowTest, TheMouseActsAsAFingerInCanvasUnits) {
