@@ -7,6 +7,7 @@
 
 #include "battle/screen/battle_dialogs.h"
 #include "battle/screen/battle_store.h"
+#include "battle/screen/weather_drift.h"
 #include "campaign/task_mgr.h"
 #include "engine/audio/audio_source.h"  // music_mgr.h needs the complete type
 #include "engine/core/engine.h"
@@ -82,7 +83,10 @@ void PlayingPanel::OpenWith(BattleData data, std::optional<ActionTask> task) {
 void PlayingPanel::Created() {
     engine::GameObject* o = Owner();
     board_ = o->FindDeep("PlayingBg");
-    if (auto* b = board_.Get()) mPlayingBgScript = b->GetComponent<PlayingBgScript>();
+    if (auto* b = board_.Get()) {
+        mPlayingBgScript = b->GetComponent<PlayingBgScript>();
+        b->AddComponent<PauseFreeze>();  // the pieces stand still under the pause dialog
+    }
     if (auto* bg = mPlayingBgScript.Get()) bg->prBgObj = o->FindDeep("PrBg");
     userPanel_ = o->FindDeep("UserPanel");
     oppPanel_ = o->FindDeep("OppPanel");
@@ -90,6 +94,9 @@ void PlayingPanel::Created() {
     if (engine::GameObject* weather = o->FindDeep("Weather")) {
         rainNode_ = engine::Resources::Instantiate("Prefabs/RainNode", weather);
         snowNode_ = engine::Resources::Instantiate("Prefabs/SnowNode", weather);
+        // The weather stands still under the pause dialog and the give-up question after it.
+        for (auto* n : {rainNode_.Get(), snowNode_.Get()})
+            if (n) n->AddComponent<WeatherDrift>()->paused = BattlePauseShowing;
     }
     SetWeatherDisaable();
     speed_ = engine::Preferences::Instance().GetInt(kSpeedPref, 1);

@@ -273,6 +273,10 @@ void Animator::OnDisable() {
 }
 
 void Animator::AnimationStep(double dt) {
+    if (!manual) Advance(dt);
+}
+
+void Animator::Advance(double dt) {
     if (!playing_ || playFrame_ == Engine::Get().FrameCount()) return;
     constexpr double kEpsilon = 1e-6;
     float from = static_cast<float>(time_);

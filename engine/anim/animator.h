@@ -91,6 +91,7 @@ class Animator : public Component {
     // Stops without telling anyone.
     void Stop();
     bool IsPlaying() const { return playing_; }
+    bool Looping() const { return playing_ && current_.loop; }
     bool IsPlaying(const std::string& state) const { return playing_ && current_.name == state; }
     const std::string& CurrentState() const { return current_.name; }
     float StateTime() const { return static_cast<float>(time_); }
@@ -102,12 +103,16 @@ class Animator : public Component {
 
     std::string defaultState;  // played whenever the object becomes active
     float speed = 1;
+    // Stepped by its owner through Advance (a picture that needs fewer steps a second than the
+    // frame rate, such as the battle's weather), not by every frame; it then asks for no frames.
+    bool manual = false;
+    void Advance(double dt);
     Signal<std::string> onComplete;
 
     void OnEnable() override;
     void OnDisable() override;
     void AnimationStep(double dt) override;
-    bool WantsFrames() const override { return playing_; }
+    bool WantsFrames() const override { return playing_ && !manual; }
     void Load(const Fields& f) override;
 
   private:

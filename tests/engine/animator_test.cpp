@@ -93,6 +93,27 @@ TEST_F(Animations, LoopingStateNeverCompletesAndFiresItsEventsEachTurn) {
     EXPECT_TRUE(anim->IsPlaying("Blink"));
 }
 
+TEST_F(Animations, AHandSteppedStateAsksForNoFramesAndMovesOnlyWhenAdvanced) {
+    GameObject* d = ui.Load("Panels/Dialog", 2);
+    auto* anim = d->GetComponent<Animator>();
+    auto* owner = d->GetComponent<DialogLike>();
+    anim->Play("Blink");
+    ui.RunFrames(1);
+    EXPECT_TRUE(anim->WantsFrames());
+    anim->manual = true;
+    EXPECT_FALSE(anim->WantsFrames());
+    const float t0 = anim->StateTime();
+    ui.RunFrames(60);  // a second of frames: the loop stands where it was
+    EXPECT_FLOAT_EQ(anim->StateTime(), t0);
+    EXPECT_TRUE(owner->events.empty());
+    anim->Advance(0.3);  // past the event at 0.25 s
+    EXPECT_NEAR(anim->StateTime(), t0 + 0.3, 1e-5);
+    EXPECT_EQ(owner->events.size(), 1u);
+    anim->manual = false;  // the frames step it again
+    ui.RunFrames(6);
+    EXPECT_NEAR(anim->StateTime(), t0 + 0.4, 1e-4);
+}
+
 TEST_F(Animations, UnknownStateIsReportedAndEndsSoNobodyWaitsForEver) {
     engine::SetWarningsQuiet(true);
     GameObject* d = ui.Load("Panels/Dialog", 2);
