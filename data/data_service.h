@@ -78,8 +78,9 @@ class DataService {
 
     // Moves what the write-ahead log holds into the database and empties the log file (nothing
     // inside a transaction, or without a log). The monthly turn calls it after each month, so the
-    // log never grows past one month's changes.
-    void Checkpoint();
+    // log never grows past one month's changes. False when it could not move all of it (a
+    // reader held it back; inside a transaction; no log).
+    bool Checkpoint();
 
     db::Database& Db() { return *db_; }
     std::shared_ptr<db::Database> Connection() { return db_; }

@@ -427,9 +427,15 @@ void DataService::CopyTable(int level, Rng& rng) {
     tx.Commit();
 }
 
-void DataService::Checkpoint() {
-    if (db_->InTransaction()) return;
-    db_->Execute("PRAGMA wal_checkpoint(TRUNCATE)");
+bool DataService::Checkpoint() {
+    if (db_->InTransaction()) return false;
+    // One row: busy (a reader kept the checkpoint from finishing), frames in the log, frames
+    // copied into the database (both -1 without a log).
+    bool whole = true;
+    db_->Query("PRAGMA wal_checkpoint(TRUNCATE)", {}, [&whole](const db::Row& r) {
+        whole = r.GetInt(0) == 0 && r.GetInt(1) >= 0 && r.GetInt(1) == r.GetInt(2);
+    });
+    return whole;
 }
 
 void DataService::InsertAll(const std::string& sql) {
