@@ -44,18 +44,29 @@ int main(int argc, char** argv) {
         }
         std::size_t differing = 0;
         int largest = 0;
+        int x0 = a->width, y0 = a->height, x1 = -1, y1 = -1;  // where the differences lie
         for (std::size_t i = 0; i < a->rgba.size(); i += 4) {
             int d = 0;
             for (std::size_t c = 0; c < 4; ++c)
                 d = std::max(d, std::abs(int{a->rgba[i + c]} - int{b->rgba[i + c]}));
-            if (d > 0) ++differing;
+            if (d > 0) {
+                ++differing;
+                int x = static_cast<int>(i / 4 % static_cast<std::size_t>(a->width));
+                int y = static_cast<int>(i / 4 / static_cast<std::size_t>(a->width));
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
             largest = std::max(largest, d);
         }
         bool ok = largest <= tolerance;
         if (differing == 0) ++same;
         if (!ok) ++failed;
-        std::printf("%-40s %s  %zu pixels differ, largest channel difference %d\n", name.c_str(),
+        std::printf("%-40s %s  %zu pixels differ, largest channel difference %d", name.c_str(),
                     ok ? "ok  " : "FAIL", differing, largest);
+        if (differing) std::printf(", within x %d-%d, y %d-%d", x0, x1, y0, y1);
+        std::printf("\n");
     }
     std::printf("%zu pictures: %d identical, %d beyond a tolerance of %d\n", names.size(), same,
                 failed, tolerance);

@@ -2,7 +2,8 @@
 # Screenshots of every scene of the program in the three display languages, for comparing the
 # pictures before and after a change to the renderer (bench_picture_compare compares two folders).
 #   bench/scene_shots.sh OUTDIR [PROGRAM]      (default build/release/app/tavrosk)
-# Each scene is taken on a fresh copy of one campaign (seed 7, one month in), in a 1063 x 1890
+# Each scene is taken on a fresh copy of one campaign (seed 7, one month in; the scene runs with
+# seed 7 too, so a battle draws the same weather), in a 1063 x 1890
 # window (a phone's shape) under Xvfb, after 60 frames of fixed steps, so a run is repeatable.
 # Writes OUTDIR/LANG-SCENE.png; never fails a build.
 set -u
@@ -26,7 +27,7 @@ shoot() {
         rm -rf "$work/$lang"
         cp -r "$work/campaign" "$work/$lang"
         xvfb-run -a -s "-screen 0 $screen" "$program" --data-dir "$work/$lang" --windowed \
-            --lang "$lang" --scene "$scene" --frames 60 --screenshot "$out/$lang-$scene.png" \
+            --lang "$lang" --seed 7 --scene "$scene" --frames 60 --screenshot "$out/$lang-$scene.png" \
             >"$work/$lang.log" 2>&1 || { echo "$lang $scene: failed"; cat "$work/$lang.log"; }
     done
 }

@@ -42,6 +42,9 @@ class LruCache {
         return order_.front().value;
     }
 
+    // The key of the least recently used entry (the next to be evicted); null when empty.
+    const Key* OldestKey() const { return order_.empty() ? nullptr : &order_.back().key; }
+
     bool Erase(const Key& key) {
         auto it = index_.find(key);
         if (it == index_.end()) return false;

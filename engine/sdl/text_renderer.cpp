@@ -94,6 +94,19 @@ TTF_Font* TextRenderer::State::Font(int face, int px) {
     px = std::clamp(px, 1, 2048);
     std::uint64_t key = (static_cast<std::uint64_t>(face) << 32) | static_cast<std::uint32_t>(px);
     if (auto* f = fonts.Find(key)) return f->get();
+    // With every slot taken, the least recently used size of the same face is set to the new
+    // size: a few microseconds, where opening the collection again and parsing its tables takes
+    // half a millisecond or more in the middle of a frame. (What Font returns is used only until
+    // the next call, and the most recent size is never the one reused.)
+    if (fonts.Size() >= fonts.Budget())
+        if (const std::uint64_t* oldest = fonts.OldestKey();
+            oldest && (*oldest >> 32) == static_cast<std::uint64_t>(face)) {
+            std::uint64_t old = *oldest;
+            std::shared_ptr<TTF_Font> reused = *fonts.Find(old);
+            fonts.Erase(old);
+            if (TTF_SetFontSize(reused.get(), px) == 0)
+                return fonts.Insert(key, std::move(reused)).get();
+        }
     const Face& fc = faces[static_cast<std::size_t>(face)];
     TTF_Font* font = TTF_OpenFontIndex(fc.face.file.c_str(), px, fc.face.index);
     if (!font) {

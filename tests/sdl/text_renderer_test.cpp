@@ -105,6 +105,23 @@ TEST_F(TextRendererTest, MeasuresInCanvasUnitsAndWraps) {
     EXPECT_EQ(text.Measure("", 100, 0, 1), (Vec2{0, 0}));
 }
 
+// More sizes than stay open: a size is then made by resizing the least recently used one, and
+// it must measure exactly as a size opened on its own.
+TEST_F(TextRendererTest, SizesBeyondTheOpenOnesMeasureAsIfOpenedFresh) {
+    const std::string s = "三国 Tavrosk 敌军行动，第一天";
+    std::vector<Vec2> cycled;
+    for (int round = 0; round < 2; ++round)
+        for (int size = 10; size < 30; size += 2) cycled.push_back(text.Measure(s, size, 0, 1));
+    for (int i = 0; i < 10; ++i) {
+        TextRenderer fresh;
+        std::string error;
+        ASSERT_TRUE(fresh.Init("zh", &error)) << error;
+        Vec2 expected = fresh.Measure(s, static_cast<float>(10 + 2 * i), 0, 1);
+        EXPECT_EQ(cycled[static_cast<std::size_t>(i)], expected) << "size " << 10 + 2 * i;
+        EXPECT_EQ(cycled[static_cast<std::size_t>(i + 10)], expected) << "size " << 10 + 2 * i;
+    }
+}
+
 TEST_F(TextRendererTest, AlignmentPlacesTheBlockInTheBox) {
     TextDraw t = Label("国", 50);
     t.hAlign = engine::HAlign::Right;
