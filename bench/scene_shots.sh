@@ -26,9 +26,14 @@ shoot() {
     for scene in $scenes; do
         rm -rf "$work/$lang"
         cp -r "$work/campaign" "$work/$lang"
-        xvfb-run -a -s "-screen 0 $screen" "$program" --data-dir "$work/$lang" --windowed \
-            --lang "$lang" --seed 7 --scene "$scene" --frames 60 --screenshot "$out/$lang-$scene.png" \
-            >"$work/$lang.log" 2>&1 || { echo "$lang $scene: failed"; cat "$work/$lang.log"; }
+        # Runs side by side may race for a free display (xvfb-run -a): such a start is retried.
+        for attempt in 1 2 3; do
+            xvfb-run -a -s "-screen 0 $screen" "$program" --data-dir "$work/$lang" --windowed \
+                --lang "$lang" --seed 7 --scene "$scene" --frames 60 \
+                --screenshot "$out/$lang-$scene.png" >"$work/$lang.log" 2>&1 && break
+            grep -q "no display" "$work/$lang.log" || attempt=3
+            [ "$attempt" = 3 ] && { echo "$lang $scene: failed"; cat "$work/$lang.log"; }
+        done
     done
 }
 for lang in zh hk jp; do shoot "$lang" & done
