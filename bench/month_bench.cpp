@@ -21,6 +21,7 @@
 #include "campaign/chronicle.h"
 #include "data/data_folder.h"
 #include "data/data_service.h"
+#include "data/save_slots.h"
 #include "db/table.h"
 #include "framework/localization_manager.h"
 
@@ -173,6 +174,37 @@ void PreparedStatements() {
     std::printf(" (texts met for the first time; none is prepared twice)\n");
 }
 
+// Saving into a slot and loading it back on the same lived-in campaign, as the game's store
+// does it (WAL, full sync): each a file written and synced and a row committed.
+void SavesAndLoads() {
+    Restore("slots.db");
+    auto store = DataService::Open("slots.db");
+    std::vector<double> saves, loads;
+    for (int i = 0; i < 15; ++i) {
+        auto t0 = std::chrono::steady_clock::now();
+        SlotOutcome saved = save_slots::Save(*store, 3);
+        auto t1 = std::chrono::steady_clock::now();
+        auto slot = store->GetKing(3);
+        if (!saved.done || !slot) {
+            std::printf("save: not done (%s)\n", saved.toastKey.c_str());
+            return;
+        }
+        SlotOutcome loaded = save_slots::LoadSlot(*store, *slot);
+        auto t2 = std::chrono::steady_clock::now();
+        if (!loaded.done) {
+            std::printf("load: not done (%s)\n", loaded.toastKey.c_str());
+            return;
+        }
+        saves.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        loads.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+    }
+    std::printf(
+        "save into a slot: median %.2f ms, max %.2f ms; load: median %.2f ms, max %.2f ms "
+        "(15 each; targets 10 / 15 ms)\n",
+        Median(saves), *std::max_element(saves.begin(), saves.end()), Median(loads),
+        *std::max_element(loads.begin(), loads.end()));
+}
+
 }  // namespace
 
 BENCHMARK(BM_MonthWal)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
@@ -212,6 +244,7 @@ int main(int argc, char** argv) {
             static_cast<long long>(defaults.Db().ScalarInt("PRAGMA synchronous").value_or(-1)));
     }
     PreparedStatements();
+    SavesAndLoads();
     fs::remove_all(benchDir);
     return 0;
 }
