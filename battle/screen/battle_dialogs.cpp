@@ -123,3 +123,15 @@ void HeroInfoDialogScript::OnClick(const std::string& btnName) {
     MusicMgr::GetInstance().PlaySound("click");
     Close();
 }
+
+void DelegateDialogScript::Start() {
+    CheckingDialogScript::Start();
+    engine::Ref<DelegateDialogScript> self(this);
+    if (auto* all = GetControl<engine::Button>("AllDaysButton"))
+        all->onClick.AddListener([self] {
+            DelegateDialogScript* d = self.Get();
+            if (!d || d->IsClosing()) return;
+            MusicMgr::GetInstance().PlaySound("click");
+            if (d->allDaysAction) d->allDaysAction();
+        });
+}

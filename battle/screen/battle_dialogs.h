@@ -9,11 +9,23 @@
 #include "battle/rule.h"
 #include "data/battle_data.h"
 #include "data/records.h"
+#include "framework/ui/checking_dialog.h"
 #include "framework/ui/dialog_script.h"
 
 // Lists the stratagems, each item (Prefabs/PlanItem, named after the stratagem) showing its name
 // and success chance today (at most 100 %), the inspection its bare name. A touch on an item calls
 // the listener with that stratagem; the listener decides whether the dialog closes.
+// 委任's question, panel "DelegateDialog": the confirmation with a third choice, the computer for
+// the rest of the battle ("AllDaysButton"); OK is this day only.
+class DelegateDialogScript : public CheckingDialogScript {
+  public:
+    std::function<void()> allDaysAction;
+    void SetAllDaysOnClickListener(std::function<void()> action) {
+        allDaysAction = std::move(action);
+    }
+    void Start() override;
+};
+
 class PlanDialogScript : public DialogScript {
   public:
     using Listener = std::function<void(const Plan&)>;

@@ -31,6 +31,7 @@ void RegisterBattleScreenComponents() {
         .Method("Turn", &PlayingPanel::Turn);
     f.Register<PlanDialogScript>("PlanDialogScript").Extends<DialogScript>();
     f.Register<HeroInfoDialogScript>("HeroInfoDialogScript").Extends<DialogScript>();
+    f.Register<DelegateDialogScript>("DelegateDialogScript").Extends<CheckingDialogScript>();
 
     using K = ControlKind;
     PanelCatalogue::Add(
@@ -46,6 +47,13 @@ void RegisterBattleScreenComponents() {
           {"SkillBtn", K::Button},  {"AwaitBtn", K::Button},   {"CancelBtn", K::Button},
           {"DetialBtn", K::Button}, {"OppPanel", K::Object},   {"OppHead", K::Image},
           {"OppName", K::Text},     {"OppLand", K::Text},      {"OppSoldiers", K::Text}}});
+    PanelCatalogue::Add({"DelegateDialog",
+                         "Panels/DelegateDialog",
+                         "DelegateDialogScript",
+                         {{"ContentText", K::Text},
+                          {"OKButton", K::Button},
+                          {"AllDaysButton", K::Button},
+                          {"CancelButton", K::Button}}});
     PanelCatalogue::Add({"Cell",
                          "Prefabs/Cell",
                          "CellScript",

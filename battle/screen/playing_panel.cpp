@@ -168,6 +168,8 @@ void PlayingPanel::BuildCells() {
 void PlayingPanel::InitData() {
     MusicMgr::GetInstance().PauseBKMusic();
     ++generation_;
+    delegated_ = false;
+    ShowAutoLabel();
     aiMoves.clear();
     moveAnimPlaying = false;
     playing_ = false;
@@ -533,20 +535,56 @@ void PlayingPanel::ShowDetialHero(PieceScript* piece) {
 
 void PlayingPanel::OrderAIOnClick() {
     Click();
-    if (!inPlayerPhase_ || ended_ || !flow_) return;
+    if (ended_ || !flow_) return;
+    if (delegated_) {
+        TakeBackCommand();
+        return;
+    }
+    if (!inPlayerPhase_) return;
     engine::Ref<PlayingPanel> self(this);
-    UIManager::GetInstance().ShowPanel<CheckingDialogScript>(
-        "CheckingDialog", E_UI_Layer::Top, [self](CheckingDialogScript* d) {
-            d->SetContent(Txt("str163"));
-            engine::Ref<CheckingDialogScript> dialog(d);
+    UIManager::GetInstance().ShowPanel<DelegateDialogScript>(
+        "DelegateDialog", E_UI_Layer::Top, [self](DelegateDialogScript* d) {
+            d->SetContent(Txt("delegateAsk"));
+            engine::Ref<DelegateDialogScript> dialog(d);
             d->SetOKOnClickListener([self, dialog] {
                 if (auto* dd = dialog.Get()) dd->Close();
                 if (auto* p = self.Get()) p->DoMyAI();
+            });
+            d->SetAllDaysOnClickListener([self, dialog] {
+                if (auto* dd = dialog.Get()) dd->Close();
+                if (auto* p = self.Get()) p->DelegateTheBattle();
             });
             d->SetCancelOnClickListener([dialog] {
                 if (auto* dd = dialog.Get()) dd->Close();
             });
         });
+}
+
+void PlayingPanel::DelegateTheBattle() {
+    if (ended_ || !flow_) return;
+    delegated_ = true;
+    ShowAutoLabel();
+    if (inPlayerPhase_) DoMyAI();
+}
+
+void PlayingPanel::TakeBackCommand() {
+    if (!delegated_) return;
+    delegated_ = false;
+    ShowAutoLabel();
+    ToastMgr::GetInstance().ShowToast(Txt("commandTakenBack"));
+}
+
+void PlayingPanel::ShowAutoLabel() {
+    engine::GameObject* button = ControlObject("AutoButton");
+    if (!button) return;
+    if (auto* label = button->GetComponentInChildren<engine::Text>(true))
+        label->SetText(Txt(delegated_ ? "takeBackCommand" : "str199"));
+}
+
+engine::Routine PlayingPanel::DelegatedDay(std::uint64_t generation) {
+    co_await engine::Seconds(kTakeBackSeconds);
+    if (generation != generation_ || !delegated_ || ended_ || !inPlayerPhase_) co_return;
+    DoMyAI();
 }
 
 void PlayingPanel::SettingOnClick() {
@@ -901,6 +939,7 @@ void PlayingPanel::DayAnimCompleted() {
     SetTouches(true);
     OppPieceRaycastTarget(true);
     inPlayerPhase_ = true;
+    if (delegated_) StartCoroutine(DelegatedDay(generation_));
 }
 
 void PlayingPanel::RefreshFoodText() {

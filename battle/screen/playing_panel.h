@@ -78,7 +78,15 @@ class PlayingPanel : public BasePanel {
     void AwaitOnClick();
     void CancelOnClick();
     void DetialOnClick();
+    // 委任: the computer plays the player's pieces that have not acted, for this day or for the
+    // rest of the battle (DelegateDialog). While the battle is delegated the button says
+    // "takeBackCommand", and each day the computer starts only after kTakeBackSeconds, so a tap
+    // on it at the start of any day gives the command back.
     void OrderAIOnClick();
+    void DelegateTheBattle();
+    void TakeBackCommand();
+    bool Delegated() const { return delegated_; }
+    static constexpr double kTakeBackSeconds = 1.2;
     void SettingOnClick();
     void SpeedOnClick();
     void SkipOnClick();
@@ -134,6 +142,8 @@ class PlayingPanel : public BasePanel {
   private:
     engine::Routine ShowAIAnim(bool myAI, std::uint64_t generation);
     engine::Routine DelayCheckWarComplete();
+    engine::Routine DelegatedDay(std::uint64_t generation);
+    void ShowAutoLabel();
     void StartPhase(bool myAI);
     void AIAnimCompleted();
     void ShowBanner(const std::string& title, std::function<void()> done);
@@ -167,7 +177,8 @@ class PlayingPanel : public BasePanel {
     bool playing_ = false;  // a playback routine runs
     bool skip_ = false;
     bool inPlayerPhase_ = false;
-    int backHandle_ = 0;  // Escape opens the pause dialog (dialog_keys::SetBack)
+    bool delegated_ = false;  // the rest of the battle is the computer's (kept in memory only)
+    int backHandle_ = 0;      // Escape opens the pause dialog (dialog_keys::SetBack)
     bool ended_ = false;
     std::shared_ptr<const BattleMap> phaseMap_;  // keeps the cells of posted moves alive
     std::uint64_t generation_ = 0;               // a new battle drops moves still on their way

@@ -432,3 +432,36 @@ TEST_F(BattleScreenTest, WithoutAnOutcomeTheScreenClosesAndTheTaskStays) {
 
 }  // namespace
 }  // namespace battlescreen_test
+
+namespace battlescreen_test {
+
+// 委任 for the rest of the battle: one question, then every day is the computer's without asking,
+// until the player takes command back at the start of a day; that day and the next are his.
+TEST_F(BattleScreenTest, DelegatedForTheRestOfTheBattleUntilCommandIsTakenBack) {
+    PlayingPanel* p = OpenBattle(Battle(3, 3, 20000));
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(RunToPlayerPhase(p));
+    ui.Click("AutoButton");
+    ui.RunSeconds(0.4);
+    ASSERT_TRUE(ui.IsShown("Top/DelegateDialog"));
+    ui.Click("Top/DelegateDialog/Frame/AllDaysButton");
+    ui.RunSeconds(0.2);
+    EXPECT_TRUE(p->Delegated());
+    auto day = [&] { return p->Flow()->DayNum; };
+    // Three days pass with no tap at all.
+    EXPECT_TRUE(ui.RunUntil([&] { return !ends.empty() || day() >= 4; }, 60000));
+    ASSERT_TRUE(ends.empty()) << "the battle lasts";
+    EXPECT_FALSE(UI().IsRegistered("DelegateDialog") && ui.IsShown("Top/DelegateDialog"))
+        << "nothing is asked again";
+    // At the start of the next day the button takes command back.
+    ASSERT_TRUE(ui.RunUntil([&] { return PlayerPhase(p) && !p->Busy(); }, 60000));
+    int now = day();
+    ui.Click("AutoButton");
+    ui.RunSeconds(PlayingPanel::kTakeBackSeconds + 1.5);
+    EXPECT_FALSE(p->Delegated());
+    EXPECT_EQ(day(), now) << "the day waits for the player";
+    EXPECT_TRUE(PlayerPhase(p));
+    EXPECT_FALSE(UI().IsRegistered("DelegateDialog") && ui.IsShown("Top/DelegateDialog"));
+}
+
+}  // namespace battlescreen_test

@@ -292,7 +292,9 @@ class PanelTable : public testing::TestWithParam<Language> {
         E_UI_Layer layer = name == "GamePanel" ? E_UI_Layer::Mid : E_UI_Layer::Top;
         int enemyId = enemy.id;
         UI().ShowPanel<BasePanel>(name, layer, [hero, cityId, enemyId](BasePanel* panel) {
-            if (auto* d = dynamic_cast<CheckingDialogScript*>(panel)) {
+            if (auto* dd = dynamic_cast<DelegateDialogScript*>(panel)) {
+                dd->SetContent(Texts().Text("delegateAsk"));
+            } else if (auto* d = dynamic_cast<CheckingDialogScript*>(panel)) {
                 d->SetTitle("适龄提示");
                 d->SetContent(Texts().Text("str142"));
             } else if (auto* t = dynamic_cast<ActionDetialDialogScript*>(panel)) {

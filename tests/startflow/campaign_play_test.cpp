@@ -102,8 +102,8 @@ class CampaignFlow : public StartFlowUi {
         ASSERT_TRUE(Until([&] { return !Tip("GameOverTip").empty(); }));
         ui->RunSeconds(0.4);
     }
-    // Plays the battle in front out on its automatic phase: each day the automatic button and
-    // its confirmation, the playback skipped, any tip of the day tapped away, until the outcome.
+    // Plays the battle in front out on its automatic phase: the automatic button once, for the
+    // rest of the battle, the playback skipped, any tip of the day tapped away, until the outcome.
     void PlayTheBattleOut() {
         ASSERT_TRUE(
             Until([&] { return ui->IsShown("Mid/PlayingPanel") && !Registered("FadOut"); }));
@@ -112,13 +112,13 @@ class CampaignFlow : public StartFlowUi {
         ASSERT_NE(panel, nullptr);
         for (int step = 0; Tip("GameOverTip").empty(); ++step) {
             ASSERT_LT(step, 400) << "the battle never ended";
-            if (Registered("CheckingDialog") && ui->IsShown("Top/CheckingDialog")) {
-                EXPECT_EQ(ui->TextOf("Top/CheckingDialog/Frame/ContentText"), Text("str163"));
-                Tap("Top/CheckingDialog/Frame/OKButton");
+            if (Registered("DelegateDialog") && ui->IsShown("Top/DelegateDialog")) {
+                EXPECT_EQ(ui->TextOf("Top/DelegateDialog/Frame/ContentText"), Text("delegateAsk"));
+                Tap("Top/DelegateDialog/Frame/AllDaysButton");  // the rest of the battle
             } else if (!Tip("ActionDetialDialog").empty()) {
                 Tap("Top/ActionDetialDialog");
             } else if (Registered("FadOut")) {
-            } else if (ui->IsShown("AutoButton") && !panel->Busy()) {
+            } else if (ui->IsShown("AutoButton") && !panel->Busy() && !panel->Delegated()) {
                 ui->Click("AutoButton");
             } else if (ui->IsShown("SkipButton")) {
                 ui->Click("SkipButton");
