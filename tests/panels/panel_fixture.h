@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/data_folder.h"
 #include "data/data_service.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -36,6 +37,10 @@ class PanelFixture : public ::testing::Test {
   protected:
     explicit PanelFixture(testing_support::UiHarness::Options options = {})
         : ui(std::move(options)) {
+        // What the screens write (the monthly autosave, save slots) goes to the test's own
+        // folder, never to the player's data folder, where tests running side by side would
+        // write over each other's slots.
+        DataFolder::SetPath(ui.DataDir());
         RegisterScreenComponents();
         UIManager::GetInstance().Init(ui.Root());
         store = testing_support::MemoryStore();
@@ -48,6 +53,7 @@ class PanelFixture : public ::testing::Test {
         engine::Workers::WaitIdle();  // a panel's worker (the monthly turn) may use the store
         SetScreenStore(nullptr);
         engine::SetWarningsQuiet(false);
+        DataFolder::SetPath("");
     }
 
     UIManager& UI() { return UIManager::GetInstance(); }

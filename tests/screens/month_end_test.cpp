@@ -197,7 +197,6 @@ TEST_F(MonthEndTest, TheCommittedMonthIsAutosavedAndLoadable) {
 // An autosave that cannot be written (a full disk; here a folder where its file goes) is told to
 // the player; the month itself stands.
 TEST_F(MonthEndTest, AFailedAutosaveIsToldAndTheMonthStands) {
-    DataFolder::SetPath(ui.DataDir());
     std::filesystem::create_directory(
         DataFolder::File(save_slots::SlotFileName(save_slots::kAutosaveSlot)));
     OpenMap();
@@ -212,7 +211,6 @@ TEST_F(MonthEndTest, AFailedAutosaveIsToldAndTheMonthStands) {
     EXPECT_TRUE(said) << "the player is not told";
     EXPECT_NE(Text(LoadingDialogScript::kAutosaveFailedKey),
               LoadingDialogScript::kAutosaveFailedKey);
-    DataFolder::SetPath("");
 }
 
 TEST_F(MonthEndTest, CancelChangesNothingAndOkRunsTheMonthBehindTheLoadingDialog) {
