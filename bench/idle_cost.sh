@@ -28,14 +28,15 @@ hz=$(getconf CLK_TCK)
 measure_screen() {
     label=$1
     shift
-    # The program runs inside xvfb-run; find its own pid below the wrapper.
+    # The program runs inside xvfb-run; find its own pid below the wrapper (the oldest: the
+    # renderer check runs briefly in a child with the same command line).
     xvfb-run -a -s "-screen 0 $screen" "$program" --data-dir "$data" --windowed "$@" \
         >/dev/null 2>&1 &
     wrapper=$!
     pid=""
     for _ in $(seq 1 100); do
-        pid=$(pgrep -n -P "$wrapper" -x tavrosk 2>/dev/null ||
-            pgrep -n -f "^$program --data-dir $data" 2>/dev/null || true)
+        pid=$(pgrep -o -P "$wrapper" -x tavrosk 2>/dev/null ||
+            pgrep -o -f "^$program --data-dir $data" 2>/dev/null || true)
         [ -n "$pid" ] && break
         sleep 0.1
     done
