@@ -2,6 +2,8 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
+#include <emscripten/threading.h>
 #endif
 
 #include <algorithm>
@@ -24,7 +26,48 @@ std::unique_ptr<Engine>& Instance() {
     static std::unique_ptr<Engine> instance;
     return instance;
 }
+#ifdef __EMSCRIPTEN__
+// The browser's loop is paused while nothing moves, as the desktop loop sleeps in its event wait:
+// a timer (the next routine, at most kMaxIdleWait) or a wake-up (input, posted work, a picture
+// that arrived) resumes it.
+struct WebLoop {
+    bool paused = false;
+    bool resumed = false;  // the step after a pause counts the time slept
+    double wait = 0;
+    long timer = 0;
+};
+WebLoop& Loop() {
+    static WebLoop loop;
+    return loop;
+}
+void ResumeOnMain() {
+    WebLoop& loop = Loop();
+    if (!loop.paused) return;
+    loop.paused = false;
+    loop.resumed = true;
+    if (loop.timer) emscripten_clear_timeout(loop.timer);
+    loop.timer = 0;
+    emscripten_resume_main_loop();
+}
+#endif
+
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// The page calls this on input (see web/pre.js).
+extern "C" EMSCRIPTEN_KEEPALIVE void tavrosk_wake() {
+    Engine::WakeLoop();
+}
+#endif
+
+void Engine::WakeLoop() {
+#ifdef __EMSCRIPTEN__
+    if (emscripten_is_main_runtime_thread())
+        ResumeOnMain();
+    else
+        emscripten_async_run_in_main_runtime_thread(EM_FUNC_SIG_V, &ResumeOnMain);
+#endif
+}
 
 Engine::Engine() : nullAudio_(std::make_unique<NullAudio>()), holder_(new GameObject("<scene>")) {
     holder_->sceneHolder_ = true;
@@ -98,11 +141,16 @@ void Engine::RunSeconds(double seconds) {
 void Engine::Run() {
 #ifdef __EMSCRIPTEN__
     // The browser owns the loop: one step per animation frame, and this call does not return.
+    running_ = true;
     emscripten_set_main_loop_arg(
         [](void* self) {
             auto* engine = static_cast<Engine*>(self);
             if (engine->Stopping()) {
                 emscripten_cancel_main_loop();
+                // The page leaves the game (web/pre.js) once the storage has what was written.
+                EM_ASM({
+                    if (Module.tavroskLeave) Module.tavroskLeave();
+                });
                 return;
             }
             engine->GuardedStep();
@@ -127,6 +175,12 @@ void Engine::GuardedStep() {
 }
 
 bool Engine::Step() {
+#ifdef __EMSCRIPTEN__
+    if (Loop().resumed && backend_) {
+        Loop().resumed = false;
+        time_ += backend_->WaitForEvents(Loop().wait) * timeScale;
+    }
+#endif
     if ((backend_ && backend_->RunsEveryFrame()) || NeedsFrame()) {
         idle_ = false;
         Frame();
@@ -144,6 +198,16 @@ bool Engine::Step() {
     else  // no clock of its own: idle time passes at once, as the fixed step does
         waited = MainThread::PendingCount() > 0 ? 0 : wait;
     time_ += waited * timeScale;
+#ifdef __EMSCRIPTEN__
+    if (backend_ && running_) {
+        WebLoop& loop = Loop();
+        loop.paused = true;
+        loop.wait = wait;
+        emscripten_pause_main_loop();
+        loop.timer = emscripten_set_timeout([](void*) { Loop().timer = 0, ResumeOnMain(); },
+                                            wait * 1000, nullptr);
+    }
+#endif
     return false;
 }
 

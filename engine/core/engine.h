@@ -67,6 +67,8 @@ class Engine {
     bool NeedsFrame() const;
     // Longest single wait of an idle loop, in seconds (the loop checks again after it).
     static constexpr double kMaxIdleWait = 1.0;
+    // Wakes a main loop that waits (the browser's loop is paused then). Safe from any thread.
+    static void WakeLoop();
 
     // Game time at the start of this frame, the step of this frame, frames begun so far.
     double Time() const { return time_; }
@@ -165,7 +167,8 @@ class Engine {
     std::uint64_t lastFingerprint_ = 0;
     bool pictureChanged_ = true;
     bool componentsBusy_ = false;
-    bool idle_ = false;  // Step is waiting and the backend has been told (Backend::Idle)
+    bool idle_ = false;     // Step is waiting and the backend has been told (Backend::Idle)
+    bool running_ = false;  // inside Run (the browser's loop, which an idle step pauses)
 };
 
 }  // namespace engine

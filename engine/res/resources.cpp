@@ -273,6 +273,25 @@ std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) {
     return t;
 }
 
+std::vector<std::string> Resources::ImageStems(const std::string& path) {
+    std::vector<std::string> stems;
+    if (!IsSafePath(path)) return stems;
+    std::set<std::string> seen;
+    std::error_code ec;
+    for (const fs::path& root : Roots()) {
+        fs::path dir = root / path;
+        if (!fs::is_directory(dir, ec)) continue;
+        for (const auto& entry : fs::directory_iterator(dir, ec)) {
+            if (!entry.is_regular_file()) continue;
+            if (!IsImageExt(Lower(entry.path().extension().string()))) continue;
+            std::string stem = entry.path().stem().string();
+            if (seen.insert(stem).second) stems.push_back(stem);
+        }
+    }
+    std::sort(stems.begin(), stems.end(), NaturalLess);
+    return stems;
+}
+
 const SpriteInfo* Resources::LoadSprite(std::string_view refView) {
     State& s = S();
     std::lock_guard lock(s.m);
@@ -310,6 +329,17 @@ const SpriteInfo* Resources::LoadSprite(std::string_view refView) {
             }
         }
     }
+    if (!info && !frame.empty() && std::all_of(frame.begin(), frame.end(), ::isdigit)) {
+        // "folder#n" where the sheet was split one file each (the web build ships the portraits
+        // so): the folder's n-th picture in natural order, as LoadAllSprites lists them.
+        std::vector<std::string> stems = ImageStems(path);
+        size_t i = frame.size() < 9 ? std::stoul(frame) : stems.size();
+        if (i < stems.size())
+            if (const SpriteInfo* split = LoadSprite(path + "/" + stems[i])) {
+                info = std::make_unique<SpriteInfo>(*split);
+                info->ref = ref;
+            }
+    }
     if (!info) LogWarning("sprite not found: " + ref);
     const SpriteInfo* out = info.get();
     s.sprites.emplace(ref, std::move(info));
@@ -320,21 +350,8 @@ std::vector<const SpriteInfo*> Resources::LoadAllSprites(std::string_view pathVi
     std::string path(pathView);
     std::vector<const SpriteInfo*> out;
     if (!IsSafePath(path)) return out;
-    std::set<std::string> seen;
-    std::vector<std::string> stems;
-    std::error_code ec;
-    for (const fs::path& root : Roots()) {
-        fs::path dir = root / path;
-        if (!fs::is_directory(dir, ec)) continue;
-        for (const auto& entry : fs::directory_iterator(dir, ec)) {
-            if (!entry.is_regular_file()) continue;
-            if (!IsImageExt(Lower(entry.path().extension().string()))) continue;
-            std::string stem = entry.path().stem().string();
-            if (seen.insert(stem).second) stems.push_back(stem);
-        }
-    }
+    std::vector<std::string> stems = ImageStems(path);
     if (!stems.empty()) {
-        std::sort(stems.begin(), stems.end(), NaturalLess);
         for (const auto& stem : stems)
             if (const SpriteInfo* sp = LoadSprite(path + "/" + stem)) out.push_back(sp);
         return out;

@@ -96,11 +96,14 @@ class Resources {
     // not valid JSON.
     static std::optional<nlohmann::json> LoadJson(std::string_view path);
     static std::shared_ptr<const Template> LoadTemplate(std::string_view path);
-    // "path" or "path#frame" (frame index or name within a sprite sheet).
+    // "path" or "path#frame" (frame index or name within a sprite sheet; with no sheet, "path#n"
+    // is the n-th picture of the folder `path`, in LoadAllSprites' order).
     static const SpriteInfo* LoadSprite(std::string_view ref);
     // Every image of a folder (file names in natural order: "2" before "10") or every frame of a
     // sprite sheet, in order.
     static std::vector<const SpriteInfo*> LoadAllSprites(std::string_view path);
+    // The names (without extension) of the pictures in the folder `path`, in natural order.
+    static std::vector<std::string> ImageStems(const std::string& path);
     static std::shared_ptr<const AudioClip> LoadAudio(std::string_view path);
 
     // Loads on a later frame, on the main thread (the frame loop's dispatcher phase), and calls

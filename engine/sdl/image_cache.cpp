@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <set>
@@ -20,7 +21,11 @@
 // on its way, and the page calls tavrosk_file_arrived once it is in place.
 EM_JS(int, tavrosk_file_pending, (const char* file),
       { return Module.tavroskFilePending ? Module.tavroskFilePending(UTF8ToString(file)) : 0; });
+namespace {
+std::atomic<std::uint64_t> arrivals{0};
+}
 extern "C" EMSCRIPTEN_KEEPALIVE void tavrosk_file_arrived() {
+    arrivals.fetch_add(1);
     engine::MainThread::Post([] {});  // a frame, which draws it
 }
 #endif
@@ -102,6 +107,14 @@ ImageCache::~ImageCache() = default;
 void ImageCache::SetRenderer(SDL_Renderer* renderer) {
     if (renderer != s_->renderer) Clear();
     s_->renderer = renderer;
+}
+
+std::uint64_t ImageCache::Arrivals() {
+#ifdef __EMSCRIPTEN__
+    return arrivals.load();
+#else
+    return 0;
+#endif
 }
 
 float ImageCache::SvgRasterScale(float scale) {

@@ -43,6 +43,10 @@ class ImageCache {
     std::size_t ReleaseUnused();
     void Clear();
 
+    // Counts the files the page fetched on demand that arrived (or failed and may be asked for
+    // again): a screen that has not changed is drawn again when it moves.
+    static std::uint64_t Arrivals();
+
     // The raster scale an SVG drawn at `scale` times its own size is made at.
     static float SvgRasterScale(float scale);
 

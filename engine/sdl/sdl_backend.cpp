@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #ifndef __EMSCRIPTEN__
 #include <SDL_opengl.h>
+#else
+#include <emscripten.h>
 #endif
 
 #ifdef __GLIBC__
@@ -18,6 +20,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/draw_list_hash.h"
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/res/preferences.h"
 #include "engine/sdl/display_loss.h"
@@ -102,6 +105,21 @@ std::string CurrentGlRenderer() {
 }
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// The phone's back button (web/pre.js): Escape, pressed and let go, as a keyboard gives it.
+extern "C" EMSCRIPTEN_KEEPALIVE void tavrosk_back() {
+    for (std::uint32_t type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = SDLK_ESCAPE;
+        e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+        SDL_PushEvent(&e);
+    }
+    Engine::WakeLoop();
+}
+#endif
 
 std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlOptions& options, StartFailure* failure,
                                                std::string* error) {
@@ -261,6 +279,7 @@ bool SdlBackend::Start(const SdlOptions& options, StartFailure* failure, std::st
     if (wakeEvent_ != static_cast<std::uint32_t>(-1)) {
         std::uint32_t type = wakeEvent_;
         MainThread::SetWakeHook([type] {
+            Engine::WakeLoop();  // the browser's loop, paused while idle
             if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, type, type) > 0) return;
             SDL_Event e{};
             e.type = type;
@@ -475,10 +494,11 @@ bool SdlBackend::InputPending() const {
 
 double SdlBackend::WaitForEvents(double seconds) {
 #ifdef __EMSCRIPTEN__
-    // The page may not block: the browser calls again on its next animation frame, and the time
-    // since the last idle step is the time waited.
+    // The page may not block: the engine pauses the browser's loop, and the time since the last
+    // idle step is the time waited (none when frames ran since: their steps counted it).
     double now = Now();
-    double waited = lastIdleStep_ < 0 ? 0 : std::clamp(now - lastIdleStep_, 0.0, seconds);
+    double waited =
+        lastIdleStep_ < 0 || !resumed_ ? 0 : std::clamp(now - lastIdleStep_, 0.0, seconds);
     lastIdleStep_ = now;
     resumed_ = true;
     return waited;
@@ -528,6 +548,13 @@ void SdlBackend::Render(const DrawList& list) {
         last && !options_.screenshot.empty() && !screenshotDone_ && screenshotError_.empty();
     double start = Now();
     std::uint64_t hash = list.fingerprint != 0 ? list.fingerprint : HashDrawList(list);
+    if (std::uint64_t arrivals = ImageCache::Arrivals(); arrivals != seenArrivals_) {
+        // A picture that was on its way is here (or may be asked for again): the same list
+        // draws something else now, in a kept layer too.
+        seenArrivals_ = arrivals;
+        forceRedraw_ = true;
+        renderer_->TargetsLost();
+    }
     if (!forceRedraw_ && !shoot && hash == lastHash_) {
         // What is on the screen is already this frame.
         lastDraw_ = Now() - start;

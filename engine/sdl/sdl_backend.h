@@ -139,6 +139,7 @@ class SdlBackend : public Backend {
     bool forceRedraw_ = true;
     bool presentedLast_ = false;
     std::uint64_t lastHash_ = 0;
+    std::uint64_t seenArrivals_ = 0;  // ImageCache::Arrivals() when last drawn
 };
 
 }  // namespace engine::sdl

@@ -2,6 +2,7 @@
 
 #include "data/data_service.h"
 #include "data/save_slots.h"
+#include "engine/core/stored_files.h"
 #include "engine/thread/main_thread.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -59,9 +60,20 @@ void HistoryDialogScript::BtnOnClick(int level) {
 
 void HistoryDialogScript::Save(int level) {
     SlotOutcome out = save_slots::Save(ScreenStore(), level);
-    if (out.done) initData();
-    if (!out.toastKey.empty())
-        ToastMgr::GetInstance().ShowToast(LocalizationManager::GetInstance().Text(out.toastKey));
+    auto toast = [](const SlotOutcome& o) {
+        if (!o.toastKey.empty())
+            ToastMgr::GetInstance().ShowToast(LocalizationManager::GetInstance().Text(o.toastKey));
+    };
+    if (!out.done) {
+        toast(out);
+        return;
+    }
+    initData();
+    // Saved is said once the slot is kept (in the browser, once its storage has it); a store
+    // that refuses it says the save failed (and the page tells the player why).
+    engine::StoreWrittenFiles([out, toast](bool stored) {
+        toast(stored ? out : SlotOutcome{false, save_slots::kSaveFailed});
+    });
 }
 
 void HistoryDialogScript::OnClick(const std::string& btnName) {

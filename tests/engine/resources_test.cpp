@@ -138,6 +138,13 @@ TEST(ResourceLoading, SpriteFoldersInNaturalOrderAndSheets) {
     EXPECT_EQ(portraits[0]->ref, "Images/heroimgs/1");
     EXPECT_EQ(portraits[1]->ref, "Images/heroimgs/2");
     EXPECT_EQ(portraits[3]->ref, "Images/heroimgs/100");
+    // With no sheet beside the folder, a sheet frame names the folder's picture in that order.
+    const engine::SpriteInfo* first = Resources::LoadSprite("Images/heroimgs#0");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->ref, "Images/heroimgs#0");
+    EXPECT_TRUE(first->file.ends_with("Images/heroimgs/1.svg")) << first->file;
+    ASSERT_NE(Resources::LoadSprite("Images/heroimgs#3"), nullptr);
+    EXPECT_TRUE(Resources::LoadSprite("Images/heroimgs#3")->file.ends_with("/100.svg"));
     auto tiles = Resources::LoadAllSprites("Images/colored");
     ASSERT_EQ(tiles.size(), 8u);
     EXPECT_EQ(tiles[5]->source, (engine::Rect{17, 17, 16, 16}));
@@ -147,6 +154,8 @@ TEST(ResourceLoading, SpriteFoldersInNaturalOrderAndSheets) {
     EXPECT_EQ(engine::ReadImageSize(assets.Path() + "/Images/frame.svg"), (engine::Vec2{120, 48}));
     engine::SetWarningsQuiet(true);
     EXPECT_EQ(Resources::LoadSprite("Images/colored#99"), nullptr);
+    EXPECT_EQ(Resources::LoadSprite("Images/heroimgs#4"), nullptr);
+    EXPECT_EQ(Resources::LoadSprite("Images/heroimgs#99999999999999999999"), nullptr);
     engine::SetWarningsQuiet(false);
     engine::TakeWarnings();
 }

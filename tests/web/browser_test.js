@@ -1,7 +1,11 @@
-// Plays the web build in Debian's Chromium, headless, by taps on the canvas: for each language a
-// new campaign (level 1, the introduction, the first ruler) up to the map screen, then a reload
-// and "continue" (the running slot), which must bring back the same map screen.
+// Plays the web build in Debian's Chromium, headless, by taps on a phone's touch screen: for each
+// language a new campaign (level 1, the introduction, the first ruler) up to the map screen, then
+// a reload and "continue" (the running slot), which must bring back the same map screen. Then, one
+// language each: portraits whose first fetch fails, drawn on a still screen (zh); two tabs, the
+// site's data cleared while playing, a storage that refuses writes, the back button (hk); the
+// manifest and its icons, and a reload with the server gone that plays a month (jp).
 // Usage: node browser_test.js SITE_DIR [SHOT_DIR]   (run by scripts/web-test)
+// TAVROSK_WEB_FIGURES=1 also times the start panel on a 1.6 Mbit/s, 150 ms network.
 'use strict';
 const path = require('path');
 const fs = require('fs');
@@ -14,9 +18,20 @@ const site = path.resolve(process.argv[2] || path.join(root, 'build/web/site'));
 const shots = path.resolve(process.argv[3] || path.join(root, 'build/web/screenshots'));
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const W = 1080, H = 1920;  // the game's canvas units
+const PHONE = { width: 390, height: 844, hasTouch: true, isMobile: true };
 let passed = 0, failed = 0;
 
 const sleep = ms => new Promise(r => setTimeout(r, ms));
+
+// A text of the game's language file.
+function gameText(lang, key) {
+  const file = path.join(root, 'assets/Language', `chinese_${lang}.txt`);
+  for (const line of fs.readFileSync(file, 'utf8').split('\n')) {
+    const at = line.indexOf('=');
+    if (at > 0 && line.slice(0, at).trim() === key) return line.slice(at + 1).replace(/\r$/, '');
+  }
+  throw new Error(`no text ${key} in ${file}`);
+}
 
 // Where a control of a panel lies, in game units, worked out from the panel's layout file as the
 // engine places it (anchors in the parent's box, pivot, position and size, or offsets).
@@ -66,8 +81,9 @@ async function freePort() {
     s.listen(0, '127.0.0.1', () => { const p = s.address().port; s.close(() => resolve(p)); });
   });
 }
+let server = null;
 async function startServer(port) {
-  const server = spawn('/usr/bin/python3', [path.join(root, 'web/serve.py'), site, '--port', String(port)],
+  server = spawn('/usr/bin/python3', [path.join(root, 'web/serve.py'), site, '--port', String(port)],
                        { stdio: ['ignore', 'pipe', 'inherit'] });
   await new Promise((resolve, reject) => {
     const t = setTimeout(() => reject(new Error('the server did not start within 10 s')), 10000);
@@ -75,6 +91,13 @@ async function startServer(port) {
     server.on('exit', c => { clearTimeout(t); reject(new Error('the server exited with ' + c)); });
   });
   return server;
+}
+async function stopServer() {
+  if (!server) return;
+  const gone = new Promise(r => server.once('exit', r));
+  server.kill();
+  await gone;
+  server = null;
 }
 
 // The canvas's game area in CSS pixels (letterboxed 9:16 into the element's box).
@@ -135,46 +158,310 @@ async function check(name, fn) {
   catch (e) { failed++; console.log('FAIL ' + name + ': ' + (e && e.message || e)); }
 }
 
-async function openPage(browser, url, errors) {
+// `errors` gathers what fails the test at its next check: a page error, a crash, a failed or
+// refused request (a missing favicon or picture is one), an error the game writes to the console.
+// What a step provokes on purpose it names in `expected` (patterns of console text and URLs).
+async function openPage(browser, url, errors, expected = []) {
   const page = await browser.newPage();
-  await page.setViewport({ width: 540, height: 960, hasTouch: true, isMobile: true });
+  await page.setViewport(PHONE);
+  const meant = t => expected.some(re => re.test(t));
   page.on('pageerror', e => errors.push('page error: ' + e.message));
   page.on('console', m => {
     const t = m.text();
     if (process.env.TAVROSK_WEB_CONSOLE) console.log('  console: ' + t);
     if (/Aborted|RuntimeError|exception thrown/i.test(t)) errors.push('console: ' + t);
+    // The game's warnings (a picture or a sprite not found, a file that cannot be read) and
+    // the page's own complaints; the game's other log lines go to the console as errors too.
+    else if (m.type() === 'error' && /not found|cannot|could not|failed|uncaught/i.test(t) &&
+             !/^Failed to load resource/.test(t) && !meant(t)) errors.push('console error: ' + t);
   });
-  page.on('requestfailed', r => errors.push('request failed: ' + r.url() + ' ' + (r.failure() || {}).errorText));
+  page.on('requestfailed', r => {
+    if (!meant(r.url())) errors.push('request failed: ' + r.url() + ' ' + (r.failure() || {}).errorText);
+  });
+  page.on('response', r => {
+    if (r.status() >= 400 && !meant(r.url())) errors.push(`HTTP ${r.status()}: ${r.url()}`);
+  });
   return page;
 }
+// The page's own notice (web/pre.js) in front, by its text's key; null when none is.
+const notice = page => page.evaluate(() => {
+  const box = document.getElementById('notice');
+  return box && getComputedStyle(box).display !== 'none'
+    ? { key: box.getAttribute('data-key'), text: document.getElementById('notice-text').textContent,
+        button: document.getElementById('notice-button').textContent } : null;
+});
+async function expectNotice(page, lang, key, button, timeout = 10000) {
+  let shown = null;
+  await waitFor(`the notice ${key}`, async () => (shown = await notice(page)) && shown.key === key, timeout);
+  if (shown.text !== gameText(lang, key) || shown.button !== gameText(lang, button))
+    throw new Error(`the notice ${key} reads "${shown.text}" / "${shown.button}"`);
+}
+// Saves the running campaign into slot n through the ruler's portrait on the map screen and
+// comes back to the map; the outcome the page's storage gave (true: stored; when not, the slot
+// list is left open).
+async function saveInto(page, n) {
+  await page.evaluate(() => {
+    const persist = Module.tavroskPersist;
+    window.tavroskSaves = [];
+    Module.tavroskPersist = done => persist(done && (ok => { window.tavroskSaves.push(ok); done(ok); }));
+  });
+  let s = (await whole(page)).png;
+  await tapControl(page, 'GamePanel', 'HeadBg');
+  s = await settle(page, 'the slot list to save into', { before: s });
+  await tapControl(page, 'HistoryDialog', `Slot${n}`);
+  await waitFor(`the storage to answer for slot ${n}`,
+                async () => (await page.evaluate(() => window.tavroskSaves.length)) > 0, 20000);
+  const stored = await page.evaluate(() => window.tavroskSaves[0]);
+  if (!stored) return false;  // the slot list stays open (under the page's notice)
+  await waitFor(`slot ${n} to show the saved campaign`,
+                async () => (await grabControl(page, 'HistoryDialog', `Head${n}`)).spread > 20, 20000);
+  await sleep(3000);  // the toast goes
+  s = await settle(page, 'the slot list after saving', { still: 1000 });
+  await tapControl(page, 'HistoryDialog', 'CloseButton');
+  await settle(page, 'the map screen again', { before: s });
+  return stored;
+}
+// From the start panel: "continue", the slot list (waiting for the rows' portraits), then
+// slot 1 (the running campaign) to the map screen. Returns the slot list's picture.
+async function continueToMap(page, rows = [2]) {
+  let s = (await whole(page)).png;
+  await tapControl(page, 'StartPanel', 'RestartBtn');
+  s = await settle(page, 'the slot list', { before: s });
+  for (const n of rows)
+    await waitFor(`slot ${n} to show its portrait`,
+                  async () => (await grabControl(page, 'HistoryDialog', `Head${n}`)).spread > 20, 20000);
+  const list = await settle(page, 'the slot list with its portraits', { still: 1000 });
+  await tapControl(page, 'HistoryDialog', 'Slot1');
+  await settle(page, 'the map screen', { before: list, timeout: 60000, still: 1500 });
+  return list;
+}
+const showsPortrait = async (page, n) => (await grabControl(page, 'HistoryDialog', `Head${n}`)).spread > 20;
 // The start panel: the loading overlay gone and the start button's area drawn.
-async function startPanel(page, url, errors, bytes = () => 0) {
+async function startPanel(page, url, errors, bytes = () => 0, navigate = true, timeout = 60000) {
   const started = Date.now();
-  await page.goto(url, { waitUntil: 'load', timeout: 30000 });
+  if (navigate) await page.goto(url, { waitUntil: 'load', timeout });
   await waitFor('the start panel', async () => {
     if (errors.length) throw new Error(errors.join('; '));
     const hidden = await page.evaluate(() => getComputedStyle(document.getElementById('loading')).display === 'none');
     if (!hidden) return false;
     return (await grabControl(page, 'StartPanel', 'StartBtn')).spread > 8;
-  }, 60000);
+  }, timeout);
   const shown = { time: Date.now() - started, bytes: bytes() };
   await settle(page, 'the start panel to hold still', { timeout: 20000 });
   return shown;
 }
 
+// The share of the main thread's time spent in tasks over `seconds` of a still screen.
+async function mainThreadShare(page, seconds) {
+  const cdp = await page.createCDPSession();
+  await cdp.send('Performance.enable');
+  const metric = async () => {
+    const m = (await cdp.send('Performance.getMetrics')).metrics;
+    return { task: m.find(x => x.name === 'TaskDuration').value, at: m.find(x => x.name === 'Timestamp').value };
+  };
+  const a = await metric();
+  await sleep(seconds * 1000);
+  const b = await metric();
+  await cdp.detach();
+  return (b.task - a.task) / (b.at - a.at);
+}
+
+// Each portrait's first request fails (as a phone's network does), so each shows only through
+// the retry, on a screen nothing else changes. The service worker is bypassed so that every
+// request is the page's own.
+async function failFirstPortraits(page) {
+  await page.setBypassServiceWorker(true);
+  await page.setRequestInterception(true);
+  const seen = new Set();
+  page.on('request', r => {
+    if (/\/heroimgs\//.test(r.url()) && !seen.has(r.url())) { seen.add(r.url()); r.abort('internetdisconnected'); }
+    else r.continue();
+  });
+  return seen;
+}
+
+async function twoTabs(context, page, url, lang, errors) {
+  // A second tab of the same browser: it says the game is open elsewhere and writes nothing.
+  const other = await openPage(context, url, errors);
+  await other.goto(url, { waitUntil: 'load', timeout: 30000 });
+  await expectNotice(other, lang, 'webOtherTab', 'webTakeOver');
+  await other.screenshot({ path: path.join(shots, `web-other-tab-${lang}.png`) });
+  // Taken over there: the first tab says so, the second starts from what the first saved.
+  await other.tap('#notice-button');
+  await waitFor('the second tab\'s start panel', async () => {
+    if (errors.length) throw new Error(errors.join('; '));
+    const hidden = await other.evaluate(() => getComputedStyle(document.getElementById('loading')).display === 'none');
+    return hidden && (await grabControl(other, 'StartPanel', 'StartBtn')).spread > 8;
+  }, 60000);
+  await expectNotice(page, lang, 'webOtherTab', 'webTakeOver');
+  await continueToMap(other, [2]);
+  if (!(await saveInto(other, 3))) throw new Error('the second tab could not save into slot 3');
+  // The old tab, left open, must not write its older copy over the store.
+  await sleep(3000);
+  await other.close();
+  // Back to the first tab: a fresh start from the store.
+  await Promise.all([page.waitForNavigation({ waitUntil: 'load', timeout: 30000 }), page.tap('#notice-button')]);
+  await startPanel(page, url, errors, () => 0, false);
+  let s = (await whole(page)).png;
+  await tapControl(page, 'StartPanel', 'RestartBtn');
+  await settle(page, 'the slot list', { before: s });
+  await waitFor('slot 3 (saved in the other tab) to be there', () => showsPortrait(page, 3), 20000);
+  await tapControl(page, 'HistoryDialog', 'Slot1');
+  await settle(page, 'the map screen', { timeout: 60000, still: 1500 });
+}
+
+async function storageTrouble(page, cdp, url, lang, errors, origin) {
+  // The site's data cleared with the game open: the store is opened afresh and written whole.
+  await cdp.send('Storage.clearDataForOrigin', { origin, storageTypes: 'indexeddb' });
+  if (!(await saveInto(page, 4))) throw new Error('the save after the site data was cleared was not stored');
+  if (await notice(page)) throw new Error('a notice after a storage that came back: ' + (await notice(page)).key);
+  await sleep(1500);
+  await startPanel(page, url, errors);
+  let s = (await whole(page)).png;
+  await tapControl(page, 'StartPanel', 'RestartBtn');
+  await settle(page, 'the slot list', { before: s });
+  for (const n of [2, 3, 4])
+    await waitFor(`slot ${n} after the site data was cleared`, () => showsPortrait(page, n), 20000);
+  await tapControl(page, 'HistoryDialog', 'Slot1');
+  await settle(page, 'the map screen', { timeout: 60000, still: 1500 });
+  // A storage that refuses every write as a full one does (each write throws QuotaExceededError;
+  // Chrome's quota override does not reach writes this small): the player is told, and the save
+  // is not said to be done.
+  await page.evaluate(() => {
+    window.tavroskPut = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = () => { throw new DOMException('the quota is used up', 'QuotaExceededError'); };
+  });
+  const stored = await saveInto(page, 5);
+  if (stored) throw new Error('a save into a full storage was reported stored');
+  await expectNotice(page, lang, 'webStorageLost', 'webStorageOk');
+  await page.screenshot({ path: path.join(shots, `web-storage-lost-${lang}.png`) });
+  await page.tap('#notice-button');
+  const list = await settle(page, 'the slot list under the notice', { still: 1000 });
+  await tapControl(page, 'HistoryDialog', 'CloseButton');
+  await settle(page, 'the map screen again', { before: list });
+  await page.evaluate(() => { IDBObjectStore.prototype.put = window.tavroskPut; });
+  if (!(await saveInto(page, 5))) throw new Error('the save once the storage had room again was not stored');
+}
+
+async function backButton(page) {
+  // Back closes the dialog in front; on the map it asks before leaving, and Back closes that.
+  const map = (await whole(page)).png;
+  const top = (await grabControl(page, 'GamePanel', 'TopBar')).png;
+  await tapControl(page, 'GamePanel', 'HeadBg');
+  const dialog = await settle(page, 'the slot list', { before: map });
+  const href = page.url();
+  await page.evaluate(() => history.back());
+  await settle(page, 'the slot list to close on Back', { before: dialog });
+  if ((await grabControl(page, 'GamePanel', 'TopBar')).png !== top) throw new Error('Back did not bring the map back');
+  const again = (await whole(page)).png;
+  await page.evaluate(() => history.back());
+  const asking = await settle(page, 'the question before leaving', { before: again });
+  await page.screenshot({ path: path.join(shots, 'web-back-asks.png') });
+  await page.evaluate(() => history.back());
+  await settle(page, 'the question to close on Back', { before: asking });
+  if (page.url() !== href) throw new Error(`Back left the game for ${page.url()}`);
+  if ((await grabControl(page, 'GamePanel', 'TopBar')).png !== top) throw new Error('the map is not back after the question');
+}
+
+async function manifestServed(page) {
+  const found = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel="manifest"]');
+    const manifest = await (await fetch(link.href)).json();
+    const icons = [];
+    for (const icon of manifest.icons || []) {
+      const r = await fetch(new URL(icon.src, link.href));
+      const bytes = new Uint8Array(await r.arrayBuffer());
+      const bmp = r.ok ? await createImageBitmap(new Blob([bytes])) : null;
+      icons.push({ src: icon.src, sizes: icon.sizes, ok: r.ok, type: r.headers.get('content-type'),
+                   size: bmp ? `${bmp.width}x${bmp.height}` : '' });
+    }
+    const favicons = [];
+    for (const l of document.querySelectorAll('link[rel="icon"], link[rel="apple-touch-icon"]'))
+      favicons.push({ href: l.href, ok: (await fetch(l.href)).ok });
+    return { manifest, icons, favicons };
+  });
+  const m = found.manifest;
+  if (!m.name || !/^(fullscreen|standalone)$/.test(m.display) || !/^portrait/.test(m.orientation))
+    throw new Error('the manifest lacks its name, an app display or portrait: ' + JSON.stringify(m));
+  if (!found.icons.some(i => i.size === '512x512') || !found.icons.some(i => i.size === '192x192'))
+    throw new Error('no 192 and 512 pixel icons: ' + JSON.stringify(found.icons));
+  for (const i of found.icons)
+    if (!i.ok || i.type !== 'image/png' || i.size !== i.sizes) throw new Error('icon not served as declared: ' + JSON.stringify(i));
+  if (!found.favicons.length || found.favicons.some(f => !f.ok)) throw new Error('favicon: ' + JSON.stringify(found.favicons));
+}
+
+// The game with no server: the service worker's copy starts it, and a month is played.
+async function offline(page, url, port, errors) {
+  await page.evaluate(async () => {
+    const reg = await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller)
+      await new Promise(r => navigator.serviceWorker.addEventListener('controllerchange', r, { once: true }));
+    return reg.active.state;
+  });
+  await sleep(2000);  // the portraits fetched before the worker ran are kept too
+  await stopServer();
+  await startPanel(page, url, errors);
+  await continueToMap(page, [2]);
+  const top = (await grabControl(page, 'GamePanel', 'TopBar')).png;
+  const idle = await mainThreadShare(page, 5);
+  console.log(`  main thread busy ${(100 * idle).toFixed(2)} % of 5 s on the idle map screen`);
+  let s = (await whole(page)).png;
+  await tapControl(page, 'GamePanel', 'FinishButton');
+  s = await settle(page, 'the question before the month ends', { before: s });
+  await tapControl(page, 'CheckingDialog', 'OKButton');
+  // The month runs behind its loading dialog; its messages are tapped away until the top bar
+  // shows the next month.
+  const end = Date.now() + 180000;
+  for (;;) {
+    if (errors.length) throw new Error(errors.join('; '));
+    s = await settle(page, 'the month to go on', { timeout: 60000, still: 1500 });
+    if ((await grabControl(page, 'GamePanel', 'TopBar')).png !== top) break;
+    if (Date.now() > end) throw new Error('the month did not end within 3 minutes offline');
+    const f = control('ActionDetialDialog', 'Frame');
+    await tap(page, f.x + f.w / 2, f.y + f.h / 2);
+  }
+  await settle(page, 'the next month', { still: 2000 });
+  await page.screenshot({ path: path.join(shots, 'web-offline-month.png') });
+  await startServer(port);
+}
+
+// The start panel on a slow phone network, first visit and the visit after.
+async function slowNetwork(browser, url) {
+  const context = await browser.createBrowserContext();
+  const errors = [];
+  const page = await openPage(context, url, errors);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 150,
+    downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 });
+  const cold = await startPanel(page, url, errors, () => 0, true, 300000);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await sleep(3000);
+  const warm = await startPanel(page, url, errors, () => 0, true, 300000);
+  console.log(`  1.6 Mbit/s, 150 ms: start panel after ${(cold.time / 1000).toFixed(1)} s (cold), ` +
+              `${(warm.time / 1000).toFixed(1)} s (warm)`);
+  await context.close();
+}
+
 (async () => {
   fs.mkdirSync(shots, { recursive: true });
   const port = await freePort();
-  const server = await startServer(port);
-  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, protocolTimeout: 60000,
-    args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--window-size=540,960'] });
+  await startServer(port);
+  const origin = `http://127.0.0.1:${port}`;
+  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, protocolTimeout: 120000,
+    args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--window-size=390,844'] });
   try {
     for (const lang of ['zh', 'hk', 'jp']) {
-      const url = `http://127.0.0.1:${port}/?lang=${lang}`;
+      const url = `${origin}/?lang=${lang}`;
       const errors = [];
+      // What a step brings about on purpose: portraits refused once (zh), the storage's
+      // complaints while it is cleared or full (hk), the server gone (jp).
+      const expected = { zh: [/\/heroimgs\//], hk: [/could not store the campaign/],
+                         jp: [/\/heroimgs\//, /could not fetch/] }[lang];
       // Each language in its own browser context: its own IndexedDB, so a fresh start.
       const context = await browser.createBrowserContext();
-      const page = await openPage(context, url, errors);
+      const page = await openPage(context, url, errors, expected);
+      const refused = lang === 'zh' ? await failFirstPortraits(page) : null;
       // Bytes over the wire (compressed): everything until the start panel shows, and the
       // portraits, which are fetched one by one when first drawn.
       let bytes = 0, portraitBytes = 0, portraits = 0;
@@ -194,7 +481,8 @@ async function startPanel(page, url, errors, bytes = () => 0) {
         await page.screenshot({ path: path.join(shots, `web-start-${lang}.png`) });
       });
       let map = null, slots = null;
-      await check(`${lang}: new campaign to the map screen`, async () => {
+      await check(`${lang}: new campaign to the map screen` +
+                  (refused ? ' (each portrait\'s first fetch failing, drawn by the retry on a still screen)' : ''), async () => {
         let s = (await whole(page)).png;
         await tapControl(page, 'StartPanel', 'StartBtn');        // new campaign
         s = await settle(page, 'the level dialog', { before: s });
@@ -204,8 +492,10 @@ async function startPanel(page, url, errors, bytes = () => 0) {
           await tapControl(page, 'IntroducePanel', 'ContinueBtn');
           s = await settle(page, `introduction page ${p} to be continued`, { before: s, timeout: 60000, still: 1500 });
         }
-        // The ruler choice: the first ruler's portrait, once it has been fetched.
+        // The ruler choice: the first ruler's portrait, once it has been fetched (with no
+        // input: the screen stands still until the picture is there).
         await waitFor('the ruler portrait', async () => (await grab(page, 66, 1540, 148, 190)).spread > 20, 30000);
+        if (refused && !refused.size) throw new Error('no portrait request was refused');
         await page.screenshot({ path: path.join(shots, `web-ruler-${lang}.png`) });
         s = (await whole(page)).png;
         await tapControl(page, 'SelectKingPanel', 'StartBtn');   // start with this ruler
@@ -218,25 +508,27 @@ async function startPanel(page, url, errors, bytes = () => 0) {
         console.log(`  ${lang}: ${portraits} portraits fetched up to the map screen, ` +
                     `${(portraitBytes / 1e3).toFixed(0)} KB; program memory ${(memory / 2 ** 20).toFixed(0)} MB`);
         if (portraits === 0) throw new Error('no portrait was fetched');
+        if (lang === 'zh') {
+          await sleep(2000);
+          const share = await mainThreadShare(page, 5);
+          console.log(`  ${lang}: main thread busy ${(100 * share).toFixed(2)} % of 5 s on the idle map screen`);
+          if (share > 0.03) throw new Error(`the idle map keeps the main thread ${(100 * share).toFixed(1)} % busy`);
+        }
         // Saved into slot 2 as well (the ruler's portrait opens the slot list), so the reloaded
         // page must show a slot this campaign wrote, not only a fresh store's empty rows.
+        if (!(await saveInto(page, 2))) throw new Error('the save into slot 2 was not stored');
         await tapControl(page, 'GamePanel', 'HeadBg');
-        s = await settle(page, 'the slot list to save into', { before: s });
-        await tapControl(page, 'HistoryDialog', 'Slot2');
-        await waitFor('slot 2 to show the saved campaign',
-                      async () => (await grabControl(page, 'HistoryDialog', 'Head2')).spread > 20, 20000);
-        await sleep(3000);                                        // the saved toast goes
-        await settle(page, 'the slot list after saving', { still: 1000 });
+        s = await settle(page, 'the slot list', { before: (await whole(page)).png });
         slots = (await grabControl(page, 'HistoryDialog', 'Slot2')).png;
-        s = (await whole(page)).png;
         await tapControl(page, 'HistoryDialog', 'CloseButton');
         s = await settle(page, 'the map screen again', { before: s });
         if ((await grabControl(page, 'GamePanel', 'TopBar')).png !== map.top) throw new Error('the map screen changed after saving');
       });
       await check(`${lang}: reload and continue bring back the campaign`, async () => {
         if (!map || !slots) throw new Error('no saved campaign to come back to');
-        await sleep(2500);  // the storage is written back every second
-        await startPanel(page, url, errors);
+        await sleep(1500);  // the running campaign is written back within a second
+        const warm = await startPanel(page, url, errors);
+        console.log(`  ${lang}: start panel after ${(warm.time / 1000).toFixed(1)} s on the reload`);
         const stored = await page.evaluate(() => {
           try { return FS.readdir('/persist/tavrosk').filter(f => f !== '.' && f !== '..'); } catch (e) { return []; }
         });
@@ -245,8 +537,7 @@ async function startPanel(page, url, errors, bytes = () => 0) {
         await tapControl(page, 'StartPanel', 'RestartBtn');      // continue
         s = await settle(page, 'the slot list', { before: s });
         // The slot's portrait is fetched when first drawn, so the row is compared once it shows.
-        await waitFor('slot 2 to show its portrait after the reload',
-                      async () => (await grabControl(page, 'HistoryDialog', 'Head2')).spread > 20, 20000);
+        await waitFor('slot 2 to show its portrait after the reload', () => showsPortrait(page, 2), 20000);
         await settle(page, 'the slot list with its portraits', { still: 1000 });
         await page.screenshot({ path: path.join(shots, `web-slots-${lang}.png`) });
         if ((await grabControl(page, 'HistoryDialog', 'Slot2')).png !== slots)
@@ -259,14 +550,40 @@ async function startPanel(page, url, errors, bytes = () => 0) {
             (await grabControl(page, 'GamePanel', 'CityPanel')).png !== map.city)
           throw new Error(`the map screen differs after the reload (see web-continued-${lang}.png)`);
       });
+      if (lang === 'hk') {
+        await check('hk: two tabs: the second says the game is open elsewhere; a save in one survives the other',
+                    () => twoTabs(context, page, url, lang, errors));
+        await check('hk: site data cleared while playing, then a storage with no room: the player is told, nothing saved is lost',
+                    () => storageTrouble(page, cdp, url, lang, errors, origin));
+        await check('hk: the back button closes the dialog in front, and asks before leaving the map',
+                    () => backButton(page));
+      }
+      if (lang === 'jp') {
+        await check('jp: the manifest, its icons and the favicon are served', () => manifestServed(page));
+        await check('jp: with the server gone, a reload reaches the map and plays a month',
+                    () => offline(page, url, port, errors));
+        await check('jp: a phone held sideways is asked to turn', async () => {
+          await page.setViewport({ ...PHONE, width: PHONE.height, height: PHONE.width });
+          await sleep(500);
+          const hint = await page.evaluate(() => {
+            const e = document.getElementById('turn');
+            return getComputedStyle(e).display !== 'none' ? e.textContent : '';
+          });
+          await page.screenshot({ path: path.join(shots, 'web-landscape-jp.png') });
+          await page.setViewport(PHONE);
+          if (hint !== gameText(lang, 'webTurnPhone')) throw new Error(`the hint reads "${hint}"`);
+        });
+      }
+      if (errors.length) { failed++; console.log(`FAIL ${lang}: ${errors.join('; ')}`); }
       await context.close();
     }
+    if (process.env.TAVROSK_WEB_FIGURES) await slowNetwork(browser, `${origin}/?lang=zh`);
   } catch (e) {
     failed++;
     console.log('FAIL ' + (e && e.message || e));
   } finally {
     await browser.close().catch(() => {});
-    server.kill();
+    await stopServer();
   }
   console.log(`${passed} passed, ${failed} failed`);
   process.exit(failed ? 1 : 0);
