@@ -15,6 +15,15 @@ void CheckingDialogScript::Created() {
 
 void CheckingDialogScript::SetContent(const std::string& text) {
     SetText("ContentText", text);
+    // A long question (the month's end with its reminder, in Japanese) is set smaller rather
+    // than run into the buttons beneath.
+    engine::Text* label = FindControl<engine::Text>("ContentText");
+    if (!label) return;
+    if (contentFontSize_ <= 0) contentFontSize_ = label->fontSize;
+    label->fontSize = contentFontSize_;
+    engine::Vec2 box = label->Owner()->Size();
+    while (label->fontSize > kSmallestContentFont && label->PreferredSize(box.x).y > box.y)
+        label->fontSize -= 2;
 }
 
 void CheckingDialogScript::SetTitle(const std::string& text) {

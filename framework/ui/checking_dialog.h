@@ -25,6 +25,8 @@ class CheckingDialogScript : public DialogScript {
     void Start() override;
 
   private:
+    static constexpr float kSmallestContentFont = 26;
+    float contentFontSize_ = 0;  // the layout's
     void OKOnClick();
     void CancelOnClick();
 };

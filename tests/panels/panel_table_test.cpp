@@ -48,6 +48,7 @@
 #include "framework/ui/panel_catalogue.h"
 #include "framework/ui/toast_mgr.h"
 #include "framework/ui/ui_manager.h"
+#include "month_end/month_end_rules.h"
 #include "month_end/month_report.h"
 #include "panels/layout_check.h"
 #include "screens/city_info_dialog.h"
@@ -296,7 +297,10 @@ class PanelTable : public testing::TestWithParam<Language> {
                 dd->SetContent(Texts().Text("delegateAsk"));
             } else if (auto* d = dynamic_cast<CheckingDialogScript*>(panel)) {
                 d->SetTitle("适龄提示");
-                d->SetContent(Texts().Text("str142"));
+                // The end-of-month question with the longest reminder it gets.
+                d->SetContent(Texts().Text("str142") + "\n\n" +
+                              month_end::ReminderLine({12, {"诸葛亮", "司马懿", "夏侯惇"}},
+                                                      Texts().Text("idleheroes")));
             } else if (auto* t = dynamic_cast<ActionDetialDialogScript*>(panel)) {
                 t->SetData(hero.imgid, hero.name.value_or(""), Texts().Text("str64"));
             } else if (auto* c = dynamic_cast<CityInfoDialogScript*>(panel)) {
