@@ -54,7 +54,8 @@ struct WindowOptions {
     bool fullscreen = false;
     std::string screenshot;
     int frames = 0;
-    std::string scene;  // a screen opened directly instead of the start panel
+    std::string scene;          // a screen opened directly instead of the start panel
+    int width = 0, height = 0;  // the first window's size in points; 0: the usual
 };
 
 void AddWindowOptions(OptionParser& p, WindowOptions& w) {
@@ -66,6 +67,20 @@ void AddWindowOptions(OptionParser& p, WindowOptions& w) {
                 if (v.empty()) error = "expected a file name";
                 w.screenshot = v;
                 return !v.empty();
+            });
+    p.Value("--window-size", "WxH",
+            "open the window this many points wide and high (the canvas takes its shape)",
+            [&w](const std::string& v, std::string& error) {
+                int width = 0, height = 0;
+                char x = 0, extra = 0;
+                if (std::sscanf(v.c_str(), "%d%c%d%c", &width, &x, &height, &extra) != 3 ||
+                    x != 'x' || width < 180 || height < 180 || width > 16384 || height > 16384) {
+                    error = "expected WIDTHxHEIGHT, each 180 to 16384, not '" + v + "'";
+                    return false;
+                }
+                w.width = width;
+                w.height = height;
+                return true;
             });
     std::string scenes;
     for (const auto& s : ShowcaseScenes()) scenes += (scenes.empty() ? "" : ", ") + s;
@@ -182,6 +197,8 @@ int main(int argc, char** argv) {
                       : window.fullscreen ? engine::sdl::WindowMode::Fullscreen
                                           : engine::sdl::WindowMode::Remembered;
     sdlOptions.frames = window.frames;
+    sdlOptions.windowW = window.width;
+    sdlOptions.windowH = window.height;
     if (!window.screenshot.empty()) {
         // A picture comes out the same on every run: fixed time steps, and the player's window
         // preferences are left alone.

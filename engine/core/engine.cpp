@@ -1,5 +1,7 @@
 #include "engine/core/engine.h"
 
+#include "engine/core/canvas_shape.h"
+
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #include <emscripten/eventloop.h>
@@ -107,6 +109,7 @@ void Engine::Frame() {
     time_ += delta_;
     ++frame_;
 
+    FollowScreen();
     input_.clear();
     if (backend_) backend_->PollInput(input_);
     if (!input_.empty()) {
@@ -125,6 +128,21 @@ void Engine::Frame() {
     if (!pictureChanged_)
         for (auto& root : holder_->children_)
             if (AnyWantsFrames(root.get())) componentsBusy_ = true;
+}
+
+void Engine::FollowScreenShape(bool on) {
+    followScreen_ = on;
+    followedW_ = followedH_ = -1;
+    FollowScreen();
+}
+
+void Engine::FollowScreen() {
+    if (!followScreen_) return;
+    ScreenInfo s = Screen();
+    if (s.width == followedW_ && s.height == followedH_) return;
+    followedW_ = s.width;
+    followedH_ = s.height;
+    canvasSize_ = CanvasForShape(s.width, s.height);
 }
 
 void Engine::RunFrames(int n) {

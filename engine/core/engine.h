@@ -80,9 +80,13 @@ class Engine {
     // Multiplies the time step (0 pauses game time).
     double timeScale = 1;
 
-    // The canvas: 1080 x 1920 units unless the start scene changes it.
+    // The canvas: 1080 x 1920 units unless set, or made to follow the screen's shape.
     Vec2 CanvasSize() const { return canvasSize_; }
     void SetCanvasSize(Vec2 size) { canvasSize_ = size; }
+    // While on, the canvas takes the screen's shape (CanvasForShape) now and whenever the
+    // screen's size changes (a window resized, a phone turned), checked at each frame's start.
+    void FollowScreenShape(bool on);
+    bool FollowsScreenShape() const { return followScreen_; }
 
     // Scene.
     GameObject* SceneHolder() const { return holder_.get(); }
@@ -156,6 +160,9 @@ class Engine {
     DrawList drawList_;
     std::vector<DrawCommand>* out_ = &drawList_.commands;  // where DrawTree lists
     Vec2 canvasSize_{1080, 1920};
+    bool followScreen_ = false;
+    int followedW_ = -1, followedH_ = -1;  // the screen the canvas was last shaped for
+    void FollowScreen();
     Rect canvasRect_{0, 0, 1080, 1920};  // what the frame being drawn shows
     double time_ = 0;
     double delta_ = 0;

@@ -14,19 +14,6 @@ Viewport FitCanvas(Vec2 canvasSize, int outW, int outH) {
     return v;
 }
 
-Vec2 CanvasForScreen(Vec2 layoutSize, int screenW, int screenH, float minAspect, float maxAspect) {
-    if (screenW <= 0 || screenH <= 0 || layoutSize.x <= 0 || layoutSize.y <= 0) return layoutSize;
-    // A screen of (nearly) the layout's own shape keeps the layout's size exactly.
-    float layoutAspect = layoutSize.x / layoutSize.y;
-    float screenAspect = static_cast<float>(screenW) / static_cast<float>(screenH);
-    if (std::abs(screenAspect - layoutAspect) <= layoutAspect * 0.01f) return layoutSize;
-    float aspect =
-        std::clamp(static_cast<float>(screenW) / static_cast<float>(screenH), minAspect, maxAspect);
-    if (static_cast<float>(screenH) / static_cast<float>(screenW) < 1.7f)
-        return {std::round(layoutSize.y * aspect), layoutSize.y};  // match the height
-    return {layoutSize.x, std::round(layoutSize.x / aspect)};      // match the width
-}
-
 int DragThresholdPixels(float dpi) {
     if (dpi <= 0) return 1;
     return static_cast<int>(std::ceil(dpi / 40.0f));

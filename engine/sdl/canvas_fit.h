@@ -1,6 +1,7 @@
 #pragma once
 // How the canvas sits in the window: scaled to fit, centred, with bars on the two sides that do
-// not match (letterbox); and the screen-dependent settings the start scene makes.
+// not match (letterbox: only beyond the shapes the canvas takes, engine/core/canvas_shape.h);
+// the drag threshold and the first window's size.
 
 #include "engine/core/math.h"
 
@@ -19,14 +20,6 @@ struct Viewport {
 };
 
 Viewport FitCanvas(Vec2 canvasSize, int outW, int outH);
-
-// The canvas for a screen: a screen whose height divided by its width is below 1.7 matches the
-// layout's height (the canvas widens); otherwise the layout's own setting, matching its width,
-// stays (the canvas grows taller). The canvas never gets wider than `maxAspect` (width over
-// height) nor narrower than `minAspect`: a desktop window of another shape is letterboxed
-// instead, so portrait layouts are not stretched across a landscape screen.
-Vec2 CanvasForScreen(Vec2 layoutSize, int screenW, int screenH, float minAspect = 9.0f / 21.0f,
-                     float maxAspect = 3.0f / 4.0f);
 
 // The drag threshold in pixels for a screen density: dots per inch over 40, rounded up.
 int DragThresholdPixels(float dpi);

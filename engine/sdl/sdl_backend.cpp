@@ -206,6 +206,7 @@ bool SdlBackend::Start(const SdlOptions& options, StartFailure* failure, std::st
             }
         }
     }
+    if (options.windowW > 0 && options.windowH > 0) size = {options.windowW, options.windowH};
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(options.title.c_str(), x, y, size.w, size.h, flags);

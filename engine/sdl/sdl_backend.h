@@ -30,7 +30,8 @@ struct SdlOptions {
     std::string title = "Tavrosk";
     std::string language = "zh";  // display language: "zh", "hk" or "jp"
     WindowMode mode = WindowMode::Remembered;
-    Vec2 canvasSize{1080, 1920};  // for the window's first shape
+    Vec2 canvasSize{1080, 1920};   // for the window's first shape
+    int windowW = 0, windowH = 0;  // the first window's size in points instead (0: unset)
     bool vsync = true;
     // Each frame advances the clock by exactly one frame of the target rate and nobody waits:
     // screenshots and benchmarks come out the same on every run.

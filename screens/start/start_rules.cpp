@@ -20,18 +20,6 @@ int DragThresholdFor(float dpi) {
     return static_cast<int>(std::ceil(dpi / 40.0f));
 }
 
-bool MatchesHeight(int screenWidth, int screenHeight) {
-    if (screenWidth <= 0 || screenHeight <= 0) return false;
-    return static_cast<double>(screenHeight) / static_cast<double>(screenWidth) < 1.7;
-}
-
-engine::Vec2 CanvasFor(int screenWidth, int screenHeight) {
-    if (!MatchesHeight(screenWidth, screenHeight)) return kLayoutCanvas;
-    float aspect =
-        std::min(static_cast<float>(screenWidth) / static_cast<float>(screenHeight), 0.75f);
-    return {std::round(kLayoutCanvas.y * aspect), kLayoutCanvas.y};
-}
-
 std::string VerticalName(const std::string& name) {
     std::string out = "\n";
     for (const std::string& c : characters::Split(name)) out += c + "\n";

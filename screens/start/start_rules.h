@@ -14,17 +14,9 @@ class DataService;
 namespace start_rules {
 
 constexpr int kTargetFrameRate = 60;
-// The layout's canvas, portrait.
-inline const engine::Vec2 kLayoutCanvas{1080, 1920};
 
 // Drag threshold in pixels: the screen density (dots per inch) over 40, rounded up.
 int DragThresholdFor(float dpi);
-// A screen whose height over its width is below 1.7 makes the canvas match the screen height.
-bool MatchesHeight(int screenWidth, int screenHeight);
-// The canvas for a screen: the layout's own (1080 x 1920) unless the canvas matches the height,
-// when it keeps 1920 units of height and widens with the screen, up to three quarters of its
-// height (wider screens are letterboxed, so the portrait layouts are never spread out flat).
-engine::Vec2 CanvasFor(int screenWidth, int screenHeight);
 
 // A ruler's name written top to bottom: a line feed, then each character followed by a line feed.
 std::string VerticalName(const std::string& name);

@@ -19,7 +19,7 @@ void StartScene::Awake() {
     engine::Application::SetTargetFrameRate(start_rules::kTargetFrameRate);
     engine::ScreenInfo screen = e.Screen();
     e.Events().dragThreshold = static_cast<float>(start_rules::DragThresholdFor(screen.dpi));
-    e.SetCanvasSize(start_rules::CanvasFor(screen.width, screen.height));
+    e.FollowScreenShape(true);  // the canvas takes the screen's shape, and keeps following it
 
     UIManager::GetInstance().Init(Owner());
     RegisterBattleScreen();

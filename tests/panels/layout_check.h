@@ -7,6 +7,7 @@
 // the window's too.
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -126,5 +127,50 @@ inline std::vector<std::string> LayoutProblems(engine::GameObject* root,
         }
     return problems;
 }
+
+// The size a label is drawn at, in canvas units: its font size (fitted, for a label that shrinks
+// to fit) times the scale its transform draws it at.
+inline float DrawnTextSize(const engine::Text& t, const engine::sdl::TextRenderer& text) {
+    const engine::GameObject* o = t.Owner();
+    engine::Vec2 local = o->Size();
+    engine::Rect box = o->CanvasRect();
+    float scale = local.y > 0 ? box.h / local.y : 1;
+    engine::TextDraw d = t.Describe();
+    float size = d.bestFit ? text.FitSize(d, local) : d.fontSize;
+    return size * scale;
+}
+
+// The smallest shown label and the smallest shown control seen so far.
+struct Smallest {
+    float text = 1e9f;
+    std::string textWhere;
+    engine::Vec2 touch{1e9f, 1e9f};
+    std::string touchWhere;
+
+    void Look(engine::GameObject* root, const engine::sdl::TextRenderer& text,
+              const std::function<bool(const engine::GameObject*)>& skip = nullptr) {
+        engine::Engine::Get().UpdateLayout();
+        for (engine::Text* t : root->GetComponentsInChildren<engine::Text>()) {
+            if (!t->Owner()->ActiveInHierarchy() || t->GetText().empty() ||
+                t->DrawColor().a <= 0.01f || (skip && skip(t->Owner())))
+                continue;
+            if (Empty(InkBox(*t, text).Intersect(ClipOf(t->Owner())))) continue;
+            float size = DrawnTextSize(*t, text);
+            if (size < this->text) {
+                this->text = size;
+                textWhere = t->Owner()->Path() + " \"" + t->GetText() + "\"";
+            }
+        }
+        for (engine::Selectable* s : root->GetComponentsInChildren<engine::Selectable>()) {
+            if (!s->Owner()->ActiveInHierarchy() || (skip && skip(s->Owner()))) continue;
+            engine::Rect r = s->Owner()->CanvasRect();
+            if (Empty(r.Intersect(ClipOf(s->Owner())))) continue;
+            if (std::min(r.w, r.h) < std::min(touch.x, touch.y)) {
+                touch = {r.w, r.h};
+                touchWhere = s->Owner()->Path();
+            }
+        }
+    }
+};
 
 }  // namespace panels_test

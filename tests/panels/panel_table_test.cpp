@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <set>
@@ -411,7 +412,13 @@ TEST_P(PanelTable, EveryTemplateIsCheckedOrExcusedAndShowsWithoutSpillsOrCrowdin
 
     // Each panel opened, with the item templates it shows; the chronicle empty, then with lines.
     std::set<std::string> laidOut;
+    panels_test::Smallest smallest, cells;
     auto look = [&](engine::GameObject* root) {
+        auto isCell = [](const engine::GameObject* o) {
+            return o->Path().find("PlayingBg/Terrain/Cell") != std::string::npos;
+        };
+        smallest.Look(root, text, isCell);
+        cells.Look(root, text, [&](const engine::GameObject* o) { return !isCell(o); });
         for (const auto& p : panels_test::LayoutProblems(root, text)) {
             // The introduction's whole page is the tap that finishes the typing; the battle's
             // pieces stand on its cells.
@@ -545,6 +552,10 @@ TEST_P(PanelTable, EveryTemplateIsCheckedOrExcusedAndShowsWithoutSpillsOrCrowdin
             look(t->Owner());
     }
 
+    std::cout << "[smallest] " << GetParam().name << " text " << smallest.text << " at "
+              << smallest.textWhere << "; touch " << smallest.touch.x << " x " << smallest.touch.y
+              << " at " << smallest.touchWhere << "; board cell " << cells.touch.x << " x "
+              << cells.touch.y << "\n";
     // Compared as sets: nothing neither checked nor excused, no excuse for what was checked.
     for (const std::string& path : all)
         if (!laidOut.count(path) && !kNotLaidOut.count(path))

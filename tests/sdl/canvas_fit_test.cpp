@@ -24,26 +24,6 @@ TEST(CanvasFit, LetterboxesEitherWayAndMapsBack) {
     EXPECT_NEAR(tall.ToCanvas({270, 120}).y, 0, 1e-3);  // the top of the canvas, below the bar
 }
 
-struct ScreenCase {
-    int w, h;
-    Vec2 canvas;
-};
-
-TEST(CanvasFit, CanvasForScreenMatchesHeightBelowOnePointSeven) {
-    const ScreenCase cases[] = {
-        {1080, 1920, {1080, 1920}},  // the layout's own shape
-        {1079, 1920, {1080, 1920}},  // nearly: stays exactly
-        {1080, 1800, {1152, 1920}},  // 1.67: matches the height, the canvas widens
-        {1080, 2400, {1080, 2400}},  // 2.22: the layout's setting (width) stays, taller canvas
-        {1920, 1080, {1440, 1920}},  // landscape: as wide as 3:4 and letterboxed beyond
-        {1080, 4000, {1080, 2520}},  // no narrower than 9:21
-    };
-    for (const auto& c : cases) {
-        Vec2 got = CanvasForScreen({1080, 1920}, c.w, c.h);
-        EXPECT_EQ(got, c.canvas) << c.w << "x" << c.h << " gave " << got.x << "x" << got.y;
-    }
-}
-
 TEST(CanvasFit, DragThresholdIsDpiOverFortyRoundedUp) {
     EXPECT_EQ(DragThresholdPixels(400), 10);
     EXPECT_EQ(DragThresholdPixels(401), 11);

@@ -20,27 +20,6 @@ namespace {
 
 using namespace start_rules;
 
-TEST(StartScreenSettings, CanvasMatchesTheHeightOnlyOnScreensWiderThanTheLayout) {
-    struct Case {
-        int w, h;
-        bool matchHeight;
-        engine::Vec2 canvas;
-    } cases[] = {
-        {1080, 1920, false, {1080, 1920}},  // 1.78: the layout's own setting
-        {1080, 1800, true, {1152, 1920}},   // 1.67: match the height, the canvas widens
-        {1080, 1836, false, {1080, 1920}},  // exactly 1.7 keeps the layout
-        {1920, 1080, true, {1440, 1920}},   // landscape: match the height, at most 3:4 wide
-        {1000, 1000, true, {1440, 1920}},
-        {720, 1600, false, {1080, 1920}},  // taller phones keep it too
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-        EXPECT_EQ(MatchesHeight(c.w, c.h), c.matchHeight);
-        EXPECT_EQ(CanvasFor(c.w, c.h).x, c.canvas.x);
-        EXPECT_EQ(CanvasFor(c.w, c.h).y, c.canvas.y);
-    }
-}
-
 TEST(StartScreenSettings, DragThresholdIsTheDensityOverFortyRoundedUp) {
     struct Case {
         float dpi;
