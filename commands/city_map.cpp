@@ -1,5 +1,6 @@
 #include "commands/city_map.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -50,6 +51,30 @@ void LabelCityMarkers(DataService& store, const std::vector<CityScript*>& marker
     }
 }
 
+float CityMapFit::Scale() const {
+    const engine::GameObject* map = Owner();
+    const engine::GameObject* view = map->Parent();
+    engine::Vec2 own = map->Size();
+    if (!view || own.x <= 0 || own.y <= 0) return kMapRestScale * zoom;
+    engine::Vec2 room = view->Size();
+    return std::max({room.x / own.x, room.y / own.y, kMapRestScale}) * zoom;
+}
+
+void CityMapFit::Update(double) {
+    engine::GameObject* map = Owner();
+    float s = Scale();
+    if (map->Rect().localScale.x != s || map->Rect().localScale.y != s)
+        map->Rect().localScale = {s, s};
+    if (auto* drag = map->GetComponent<engine::MapDragArea>()) {
+        engine::GameObject* view = map->Parent();
+        engine::Vec2 room = view ? view->Size() : engine::Vec2{};
+        engine::Vec2 own = map->Size();
+        bool larger = own.x * s > room.x + 0.5f || own.y * s > room.y + 0.5f;
+        drag->enable = larger;
+        if (larger) drag->Clamp();
+    }
+}
+
 void ScaleCityMarkers(const std::vector<CityScript*>& markers, bool biger) {
     float m = biger ? kMarkerZoom : 1.0f;
     for (CityScript* marker : markers) marker->Owner()->Rect().localScale = {m, m};
@@ -57,11 +82,19 @@ void ScaleCityMarkers(const std::vector<CityScript*>& markers, bool biger) {
 
 void ZoomCityMap(engine::GameObject* map, const std::vector<CityScript*>& markers,
                  engine::MapDragArea* drag, bool on, engine::Vec2 restPosition) {
+    CityMapFit* fit = map ? map->GetComponent<CityMapFit>() : nullptr;
     if (map) {
         float s = on ? kMapZoom : 1.0f;
+        if (fit) {
+            fit->zoom = s;
+            s = fit->Scale();
+        }
         map->Rect().localScale = {s, s};
         if (!on) map->Rect().anchoredPosition = restPosition;
     }
     ScaleCityMarkers(markers, on);
-    if (drag) drag->enable = on;
+    if (fit)
+        fit->Update(0);
+    else if (drag)
+        drag->enable = on;
 }

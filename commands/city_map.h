@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/component.h"
 #include "engine/core/math.h"
 
 class CityScript;
@@ -16,8 +17,23 @@ class GameObject;
 class MapDragArea;
 }  // namespace engine
 
-constexpr float kMapZoom = 1.8f;      // the map when zoomed in
+constexpr float kMapZoom = 1.8f;  // the map when zoomed in
+// The map at rest is never drawn smaller than this: its markers' 28-unit labels come out at 30
+// or more, the smallest text anywhere.
+constexpr float kMapRestScale = 1.1f;
 constexpr float kMarkerZoom = 0.65f;  // the markers on the zoomed map
+
+// On the map picture: keeps it covering its view, whatever the view's shape. At rest its scale
+// is the view's larger side over the map's (a view taller or wider than the map shows it larger,
+// to be dragged across), at least kMapRestScale, times `zoom`; dragging is on whenever the map
+// is larger than the view.
+class CityMapFit : public engine::Component {
+  public:
+    float zoom = 1;
+    // The scale the map is drawn at now (1 in a view of the map's own size, at rest).
+    float Scale() const;
+    void Update(double dt) override;
+};
 
 // The markers below the map picture, in child order (the i-th shows the i-th city).
 std::vector<CityScript*> CollectCityMarkers(engine::GameObject* map);
@@ -32,7 +48,8 @@ void LabelCityMarkers(DataService& store, const std::vector<CityScript*>& marker
 void ScaleCityMarkers(const std::vector<CityScript*>& markers, bool biger);
 
 // Zooms the map in (on) or back (off, to `restPosition`), scales the markers with it and
-// switches the dragging.
+// switches the dragging (a map with a CityMapFit keeps covering its view and drags whenever it
+// is larger than the view).
 void ZoomCityMap(engine::GameObject* map, const std::vector<CityScript*>& markers,
                  engine::MapDragArea* drag, bool on, engine::Vec2 restPosition);
 

@@ -1,6 +1,7 @@
 #include "commands/transfer_components.h"
 
 #include "commands/change_dialog.h"
+#include "commands/city_map.h"
 #include "commands/city_script.h"
 #include "commands/equip_dialog.h"
 #include "commands/map_dialog.h"
@@ -18,6 +19,7 @@
 void RegisterTransferComponents() {
     RegisterUiComponents();
     auto& f = engine::ComponentFactory::Instance();
+    f.Register<CityMapFit>("CityMapFit");
     f.Register<CityScript>("CityScript")
         .Method("StartAnim", &CityScript::StartAnim)
         .Method("StopAnim", &CityScript::StopAnim);

@@ -1,6 +1,6 @@
 #pragma once
-// The sound settings, panel "MusicDialog": two switches, sound effects ("Effict") and background
-// music ("MusicBg"), stored in the preferences.
+// The settings, panel "MusicDialog": switches for sound effects ("Effict"), background music
+// ("MusicBg") and larger text ("LargeText"), stored in the preferences.
 
 #include "engine/core/object.h"
 #include "framework/ui/dialog_script.h"
@@ -9,10 +9,17 @@ namespace engine {
 class Toggle;
 }
 
+// Labels this much larger with the larger-text setting.
+constexpr float kLargerTextScale = 1.25f;
+// The stored larger-text setting, and applying it to every label (stored too when `store`).
+bool LargerTextOn();
+void SetLargerText(bool on, bool store = true);
+
 class MusicDialogScript : public DialogScript {
   public:
     engine::Ref<engine::Toggle> effectToggle;
     engine::Ref<engine::Toggle> bgToggle;
+    engine::Ref<engine::Toggle> largeTextToggle;
 
     void EffectChange();
     void BgChange();

@@ -135,9 +135,11 @@ void RegisterScreenComponents() {
          "Panels/MonthReportDialog",
          "StrategyDialogScript",
          {{"Content", K::Text}, {"Button", K::Object}, {"CloseButton", K::Button}}});
-    PanelCatalogue::Add(
-        {"MusicDialog",
-         "Panels/MusicDialog",
-         "MusicDialogScript",
-         {{"EffectToggle", K::Toggle}, {"BgToggle", K::Toggle}, {"CloseButton", K::Button}}});
+    PanelCatalogue::Add({"MusicDialog",
+                         "Panels/MusicDialog",
+                         "MusicDialogScript",
+                         {{"EffectToggle", K::Toggle},
+                          {"BgToggle", K::Toggle},
+                          {"LargeTextToggle", K::Toggle},
+                          {"CloseButton", K::Button}}});
 }

@@ -27,6 +27,7 @@
 #include "engine/core/application.h"
 #include "engine/core/component.h"
 #include "engine/core/component_factory.h"
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/routine.h"
 #include "engine/res/resources.h"
@@ -43,6 +44,7 @@
 #include "screens/hero_register_dialog.h"
 #include "screens/month_end/loading_dialog.h"
 #include "screens/month_end/month_report_dialog.h"
+#include "screens/music_dialog.h"
 #include "screens/screen_components.h"
 #include "screens/screen_store.h"
 #include "screens/start/history_dialog.h"
@@ -532,6 +534,8 @@ bool BuildShowcase(const std::string& scene, std::string* error) {
         }
     }
 
+    engine::Engine::Get().FollowScreenShape(true);  // as the start scene does
+    SetLargerText(LargerTextOn(), false);
     engine::GameObject* root = CreateUiRoot("Canvas");
     UIManager::GetInstance().Init(root);
     root->AddComponent<ShowcaseScript>()->scene = scene;

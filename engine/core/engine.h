@@ -88,6 +88,11 @@ class Engine {
     void FollowScreenShape(bool on);
     bool FollowsScreenShape() const { return followScreen_; }
 
+    // Every label is drawn this much larger (the larger-text setting: 1.25), each as far as its
+    // box allows and never smaller than its own size.
+    float TextScale() const { return textScale_; }
+    void SetTextScale(float scale) { textScale_ = scale > 0 ? scale : 1; }
+
     // Scene.
     GameObject* SceneHolder() const { return holder_.get(); }
     std::vector<GameObject*> Roots() const;
@@ -161,6 +166,7 @@ class Engine {
     std::vector<DrawCommand>* out_ = &drawList_.commands;  // where DrawTree lists
     Vec2 canvasSize_{1080, 1920};
     bool followScreen_ = false;
+    float textScale_ = 1;
     int followedW_ = -1, followedH_ = -1;  // the screen the canvas was last shaped for
     void FollowScreen();
     Rect canvasRect_{0, 0, 1080, 1920};  // what the frame being drawn shows

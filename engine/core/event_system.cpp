@@ -1,5 +1,8 @@
 #include "engine/core/event_system.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -8,13 +11,46 @@ namespace engine {
 
 namespace {
 
+// A control is an object with a component that takes clicks or presses. A control smaller than
+// the minimum touch size also takes touches around it, in a square of that size about its
+// centre, as long as it is drawn above what lies under the finger there; where several such
+// squares hold the point, the control nearest to it takes the touch. A control's own rectangle
+// always takes its touch when it is small (neighbours on the battle board, rows of a list): the
+// grown squares only win over what is not a small control.
 struct RaycastWalk {
     Vec2 point;
-    GameObject* hit = nullptr;
+    float minTouch = 0;
+    GameObject* hit = nullptr;  // the topmost object under the point
+    int hitOrder = -1;
+    int order = 0;
+    struct Near {
+        GameObject* object = nullptr;
+        float distance = 0;
+        int order = -1;
+    };
+    std::vector<Near> near;  // controls whose grown square holds the point
+
+    static bool IsControl(const GameObject* o) {
+        for (const auto& c : o->Components())
+            if (c->Enabled() && !c->IsDestroyed() &&
+                (c->HandledPointerEvents() & (kPointerClick | kPointerDown)))
+                return true;
+        return false;
+    }
+    static bool TakesTouchesBelow(const GameObject* o, int depth = 0) {
+        if (!o->ActiveSelf() || o->IsDestroyed()) return false;
+        for (const auto& c : o->Components())
+            if (c->Enabled() && !c->IsDestroyed() && c->TakesTouches()) return true;
+        if (depth >= 3) return false;
+        for (size_t i = 0; i < o->ChildCount(); ++i)
+            if (TakesTouchesBelow(o->Child(i), depth + 1)) return true;
+        return false;
+    }
 
     void Visit(GameObject* o, const Affine& parentXf, const Rect& parentRect, bool through,
                const Rect* clip) {
         if (!o->ActiveSelf() || o->IsDestroyed()) return;
+        int myOrder = order++;
         const RectTransform& rt = o->Rect();
         Rect local = rt.LocalRect(parentRect.Size());
         Affine xf = parentXf * rt.ToParent(parentRect);
@@ -27,7 +63,26 @@ struct RaycastWalk {
         }
         bool inside = false;
         if (targets || clips) inside = local.Contains(xf.Inverse().Apply(point));
-        if (targets && !through && inside && (!clip || clip->Contains(point))) hit = o;
+        bool inClip = !clip || clip->Contains(point);
+        if (targets && !through && inside && inClip) {
+            hit = o;
+            hitOrder = myOrder;
+        }
+        if (minTouch > 0 && !through && inClip) {
+            Rect box = xf.Bounds(local);
+            if ((box.w < minTouch || box.h < minTouch) && !box.Contains(point)) {
+                Rect grown = box;
+                if (grown.w < minTouch)
+                    grown = {box.Center().x - minTouch / 2, grown.y, minTouch, grown.h};
+                if (grown.h < minTouch)
+                    grown = {grown.x, box.Center().y - minTouch / 2, grown.w, minTouch};
+                if (grown.Contains(point) && IsControl(o) && TakesTouchesBelow(o)) {
+                    float dx = std::max({box.x - point.x, 0.0f, point.x - (box.x + box.w)});
+                    float dy = std::max({box.y - point.y, 0.0f, point.y - (box.y + box.h)});
+                    near.push_back({o, dx * dx + dy * dy, myOrder});
+                }
+            }
+        }
         Rect clipRect;
         if (clips) {
             if (!inside) return;  // nothing below can be touched outside the clip
@@ -37,6 +92,27 @@ struct RaycastWalk {
         for (size_t i = 0; i < o->ChildCount(); ++i)
             Visit(o->Child(i), xf, local, through, clips ? &clipRect : clip);
     }
+
+    // The object that takes the touch: a small control under the point, else the nearest grown
+    // control drawn above what is under the point, else what is under it.
+    GameObject* Result() const {
+        if (hit) {
+            for (GameObject* o = hit; o; o = o->Parent())
+                if (IsControl(o)) {
+                    Rect r = o->CanvasRect();
+                    if (r.w < minTouch || r.h < minTouch) return hit;
+                    break;
+                }
+        }
+        const Near* best = nullptr;
+        for (const Near& n : near) {
+            if (n.order <= hitOrder && !(hit && hit->IsDescendantOf(n.object))) continue;
+            if (!best || n.distance < best->distance ||
+                (n.distance == best->distance && n.order > best->order))
+                best = &n;
+        }
+        return best ? best->object : hit;
+    }
 };
 
 }  // namespace
@@ -44,10 +120,12 @@ struct RaycastWalk {
 GameObject* EventSystem::Raycast(Vec2 point) const {
     Engine& e = Engine::Get();
     Vec2 canvas = e.CanvasSize();
-    RaycastWalk walk{point};
+    RaycastWalk walk;
+    walk.point = point;
+    walk.minTouch = minTouchSize;
     for (GameObject* root : e.Roots())
         walk.Visit(root, Affine{}, {0, 0, canvas.x, canvas.y}, false, nullptr);
-    return walk.hit;
+    return walk.Result();
 }
 
 Component* EventSystem::FindHandler(GameObject* from, unsigned mask) {

@@ -21,8 +21,12 @@ class Component;
 class EventSystem {
   public:
     void Process(const std::vector<InputEvent>& events);
-    // The topmost object taking touches at a canvas point, or null.
+    // The object that takes a touch at a canvas point, or null: the topmost object taking
+    // touches there, unless a control smaller than `minTouchSize` lies near (see the source).
     GameObject* Raycast(Vec2 point) const;
+    // Every control takes touches over at least this many canvas units each way, about its
+    // centre, without being drawn larger (0: only over its own rectangle).
+    float minTouchSize = 120;
     // The first component from `from` towards the root that handles `mask`.
     static Component* FindHandler(GameObject* from, unsigned mask);
 

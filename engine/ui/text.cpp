@@ -11,7 +11,8 @@ void Text::SetText(std::string text) {
 }
 
 Vec2 Text::PreferredSize(float width) const {
-    return Engine::Get().Metrics().Measure(text_, fontSize, wrap ? width : 0, lineSpacing);
+    float size = fontSize * Engine::Get().TextScale();
+    return Engine::Get().Metrics().Measure(text_, size, wrap ? width : 0, lineSpacing);
 }
 
 TextDraw Text::Describe() const {
@@ -26,6 +27,14 @@ TextDraw Text::Describe() const {
     t.font = font;
     t.bestFit = bestFit;
     t.minSize = minSize;
+    if (float scale = Engine::Get().TextScale(); scale != 1) {
+        // Larger text: as large as the box allows, down to the label's own size.
+        t.fontSize = fontSize * scale;
+        if (!bestFit) {
+            t.bestFit = true;
+            t.minSize = fontSize;
+        }
+    }
     return t;
 }
 

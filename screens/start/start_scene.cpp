@@ -9,6 +9,7 @@
 #include "framework/localization_manager.h"
 #include "framework/ui/ui_manager.h"
 #include "framework/ui_root.h"
+#include "screens/music_dialog.h"
 #include "screens/screen_store.h"
 #include "screens/start/click_sound.h"
 #include "screens/start/start_panel.h"
@@ -20,6 +21,7 @@ void StartScene::Awake() {
     engine::ScreenInfo screen = e.Screen();
     e.Events().dragThreshold = static_cast<float>(start_rules::DragThresholdFor(screen.dpi));
     e.FollowScreenShape(true);  // the canvas takes the screen's shape, and keeps following it
+    SetLargerText(LargerTextOn(), false);
 
     UIManager::GetInstance().Init(Owner());
     RegisterBattleScreen();

@@ -279,7 +279,7 @@ TEST_F(TransferFlowTest, TheMapShowsEveryCityAndZoomsAndDragsWithinItsBounds) {
     engine::GameObject& rect = ui.Get("Top/MapDialog/Frame/MapView/MapRect");
     engine::Vec2 rest = rect.Rect().anchoredPosition;
     ui.Click("Top/MapDialog/Frame/ZoomToggle");
-    EXPECT_EQ(rect.Rect().localScale.x, kMapZoom);
+    EXPECT_FLOAT_EQ(rect.Rect().localScale.x, kMapZoom * kMapRestScale);
     EXPECT_EQ(map->cityScripts[7]->Owner()->Rect().localScale.x, kMarkerZoom);
     EXPECT_TRUE(map->MapDrag->enable);
     // A long drag moves the map only as far as its edge.
@@ -294,11 +294,11 @@ TEST_F(TransferFlowTest, TheMapShowsEveryCityAndZoomsAndDragsWithinItsBounds) {
     EXPECT_LE(shown.y, view.y + 0.5f) << "no gap at the top";
 
     ui.Click("Top/MapDialog/Frame/ZoomToggle");
-    EXPECT_EQ(rect.Rect().localScale.x, 1.0f);
+    EXPECT_FLOAT_EQ(rect.Rect().localScale.x, kMapRestScale);
     EXPECT_EQ(rect.Rect().anchoredPosition.x, rest.x);
     EXPECT_EQ(rect.Rect().anchoredPosition.y, rest.y);
     EXPECT_EQ(map->cityScripts[7]->Owner()->Rect().localScale.x, 1.0f);
-    EXPECT_FALSE(map->MapDrag->enable);
+    EXPECT_TRUE(map->MapDrag->enable) << "at rest the map is a little larger than its view";
 
     ClickMarker(0);
     EXPECT_EQ(LastToast(), Text("str193"));

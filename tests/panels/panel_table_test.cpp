@@ -33,6 +33,7 @@
 #include "data/data_service.h"
 #include "db/json_form.h"
 #include "engine/anim/animator.h"
+#include "engine/core/canvas_shape.h"
 #include "engine/core/component_factory.h"
 #include "engine/core/log.h"
 #include "engine/core/utf8.h"
@@ -54,6 +55,7 @@
 #include "panels/layout_check.h"
 #include "screens/city_info_dialog.h"
 #include "screens/map_fixture.h"
+#include "screens/music_dialog.h"
 #include "screens/next_day.h"
 #include "screens/screen_components.h"
 #include "screens/screen_store.h"
@@ -64,12 +66,8 @@
 
 namespace {
 
-constexpr float kSmallestLabel = 28;
-// Labels allowed down to 24, by template and label name.
-const std::map<std::string, std::set<std::string>> kSmallLabels = {
-    {"Panels/SelectKingPanel", {"CityNameText"}},  // 39 city names on one map, close together
-    {"Panels/StartPanel", {"VersionText"}},        // the version line in a corner
-};
+// No label is drawn smaller than this, in canvas units (11 points on a 390-point phone).
+constexpr float kSmallestLabel = 30;
 
 // Templates the layout part cannot show as players see them, each with the reason.
 const std::map<std::string, std::string> kNotLaidOut = {
@@ -93,12 +91,47 @@ struct Language {
     const char* subtitle;  // the start panel's subtitle, in the language's own forms
 };
 
-void PrintTo(const Language& l, std::ostream* os) {
-    *os << l.name;
+// A screen's shape: the canvas the game gives it (engine/core/canvas_shape.h).
+struct Shape {
+    const char* name;
+    int width, height;  // screen pixels
+};
+const Shape kShapes[] = {
+    {"16x9", 1080, 1920},    // 1080 x 1920 units
+    {"19_5x9", 1080, 2340},  // 1080 x 2340
+    {"22x9", 1080, 2640},    // 1080 x 2640
+    {"4x3", 1536, 2048},     // 1440 x 1920
+};
+const Language kLanguages[] = {
+    {1, "zh", "TAVROSK  ·  三国"}, {0, "hk", "TAVROSK  ·  三國"}, {3, "jp", "TAVROSK  ·  三国"}};
+
+// No control takes touches over less than this many units each way (43 points on a 390-point
+// phone), except the battle board's cells and pieces, where the cell under the finger is chosen.
+constexpr float kSmallestTouch = 120;
+
+struct TableCase {
+    Language language;
+    Shape shape;
+    bool largerText;
+    std::string Name() const {
+        return std::string(language.name) + "_" + shape.name + (largerText ? "_larger_text" : "");
+    }
+};
+
+void PrintTo(const TableCase& c, std::ostream* os) {
+    *os << c.Name();
 }
 
-std::string Name(const testing::TestParamInfo<Language>& info) {
-    return info.param.name;
+std::string Name(const testing::TestParamInfo<TableCase>& info) {
+    return info.param.Name();
+}
+
+std::vector<TableCase> TableCases() {
+    std::vector<TableCase> cases;
+    for (bool larger : {false, true})
+        for (const Shape& shape : kShapes)
+            for (const Language& language : kLanguages) cases.push_back({language, shape, larger});
+    return cases;
 }
 
 // The template files shipped under a folder ("Panels/CheckingDialog", ...).
@@ -156,13 +189,17 @@ std::string BusyMonthReport() {
     return text;
 }
 
-class PanelTable : public testing::TestWithParam<Language> {
+class PanelTable : public testing::TestWithParam<TableCase> {
   protected:
     void SetUp() override {
         testing_support::UiHarness::Options options;
-        options.language = GetParam().code;
+        options.language = Lang().code;
         options.metrics = &text;
         ui = std::make_unique<testing_support::UiHarness>(options);
+        engine::ScreenInfo screen;
+        screen.width = GetParam().shape.width;
+        screen.height = GetParam().shape.height;
+        ui->Backend().SetScreen(screen);
         DataFolder::SetPath(ui->DataDir());
         store = DataService::Open(DataService::kDatabaseName);
         SetScreenStore(store.get());
@@ -180,6 +217,7 @@ class PanelTable : public testing::TestWithParam<Language> {
         engine::SetWarningsQuiet(false);
     }
 
+    static const Language& Lang() { return GetParam().language; }
     static LocalizationManager& Texts() { return LocalizationManager::GetInstance(); }
     static UIManager& UI() { return UIManager::GetInstance(); }
 
@@ -215,6 +253,7 @@ class PanelTable : public testing::TestWithParam<Language> {
         h.soldiers = 2100;
         store->AddCustomHero(h);
         BuildStartScene(ui->Root());
+        SetLargerText(GetParam().largerText, false);
         ui->RunFrames(2);
     }
 
@@ -347,7 +386,7 @@ class PanelTable : public testing::TestWithParam<Language> {
         ui->RunFrames(1);
     }
 
-    const engine::sdl::TextRenderer& text = panels_test::RealText(GetParam().code);
+    const engine::sdl::TextRenderer& text = panels_test::RealText(GetParam().language.code);
     std::unique_ptr<testing_support::UiHarness> ui;
     std::unique_ptr<DataService> store;
     Hero ruler;
@@ -356,7 +395,10 @@ class PanelTable : public testing::TestWithParam<Language> {
 
 TEST_P(PanelTable, EveryTemplateIsCheckedOrExcusedAndShowsWithoutSpillsOrCrowding) {
     ASSERT_NO_FATAL_FAILURE(StartCampaign());
-    EXPECT_EQ(ui->TextOf("Bot/StartPanel/SubTitle"), GetParam().subtitle);
+    engine::Vec2 canvas = engine::CanvasForShape(GetParam().shape.width, GetParam().shape.height);
+    ASSERT_EQ(engine::Engine::Get().CanvasSize(), canvas) << "the canvas takes the screen's shape";
+    ASSERT_EQ(engine::Engine::Get().TextScale(), GetParam().largerText ? kLargerTextScale : 1.0f);
+    EXPECT_EQ(ui->TextOf("Bot/StartPanel/SubTitle"), Lang().subtitle);
     const std::vector<PanelEntry> entries = PanelCatalogue::All();
 
     // Every template there is: the registered ones and every shipped file.
@@ -386,11 +428,11 @@ TEST_P(PanelTable, EveryTemplateIsCheckedOrExcusedAndShowsWithoutSpillsOrCrowdin
         EXPECT_TRUE(hasScript) << "the root lacks " << entry->script;
         for (const auto& missing : PanelCatalogue::Missing(*entry, root))
             ADD_FAILURE() << "no control " << missing;
-        for (engine::Text* t : root->GetComponentsInChildren<engine::Text>(true)) {
-            auto small = kSmallLabels.find(path);
-            bool allowed = small != kSmallLabels.end() && small->second.count(t->Owner()->Name());
-            EXPECT_GE(t->fontSize, allowed ? 24 : kSmallestLabel) << t->Owner()->Path();
-        }
+        // (How large each label is drawn is checked below, on every panel opened.)
+        for (engine::Text* t : root->GetComponentsInChildren<engine::Text>(true))
+            if (t->bestFit) {
+                EXPECT_GE(t->minSize, kSmallestLabel) << t->Owner()->Path();
+            }
         for (LocalizationText* l : root->GetComponentsInChildren<LocalizationText>(true))
             EXPECT_TRUE(Texts().GetValue(l->key).has_value()) << "no text for " << l->key;
         std::vector<std::string> states;
@@ -413,12 +455,19 @@ TEST_P(PanelTable, EveryTemplateIsCheckedOrExcusedAndShowsWithoutSpillsOrCrowdin
     // Each panel opened, with the item templates it shows; the chronicle empty, then with lines.
     std::set<std::string> laidOut;
     panels_test::Smallest smallest, cells;
+    std::vector<panels_test::Packed> packed;
     auto look = [&](engine::GameObject* root) {
         auto isCell = [](const engine::GameObject* o) {
             return o->Path().find("PlayingBg/Terrain/Cell") != std::string::npos;
         };
         smallest.Look(root, text, isCell);
         cells.Look(root, text, [&](const engine::GameObject* o) { return !isCell(o); });
+        auto onBoard = [&](const engine::GameObject* o) {
+            return isCell(o) || o->Path().find("PlayingBg/Piece") != std::string::npos;
+        };
+        for (const auto& p : panels_test::FingerProblems(root, text, kSmallestLabel, kSmallestTouch,
+                                                         onBoard, &packed))
+            ADD_FAILURE() << p;
         for (const auto& p : panels_test::LayoutProblems(root, text)) {
             // The introduction's whole page is the tap that finishes the typing; the battle's
             // pieces stand on its cells.
@@ -432,7 +481,7 @@ TEST_P(PanelTable, EveryTemplateIsCheckedOrExcusedAndShowsWithoutSpillsOrCrowdin
         ShownTemplates(root, laidOut);
     };
     {
-        SCOPED_TRACE(std::string("the empty chronicle in ") + GetParam().name);
+        SCOPED_TRACE(std::string("the empty chronicle in ") + GetParam().Name());
         Open("MessageDialog");
         ui->RunFrames(2);
         ui->RunSeconds(0.5);
@@ -492,7 +541,7 @@ TEST_P(PanelTable, EveryTemplateIsCheckedOrExcusedAndShowsWithoutSpillsOrCrowdin
     AddMessages();
     for (const PanelEntry& entry : entries) {
         if (entry.templatePath.rfind("Panels/", 0) != 0) continue;
-        SCOPED_TRACE(entry.templatePath + " in " + GetParam().name);
+        SCOPED_TRACE(entry.templatePath + " in " + GetParam().Name());
         engine::TakeWarnings();
         BasePanel::TakeMissingControls();
         Open(entry.name);
@@ -552,10 +601,11 @@ TEST_P(PanelTable, EveryTemplateIsCheckedOrExcusedAndShowsWithoutSpillsOrCrowdin
             look(t->Owner());
     }
 
-    std::cout << "[smallest] " << GetParam().name << " text " << smallest.text << " at "
+    std::cout << "[smallest] " << GetParam().Name() << " text " << smallest.text << " at "
               << smallest.textWhere << "; touch " << smallest.touch.x << " x " << smallest.touch.y
               << " at " << smallest.touchWhere << "; board cell " << cells.touch.x << " x "
               << cells.touch.y << "\n";
+    for (const auto& p : packed) std::cout << "[packed] " << p.path << " " << p.side << "\n";
     // Compared as sets: nothing neither checked nor excused, no excuse for what was checked.
     for (const std::string& path : all)
         if (!laidOut.count(path) && !kNotLaidOut.count(path))
@@ -566,17 +616,14 @@ TEST_P(PanelTable, EveryTemplateIsCheckedOrExcusedAndShowsWithoutSpillsOrCrowdin
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, PanelTable,
-                         testing::Values(Language{1, "zh", "TAVROSK  ·  三国"},
-                                         Language{0, "hk", "TAVROSK  ·  三國"},
-                                         Language{3, "jp", "TAVROSK  ·  三国"}),
-                         Name);
+INSTANTIATE_TEST_SUITE_P(LanguagesShapesTexts, PanelTable, testing::ValuesIn(TableCases()), Name);
 
 }  // namespace
 
 namespace {
 
-// Screens of another shape widen or lengthen the canvas: the map screen stays whole and centred.
+// Screens of another shape widen or lengthen the canvas: the map view takes the room between the
+// ruler's bar and the city panel, and the map covers it.
 class MapShapeTest : public screens_test::MapFixture {
   protected:
     static const engine::sdl::TextRenderer& Text() { return panels_test::RealText(1); }
@@ -589,7 +636,8 @@ class MapShapeTest : public screens_test::MapFixture {
 };
 
 TEST_F(MapShapeTest, MapScreenKeepsItsShapeOnWiderAndTallerCanvases) {
-    for (engine::Vec2 canvas : {engine::Vec2{1440, 1920}, engine::Vec2{1080, 2520}}) {
+    for (engine::Vec2 canvas :
+         {engine::Vec2{1080, 1920}, engine::Vec2{1440, 1920}, engine::Vec2{1080, 2640}}) {
         SCOPED_TRACE(std::to_string(canvas.x) + " x " + std::to_string(canvas.y));
         ui.Engine().SetCanvasSize(canvas);
         UI().ShowPanel<GamePanel>("GamePanel", E_UI_Layer::Mid);
@@ -601,6 +649,13 @@ TEST_F(MapShapeTest, MapScreenKeepsItsShapeOnWiderAndTallerCanvases) {
         engine::Rect view = ui.Get("Mid/GamePanel/MapView").CanvasRect();
         EXPECT_NEAR(view.Center().x, canvas.x / 2, 0.5f);
         EXPECT_NEAR(view.y, 200, 0.5f) << "the map stays under the ruler's bar";
+        EXPECT_NEAR(view.w, canvas.x, 0.5f);
+        EXPECT_NEAR(view.y + view.h, canvas.y - 640, 0.5f) << "down to the city panel";
+        engine::Rect picture = ui.Get("Mid/GamePanel/MapView/MapRect").CanvasRect();
+        EXPECT_LE(picture.x, view.x + 0.5f);
+        EXPECT_LE(picture.y, view.y + 0.5f);
+        EXPECT_GE(picture.x + picture.w, view.x + view.w - 0.5f) << "the map covers its view";
+        EXPECT_GE(picture.y + picture.h, view.y + view.h - 0.5f);
         engine::Rect bar = ui.Get("Mid/GamePanel/BottomBar").CanvasRect();
         EXPECT_NEAR(bar.y + bar.h, canvas.y, 0.5f) << "the buttons stay at the bottom";
         UI().HidePanel("GamePanel");

@@ -136,7 +136,7 @@ TEST_F(GamePanelTest, ZoomingOutPutsTheMapBackWhereItWas) {
     EXPECT_EQ(icon.Sprite(), map->BigerSpr);
 
     ui.Click("Mid/GamePanel/BottomBar/ZoomToggle");
-    EXPECT_EQ(rect.Rect().localScale, (engine::Vec2{1.8f, 1.8f}));
+    EXPECT_FLOAT_EQ(rect.Rect().localScale.x, kMapZoom * kMapRestScale);
     EXPECT_EQ(Marker(7)->Owner()->Rect().localScale, (engine::Vec2{0.65f, 0.65f}));
     EXPECT_TRUE(map->MapDrag->enable);
     EXPECT_EQ(icon.Sprite(), map->SmallSpr);
@@ -145,19 +145,22 @@ TEST_F(GamePanelTest, ZoomingOutPutsTheMapBackWhereItWas) {
     const engine::Vec2 moved = rect.Rect().anchoredPosition;
     EXPECT_NE(moved, start);
     // The dragged map still covers its window: no edge comes into view.
-    const float half = 1080 * 1.8f / 2 - 540;
+    const float half = 1080 * kMapZoom * kMapRestScale / 2 - 540;
     EXPECT_LE(std::abs(moved.x), half + 0.5f);
     EXPECT_LE(std::abs(moved.y), half + 0.5f);
 
     ui.Click("Mid/GamePanel/BottomBar/ZoomToggle");
     EXPECT_EQ(rect.Rect().anchoredPosition, start);
-    EXPECT_EQ(rect.Rect().localScale, (engine::Vec2{1, 1}));
+    EXPECT_FLOAT_EQ(rect.Rect().localScale.x, kMapRestScale);
     EXPECT_EQ(Marker(7)->Owner()->Rect().localScale, (engine::Vec2{1, 1}));
-    EXPECT_FALSE(map->MapDrag->enable);
     EXPECT_EQ(icon.Sprite(), map->BigerSpr);
 
+    // At rest the map is a little larger than its view (its labels at 30 units or more): it
+    // drags only as far as that margin.
     ui.Drag({540, 700}, {300, 500}, 6);
-    EXPECT_EQ(rect.Rect().anchoredPosition, start) << "no dragging at the normal scale";
+    const float margin = 1080 * kMapRestScale / 2 - 540;
+    EXPECT_LE(std::abs(rect.Rect().anchoredPosition.x), margin + 0.5f);
+    EXPECT_LE(std::abs(rect.Rect().anchoredPosition.y), margin + 0.5f);
 }
 
 TEST_F(GamePanelTest, ButtonsOpenTheirDialogs) {

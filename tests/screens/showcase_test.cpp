@@ -36,7 +36,7 @@ TEST_F(ShowcaseTest, EachSceneOpensItsPanelOverTheMap) {
             EXPECT_TRUE(UI().IsRegistered(it->second));
         }
         if (scene == "map-zoomed") {
-            EXPECT_EQ(map->MapRect->Rect().localScale.x, GamePanel::kMapZoom);
+            EXPECT_FLOAT_EQ(map->MapRect->Rect().localScale.x, GamePanel::kMapZoom * kMapRestScale);
         }
         if (scene == "toast") {
             EXPECT_FALSE(UI().GetLayerFather(E_UI_Layer::Top)->Children().empty());
