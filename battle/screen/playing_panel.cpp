@@ -326,6 +326,7 @@ void PlayingPanel::PieceOnClick(PieceScript* p) {
     Click();
     if (p->type == flow_->myType) {
         if (!inPlayerPhase_ || !p->moveAble) return;
+        ClearChoice();
         if (auto* o = oppPanel_.Get()) o->SetActive(false);
         OppPieceRaycastTarget(false);
         ShowUser(p);
@@ -353,6 +354,8 @@ void PlayingPanel::MarkMoves(PieceScript* p) {
 void PlayingPanel::CellOnClick(CellScript* c) {
     if (!c || !flow_ || ended_ || !inPlayerPhase_ || !Owner()->ActiveInHierarchy()) return;
     Click();
+    if ((c->clickType == 2 || c->clickType == 3) && SelectPiece && !ConfirmChoice(c)) return;
+    ClearChoice();
     if (auto* o = oppPanel_.Get()) o->SetActive(false);
     SetPieceUnclickAble();
     OppPieceRaycastTarget(false);
@@ -1070,6 +1073,44 @@ void PlayingPanel::ClearMoveAbleCell() {
 void PlayingPanel::ClearAttackAbleCell() {
     for (CellScript* c : attackCell) c->SetAttackDisable();
     attackCell.clear();
+    ClearChoice();
+}
+
+bool PlayingPanel::ConfirmChoice(CellScript* cell) {
+    if (chosen_.Get() == cell) {
+        ClearChoice();
+        return true;
+    }
+    chosen_ = cell;
+    engine::GameObject* board = board_.Get();
+    if (!board) return true;  // nowhere to show a choice: the tap commits as it is
+    engine::GameObject* mark = chosenMark_.Get();
+    if (!mark) {
+        mark = engine::GameObject::Create("ChosenCell", board);
+        auto* ring = mark->AddComponent<engine::Image>();
+        ring->SetSprite("Images/UI/select_ring");
+        ring->color = engine::Color{1, 0.84f, 0.2f, 1};
+        ring->raycastTarget = false;
+        chosenMark_ = mark;
+    }
+    mark->SetParent(board);  // last: drawn over the pieces
+    const engine::RectTransform& at = cell->Owner()->Rect();
+    mark->Rect().anchorMin = at.anchorMin;
+    mark->Rect().anchorMax = at.anchorMax;
+    mark->Rect().pivot = {0.5f, 0.5f};
+    mark->Rect().anchoredPosition = at.anchoredPosition;
+    mark->Rect().sizeDelta = {kCellSize * 1.2f, kCellSize * 1.2f};
+    mark->SetActive(true);
+    if (!choiceExplained_) {
+        choiceExplained_ = true;
+        ToastMgr::GetInstance().ShowToast(Txt("battleTapAgain"));
+    }
+    return false;
+}
+
+void PlayingPanel::ClearChoice() {
+    chosen_ = nullptr;
+    if (engine::GameObject* mark = chosenMark_.Get()) mark->SetActive(false);
 }
 
 std::string PlayingPanel::Describe() const {

@@ -115,6 +115,12 @@ class PlayingPanel : public BasePanel {
     void SetWeatherDisaable();
     void ClearMoveAbleCell();
     void ClearAttackAbleCell();
+    // An attack, a stratagem or an inspection spends the piece's order: the first tap on such
+    // a cell only chooses it (a ring shows it) and a second tap on the same cell commits. True
+    // when `cell` was already chosen (the choice is then cleared).
+    bool ConfirmChoice(CellScript* cell);
+    void ClearChoice();
+    CellScript* ChosenCell() const { return chosen_.Get(); }
 
     // Playback speed: 1, 2 or 4.
     int Speed() const { return speed_; }
@@ -165,7 +171,10 @@ class PlayingPanel : public BasePanel {
 
     std::unique_ptr<Rng> rng_;
     std::unique_ptr<BattleFlow> flow_;
-    engine::Ref<engine::GameObject> board_;  // "PlayingBg"
+    engine::Ref<engine::GameObject> board_;       // "PlayingBg"
+    engine::Ref<CellScript> chosen_;              // the cell chosen, not yet committed
+    engine::Ref<engine::GameObject> chosenMark_;  // its ring, above the pieces
+    bool choiceExplained_ = false;                // the "tap again" hint was shown this battle
     engine::Ref<engine::GameObject> rainNode_;
     engine::Ref<engine::GameObject> snowNode_;
     engine::Ref<engine::GameObject> userPanel_;  // the own-piece menu

@@ -11,8 +11,10 @@
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/res/preferences.h"
+#include "engine/ui/text.h"
 #include "framework/localization_manager.h"
 #include "framework/ui/dialog_keys.h"
+#include "framework/ui/toast_mgr.h"
 #include "tests/battlescreen/battle_screen_fixture.h"
 
 namespace battlescreen_test {
@@ -114,7 +116,27 @@ TEST_F(BattleScreenTest, MoveAttackAndStratagemThroughTouches) {
     ui.Click("AttackBtn");
     ASSERT_TRUE(p->GetCellScriptByXY(enemy->x, enemy->y)->AttackMarked());
     int expBefore = store->GetHero(mine->heroId)->exp;
+    // The first touch only chooses the cell: a ring shows it and nothing is spent yet.
     ui.Tap(CentreOf(enemy));
+    EXPECT_EQ(store->GetHero(enemy->heroId)->soldiers, 1200) << "a first touch commits nothing";
+    EXPECT_TRUE(mine->moveAble);
+    ASSERT_EQ(p->ChosenCell(), p->GetCellScriptByXY(enemy->x, enemy->y));
+    engine::GameObject* ring = ui.Find("ChosenCell");
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->ActiveInHierarchy());
+    ui.Engine().UpdateLayout();
+    EXPECT_NEAR(ring->CanvasRect().Center().x, CentreOf(enemy).x, 1);
+    EXPECT_NEAR(ring->CanvasRect().Center().y, CentreOf(enemy).y, 1);
+    bool hinted = false;
+    for (engine::GameObject* o : UI().GetLayerFather(E_UI_Layer::Top)->Children())
+        if (o->ActiveInHierarchy() && o->GetComponent<ToastScript>())
+            hinted = hinted || o->GetComponentInChildren<engine::Text>(true)->GetText() ==
+                                   Txt("battleTapAgain");
+    EXPECT_TRUE(hinted) << "a toast says to touch again";
+    // The second touch on the same cell attacks.
+    ui.Tap(CentreOf(enemy));
+    EXPECT_EQ(p->ChosenCell(), nullptr);
+    EXPECT_FALSE(ring->ActiveInHierarchy());
     int left = store->GetHero(enemy->heroId)->soldiers;
     EXPECT_LT(left, 1200);
     EXPECT_EQ(enemy->soldiers, left);
@@ -145,6 +167,8 @@ TEST_F(BattleScreenTest, MoveAttackAndStratagemThroughTouches) {
     EXPECT_EQ(second->plan->name.value_or(""), "fire");
     ASSERT_EQ(p->GetCellScriptByXY(enemy->x, enemy->y)->clickType, 3);
     int before = store->GetHero(enemy->heroId)->soldiers;
+    ui.Tap(CentreOf(enemy));
+    EXPECT_TRUE(second->moveAble) << "chosen, not yet cast";
     ui.Tap(CentreOf(enemy));
     EXPECT_LE(store->GetHero(enemy->heroId)->soldiers, before);
     EXPECT_FALSE(second->moveAble);
@@ -362,7 +386,8 @@ TEST_P(BattleScreenEnd, ReachesTheOutcomeSeamExactlyOnce) {
             PieceScript* enemy = p->oppPieceList[0];
             ui.Tap(CentreOf(p->myPieceList[0]));
             ui.Click("AttackBtn");
-            ui.Tap(CentreOf(enemy));
+            ui.Tap(CentreOf(enemy));  // chosen
+            ui.Tap(CentreOf(enemy));  // attacked
             break;
         }
         case EndCase::Retreat:

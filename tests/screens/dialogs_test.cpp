@@ -255,4 +255,32 @@ TEST_F(MusicDialogTest, TogglesShowAndStoreTheTwoSwitches) {
     EXPECT_FALSE(UI().IsRegistered("MusicDialog"));
 }
 
+TEST_F(MusicDialogTest, LargerTextSwitchesEveryLabelAndIsRemembered) {
+    auto* d = Open<MusicDialogScript>("MusicDialog");
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(d->largeTextToggle->IsOn()) << "off unless chosen";
+    auto& label = ui.Get<engine::Text>("Top/MusicDialog/Frame/LargeTextLabel");
+    const float normal = label.Describe().fontSize;
+
+    ui.Click("Top/MusicDialog/Frame/LargeTextToggle");
+    EXPECT_EQ(engine::Preferences::Instance().GetInt("LargeText", -1), 1);
+    EXPECT_FLOAT_EQ(ui.Engine().TextScale(), kLargerTextScale);
+    engine::TextDraw larger = label.Describe();
+    EXPECT_FLOAT_EQ(larger.fontSize, normal * kLargerTextScale);
+    EXPECT_TRUE(larger.bestFit) << "it grows as far as its box allows";
+    EXPECT_FLOAT_EQ(larger.minSize, normal) << "and never below its own size";
+    EXPECT_TRUE(LargerTextOn());
+
+    ui.Click("Top/MusicDialog/Frame/CloseButton");
+    ui.RunSeconds(0.5);
+    d = Open<MusicDialogScript>("MusicDialog");
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->largeTextToggle->IsOn()) << "shown as stored";
+    ui.Click("Top/MusicDialog/Frame/LargeTextToggle");
+    EXPECT_FLOAT_EQ(ui.Engine().TextScale(), 1);
+    EXPECT_EQ(ui.Get<engine::Text>("Top/MusicDialog/Frame/LargeTextLabel").Describe().fontSize,
+              normal);
+    EXPECT_EQ(engine::Preferences::Instance().GetInt("LargeText", -1), 0);
+}
+
 }  // namespace

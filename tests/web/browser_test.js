@@ -17,8 +17,16 @@ const root = path.resolve(__dirname, '../..');
 const site = path.resolve(process.argv[2] || path.join(root, 'build/web/site'));
 const shots = path.resolve(process.argv[3] || path.join(root, 'build/web/screenshots'));
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
-const W = 1080, H = 1920;  // the game's canvas units
 const PHONE = { width: 390, height: 844, hasTouch: true, isMobile: true };
+// The game's canvas units for a screen's shape, as the engine gives them
+// (engine/core/canvas_shape.h): 1080 wide up to 9:22, 1920 high up to 3:4.
+function canvasFor(w, h) {
+  const tall = h / w, layout = 1920 / 1080;
+  if (Math.abs(tall - layout) <= layout * 0.01) return [1080, 1920];
+  if (tall > layout) return [1080, Math.round(1080 * Math.min(tall, 22 / 9))];
+  return [Math.round(1920 * Math.min(1 / tall, 3 / 4)), 1920];
+}
+const [W, H] = canvasFor(PHONE.width, PHONE.height);  // the phone's canvas: 1080 x 2337
 let passed = 0, failed = 0;
 
 const sleep = ms => new Promise(r => setTimeout(r, ms));
@@ -100,7 +108,7 @@ async function stopServer() {
   server = null;
 }
 
-// The canvas's game area in CSS pixels (letterboxed 9:16 into the element's box).
+// The canvas's game area in CSS pixels (letterboxed W:H into the element's box, which it fills).
 async function area(page) {
   return page.evaluate((W, H) => {
     const r = document.getElementById('canvas').getBoundingClientRect();
@@ -494,7 +502,7 @@ async function slowNetwork(browser, url) {
         }
         // The ruler choice: the first ruler's portrait, once it has been fetched (with no
         // input: the screen stands still until the picture is there).
-        await waitFor('the ruler portrait', async () => (await grab(page, 66, 1540, 148, 190)).spread > 20, 30000);
+        await waitFor('the ruler portrait', async () => (await grab(page, 66, H - 380, 148, 190)).spread > 20, 30000);
         if (refused && !refused.size) throw new Error('no portrait request was refused');
         await page.screenshot({ path: path.join(shots, `web-ruler-${lang}.png`) });
         s = (await whole(page)).png;
@@ -578,6 +586,42 @@ async function slowNetwork(browser, url) {
       await context.close();
     }
     if (process.env.TAVROSK_WEB_FIGURES) await slowNetwork(browser, `${origin}/?lang=zh`);
+    await check('a 390 x 844 phone: the canvas fills the screen, no bars above or below', async () => {
+      const errors = [];
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+      page.on('pageerror', e => errors.push('page error: ' + e.message));
+      await page.goto(`http://127.0.0.1:${port}/?lang=zh`, { waitUntil: 'load', timeout: 30000 });
+      await waitFor('the start panel', async () => {
+        if (errors.length) throw new Error(errors.join('; '));
+        return page.evaluate(() => getComputedStyle(document.getElementById('loading')).display === 'none');
+      }, 60000);
+      await sleep(1500);
+      const box = await page.evaluate(() => {
+        const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+        return { top: r.top, bottom: r.bottom, left: r.left, right: r.right, w: c.width, h: c.height };
+      });
+      await page.screenshot({ path: path.join(shots, 'web-phone-390x844.png') });
+      if (Math.abs(box.top) > 1 || Math.abs(box.bottom - 844) > 1 || Math.abs(box.left) > 1 || Math.abs(box.right - 390) > 1)
+        throw new Error(`the canvas covers ${JSON.stringify(box)}, not the whole 390 x 844 page`);
+      // The game's own letterbox would be black strips inside the canvas: the top and bottom
+      // 16 points must show the start panel's frame.
+      for (const [what, y] of [['top', 0], ['bottom', 844 - 16]]) {
+        const png = await page.screenshot({ clip: { x: 0, y, width: 390, height: 16 }, encoding: 'base64' });
+        const mean = await page.evaluate(async b64 => {
+          const bmp = await createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
+          const c = new OffscreenCanvas(bmp.width, bmp.height), g = c.getContext('2d');
+          g.drawImage(bmp, 0, 0);
+          const d = g.getImageData(0, 0, bmp.width, bmp.height).data;
+          let sum = 0;
+          for (let i = 0; i < d.length; i += 4) sum += (d[i] + d[i + 1] + d[i + 2]) / 3;
+          return sum / (d.length / 4);
+        }, png);
+        if (mean < 24) throw new Error(`a black bar at the ${what} (brightness ${mean.toFixed(1)}; see web-phone-390x844.png)`);
+      }
+      await context.close();
+    });
   } catch (e) {
     failed++;
     console.log('FAIL ' + (e && e.message || e));
