@@ -348,7 +348,7 @@ void ActionDialogScript::LayoutChoice() {
         scrollPos_ = r.anchoredPosition;
         scrollSize_ = r.sizeDelta;
     }
-    float top = defence ? 230.0f : scrollPos_.y;
+    float top = defence ? 400.0f : scrollPos_.y;  // below the attacking force's lines
     float bottom = choosing ? 1436.0f : scrollPos_.y + scrollSize_.y;
     r.anchoredPosition = {scrollPos_.x, top};
     r.sizeDelta = {scrollSize_.x, bottom - top};

@@ -493,7 +493,7 @@ TEST_P(PanelTable, EveryTemplateIsCheckedOrExcusedAndShowsWithoutSpillsOrCrowdin
     {
         // The march's food with its days and distance, and the defence list with the attacking
         // force and the bar of chosen heroes: parts the other codes leave hidden.
-        SCOPED_TRACE(std::string("the march food and the defence list in ") + GetParam().name);
+        SCOPED_TRACE(std::string("the march food and the defence list in ") + GetParam().Name());
         BattleData& march = TaskMgr::GetInstance().battleData;
         march = BattleData{};
         for (const Hero& h : store->GetCityHero(city.id))
