@@ -120,6 +120,7 @@ void PieceScript::Awake() {
     if (auto* idle = o->Find("Idle")) idle_ = idle->GetComponent<engine::Image>();
     if (auto* fill = o->Find("Bar/Fill")) fill_ = fill->GetComponent<engine::Image>();
     ring_ = o->Find("Ring");
+    ownMark_ = o->Find("OwnMark");
     if (engine::Button* b = button_.Get()) {
         engine::Ref<PieceScript> self(this);
         b->onClick.AddListener([self] {
@@ -232,6 +233,15 @@ void PieceScript::SetButtonOn(bool on) {
 bool PieceScript::ButtonOn() const {
     engine::Button* b = button_.Get();
     return b && b->Interactable();
+}
+
+void PieceScript::SetOwn(bool own) {
+    if (auto* m = ownMark_.Get()) m->SetActive(own);
+}
+
+bool PieceScript::Own() const {
+    auto* m = ownMark_.Get();
+    return m && m->ActiveSelf();
 }
 
 void PieceScript::SetSelected(bool on) {

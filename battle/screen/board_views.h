@@ -120,6 +120,9 @@ class PieceScript : public engine::Component {
     // The piece's button; off: touches do nothing.
     void SetButtonOn(bool on);
     bool ButtonOn() const;
+    // The player's own mark ("OwnMark", the same in attack and defence; the side colours swap).
+    void SetOwn(bool own);
+    bool Own() const;
     // The ring round the piece the player has selected.
     void SetSelected(bool on);
     bool Selected() const;
@@ -136,6 +139,7 @@ class PieceScript : public engine::Component {
     engine::Ref<engine::Animator> animator_;
     engine::Ref<engine::Image> idle_;
     engine::Ref<engine::GameObject> ring_;
+    engine::Ref<engine::GameObject> ownMark_;
     engine::Ref<engine::Image> fill_;
     engine::Ref<engine::Button> button_;
     engine::Ref<engine::CanvasGroup> group_;

@@ -226,6 +226,13 @@ void PlayingPanel::InitData() {
 
     for (const Piece& p : f.myPieceList) myPieceList.push_back(SetPiece(p));
     for (const Piece& p : f.oppPieceList) oppPieceList.push_back(SetPiece(p));
+    for (PieceScript* v : myPieceList)
+        if (v) v->SetOwn(true);
+    for (PieceScript* v : oppPieceList)
+        if (v) v->SetOwn(false);
+    // The legend: the player's mark, and which side colour is whose in this battle.
+    auto colour = [](int type) { return Txt(type == 1 ? "sideRed" : "sideGreen"); };
+    SetText("LegendText", Fmt("boardLegend", {colour(f.myType), colour(f.myType == 1 ? 2 : 1)}));
     for (const Piece& p : f.diePieceList) {
         PieceScript* v = SetPiece(p);
         v->SetDie();
@@ -563,6 +570,28 @@ void PlayingPanel::OrderAIOnClick() {
         });
 }
 
+PieceScript* PlayingPanel::NextPieceToAct() const {
+    if (myPieceList.empty()) return nullptr;
+    size_t start = 0;
+    for (size_t i = 0; i < myPieceList.size(); ++i)
+        if (myPieceList[i] == SelectPiece) start = i + 1;
+    for (size_t k = 0; k < myPieceList.size(); ++k) {
+        PieceScript* p = myPieceList[(start + k) % myPieceList.size()];
+        if (p && p != SelectPiece && p->moveAble && !p->IsDead()) return p;
+    }
+    return nullptr;
+}
+
+void PlayingPanel::NextPieceOnClick() {
+    if (!inPlayerPhase_ || ended_ || !flow_ || playing_) return;
+    PieceScript* next = NextPieceToAct();
+    if (!next) return;
+    // A piece moved but not yet done goes back first, as Cancel does.
+    if (SelectPiece && SelectPiece->prX >= 0 && SelectPiece->prY >= 0) CancelOnClick();
+    if (auto* bg = mPlayingBgScript.Get()) bg->SetBgPosition(CellCentre(next->x, next->y));
+    PieceOnClick(next);
+}
+
 void PlayingPanel::DelegateTheBattle() {
     if (ended_ || !flow_) return;
     delegated_ = true;
@@ -651,6 +680,8 @@ void PlayingPanel::OnClick(const std::string& btnName) {
         DetialOnClick();
     else if (btnName == "AutoButton")
         OrderAIOnClick();
+    else if (btnName == "NextPieceButton")
+        NextPieceOnClick();
     else if (btnName == "SettingBtn")
         SettingOnClick();
     else if (btnName == "SpeedButton")

@@ -83,6 +83,10 @@ class PlayingPanel : public BasePanel {
     // "takeBackCommand", and each day the computer starts only after kTakeBackSeconds, so a tap
     // on it at the start of any day gives the command back.
     void OrderAIOnClick();
+    // "NextPieceButton": selects the next of the player's pieces that can still act today (after
+    // the selected one, round the list) and brings it to the middle of the view.
+    void NextPieceOnClick();
+    PieceScript* NextPieceToAct() const;
     void DelegateTheBattle();
     void TakeBackCommand();
     bool Delegated() const { return delegated_; }

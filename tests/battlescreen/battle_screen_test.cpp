@@ -490,3 +490,42 @@ TEST_F(BattleScreenTest, DelegatedForTheRestOfTheBattleUntilCommandIsTakenBack) 
 }
 
 }  // namespace battlescreen_test
+
+namespace battlescreen_test {
+
+// The player's pieces carry his mark in attack and in defence (the side colours swap), the
+// enemy's none, and the legend names this battle's colours; "next piece" goes round the pieces
+// that can still act and brings each to the middle of the view.
+TEST_F(BattleScreenTest, OwnMarkLegendAndNextPiece) {
+    for (bool attacking : {true, false}) {
+        SCOPED_TRACE(attacking ? "attacking" : "defending");
+        BattleData d = Battle(3, 2);
+        if (!attacking) {
+            std::swap(d.attCityId, d.deffCityId);
+            std::swap(d.attHeroId, d.deffHeroId);
+        }
+        PlayingPanel* p = OpenBattle(d);
+        ASSERT_NE(p, nullptr);
+        ASSERT_TRUE(RunToPlayerPhase(p));
+        const LocalizationManager& t = LocalizationManager::GetInstance();
+        int own = p->Flow()->myType;
+        for (PieceScript* v : p->myPieceList) EXPECT_TRUE(v->Own());
+        for (PieceScript* v : p->oppPieceList) EXPECT_FALSE(v->Own());
+        EXPECT_EQ(ui.TextOf("LegendText"),
+                  t.Format("boardLegend", {t.Text(own == 1 ? "sideRed" : "sideGreen"),
+                                           t.Text(own == 1 ? "sideGreen" : "sideRed")}));
+        if (!attacking) continue;
+        std::vector<int> picked;
+        for (int i = 0; i < 4; ++i) {
+            ui.Click("NextPieceButton");
+            ui.RunFrames(2);
+            ASSERT_NE(p->SelectPiece, nullptr);
+            picked.push_back(p->SelectPiece->heroId);
+        }
+        EXPECT_NE(picked[0], picked[1]);
+        EXPECT_NE(picked[1], picked[2]);
+        EXPECT_EQ(picked[3], picked[0]) << "round the three pieces";
+    }
+}
+
+}  // namespace battlescreen_test
