@@ -76,9 +76,13 @@ std::vector<MarchOutlook> MarchOutlooks(DataService& store, const BattleData& ba
     return out;
 }
 
+int FoodDaysNeeded(int reachDays) {
+    return std::min(reachDays + kFightDays, BattleFlow::kDayLimit);
+}
+
 bool FoodTooShort(int foodDays, std::optional<int> reachDays) {
     if (!reachDays) return false;
-    return foodDays < std::min(*reachDays + kFightDays, BattleFlow::kDayLimit);
+    return foodDays < FoodDaysNeeded(*reachDays);
 }
 
 FoodPlan MarchFoodPlan(int soldiers, int food, const std::vector<MarchOutlook>& targets) {

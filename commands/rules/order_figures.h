@@ -63,6 +63,9 @@ FoodPlan MarchFoodPlan(int soldiers, int food, const std::vector<MarchOutlook>& 
 // A march is warned about when its food does not last until it has reached the defenders and
 // fought them for kFightDays more.
 constexpr int kFightDays = 3;
+// The days of food a march to defenders `reachDays` away is asked to carry (never beyond the
+// battle's day limit).
+int FoodDaysNeeded(int reachDays);
 bool FoodTooShort(int foodDays, std::optional<int> reachDays);
 
 // What an order costs where it is chosen: the city's money and the hero's action points, and

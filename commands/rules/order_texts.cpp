@@ -49,7 +49,8 @@ std::string FoodDaysText(const FoodPlan& plan) {
 
 std::string ReachText(const FoodPlan& plan) {
     if (!plan.nearest) return "";
-    if (plan.shortOfFood) return Fill(T("marchFoodShort"), {N(*plan.nearest)});
+    if (plan.shortOfFood)
+        return Fill(T("marchFoodShort"), {N(*plan.nearest), N(FoodDaysNeeded(*plan.nearest))});
     if (!plan.farthest || *plan.farthest == *plan.nearest)
         return Fill(T("marchReachOne"), {N(*plan.nearest)});
     return Fill(T("marchReachRange"), {N(*plan.nearest), N(*plan.farthest)});

@@ -97,7 +97,7 @@ TEST_F(OutcomeTest, TakingACityOfAKingdomWithOtherCitiesLetsItsRulerEscape) {
     BattleOutcome out = ApplyBattleOutcome(*store, rng, task, b, end);
 
     EXPECT_EQ(out.kind, OutcomeKind::AttGameWin);
-    EXPECT_EQ(out.message, "我军占领蓟“张辽”被俘虏～");
+    EXPECT_EQ(out.message, "我军占领蓟，“张辽”被俘虏～");
     EXPECT_EQ(rng.Draws(), 2);
     EXPECT_EQ(C(3).country, 1);
     EXPECT_EQ(C(3).food, 1000 + 300 + 200);
@@ -175,7 +175,7 @@ TEST_F(OutcomeTest, ALostAttackCanCostTheRulerAndReturnsTheFood) {
     ScriptedRng rng({159, 71});
     BattleOutcome out = ApplyBattleOutcome(*store, rng, task, b, end);
     EXPECT_EQ(out.kind, OutcomeKind::AttGameOver);
-    EXPECT_EQ(out.message, "我军战败“刘备”被俘虏～");
+    EXPECT_EQ(out.message, "我军战败，“刘备”被俘虏～");
     EXPECT_TRUE(out.rulerCaptured);
     EXPECT_EQ(H("关羽").capture, 0);
     EXPECT_EQ(H("关羽").city, 1);
@@ -221,7 +221,7 @@ TEST_F(OutcomeTest, AHeldDefenceCapturesByLevelAndNeverTheRuler) {
         ScriptedRng rng({c.draw});
         BattleOutcome out = ApplyBattleOutcome(*store, rng, task, b, end);
         EXPECT_EQ(rng.Draws(), 1) << "the ruler draws nothing";
-        EXPECT_EQ(out.message, c.captured ? "我军战胜“张辽”被俘虏～" : "我军战胜");
+        EXPECT_EQ(out.message, c.captured ? "我军战胜，“张辽”被俘虏～" : "我军战胜");
         EXPECT_EQ(H("张辽").capture, c.captured ? 1 : 0);
         EXPECT_EQ(H("张辽").city, c.captured ? 1 : 3);
         EXPECT_EQ(H("曹操").capture, 0);
@@ -307,9 +307,9 @@ TEST_F(OutcomeTest, AnOutcomeThatFailsWritesNothing) {
 TEST(CapturedPart, QuotesEachNameInTheDisplayLanguagesOwnWords) {
     testing_support::UseShippedTexts(1);
     EXPECT_EQ(battle_outcome::CapturedPart({}), "");
-    EXPECT_EQ(battle_outcome::CapturedPart({"甲", "乙"}), "“甲”“乙”被俘虏～");
+    EXPECT_EQ(battle_outcome::CapturedPart({"甲", "乙"}), "，“甲”“乙”被俘虏～");
     testing_support::UseShippedTexts(0);
-    EXPECT_EQ(battle_outcome::CapturedPart({"甲"}), "「甲」被俘虜～");
+    EXPECT_EQ(battle_outcome::CapturedPart({"甲"}), "，「甲」被俘虜～");
     testing_support::UseShippedTexts(3);
     EXPECT_EQ(battle_outcome::CapturedPart({"甲", "乙"}), "「甲」「乙」が捕らえられた。");
     testing_support::UseShippedTexts(1);

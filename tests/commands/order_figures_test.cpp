@@ -10,9 +10,11 @@
 
 #include "commands/rules/interior.h"
 #include "commands/rules/military.h"
+#include "commands/rules/order_texts.h"
 #include "data/data_service.h"
 #include "db/database.h"
 #include "db/table.h"
+#include "framework/localization_manager.h"
 #include "framework/random.h"
 #include "support/test_db.h"
 
@@ -172,5 +174,48 @@ INSTANTIATE_TEST_SUITE_P(Cases, AllHeroesSummaryTable,
                                            SummaryCase{"tour", 2, &commands::Tour},
                                            SummaryCase{"govern", 3, &commands::Govern}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The march food warning: the food must last the march and three days of fighting, never more
+// than the battle's day limit, and the warning names the days it asks for, so "7 days fed, the
+// enemy 7 days away, too little" reads as the rule it is.
+struct FoodWarningCase {
+    const char* name;
+    int soldiers;
+    int food;
+    int reachDays;
+    bool shortOfFood;
+    const char* text;
+};
+
+class FoodWarningTable : public ::testing::TestWithParam<FoodWarningCase> {
+  protected:
+    FoodWarningTable() {
+        LocalizationManager::UseText(1,
+                                     "marchFoodShort=short {0} need {1}\nmarchReachOne=reach {0}\n"
+                                     "marchReachRange=reach {0}-{1}\n");
+    }
+    ~FoodWarningTable() override { LocalizationManager::Reset(); }
+};
+
+TEST_P(FoodWarningTable, AsksForTheMarchAndThreeDaysOfFighting) {
+    const FoodWarningCase& c = GetParam();
+    commands::MarchOutlook target;
+    target.reachDays = c.reachDays;
+    commands::FoodPlan plan = commands::MarchFoodPlan(c.soldiers, c.food, {target});
+    EXPECT_EQ(plan.shortOfFood, c.shortOfFood) << plan.days << " days fed";
+    EXPECT_EQ(commands::ReachText(plan), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FoodWarningTable,
+    ::testing::Values(
+        // 4100 soldiers eat 82 a day; 497 food feeds 7 days, the march alone takes 7.
+        FoodWarningCase{"fedOnlyForTheMarch", 4100, 497, 7, true, "short 7 need 10"},
+        FoodWarningCase{"twoDaysShort", 4100, 82 * 8, 7, true, "short 7 need 10"},
+        FoodWarningCase{"justEnough", 4100, 82 * 9 + 1, 7, false, "reach 7"},
+        // A far target asks for the whole battle and no more.
+        FoodWarningCase{"farTargetAsksTheDayLimit", 1000, 20 * 28, 28, true, "short 28 need 30"},
+        FoodWarningCase{"farTargetFedToTheLimit", 1000, 20 * 29 + 1, 28, false, "reach 28"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

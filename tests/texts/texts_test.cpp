@@ -212,16 +212,18 @@ TEST(LongTexts, PresentPlainAndShapedForTheirScreens) {
     }
 }
 
-// Forms that belong to another language: the Taiwan 裡 in Hong Kong texts, Chinese quotation
-// marks and the Chinese wave dash in Japanese ones.
+// Forms that belong to another language: the Taiwan 裡 in Hong Kong texts, the corner brackets
+// of Hong Kong and Japan in Simplified ones, Chinese quotation marks and the Chinese wave dash in
+// Japanese ones.
 TEST(LanguageResources, EachLanguageWritesInItsOwnForms) {
     struct Rule {
         std::string suffix;
         std::string form;
         std::string instead;
     };
-    const std::vector<Rule> rules = {
-        {"hk", "裡", "裏"}, {"jp", "“", "「"}, {"jp", "”", "」"}, {"jp", "～", "nothing or 。"}};
+    const std::vector<Rule> rules = {{"hk", "裡", "裏"}, {"zh", "「", "“"},
+                                     {"zh", "」", "”"},  {"jp", "“", "「"},
+                                     {"jp", "”", "」"},  {"jp", "～", "nothing or 。"}};
     std::vector<std::pair<std::string, std::string>> files;  // resource name, language suffix
     for (const auto& lang : kLanguages) files.push_back({lang.resource, lang.suffix});
     for (const auto& lt : LongTextFiles()) files.push_back({lt.name, lt.suffix});
