@@ -62,8 +62,8 @@ void AddStep(MonthReport& r, const char* step, const RealmSnapshot& before,
 std::string T(const char* key) {
     return LocalizationManager::GetInstance().Text(key);
 }
-std::string F(const char* key, std::vector<std::string> args) {
-    return LocalizationManager::GetInstance().Format(key, std::move(args));
+std::string F(const char* key, const std::vector<std::string>& args) {
+    return LocalizationManager::GetInstance().Format(key, args);
 }
 std::string Signed(long long n) {
     return (n > 0 ? "+" : "") + std::to_string(n);

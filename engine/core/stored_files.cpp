@@ -34,6 +34,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tavrosk_files_stored(int id, int stored) {
 
 namespace engine {
 
+// The web build keeps `done` until the browser has stored the files; here it is called at once.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void StoreWrittenFiles(std::function<void(bool stored)> done) {
 #ifdef __EMSCRIPTEN__
     static int next = 0;
