@@ -13,6 +13,7 @@ void RegisterBattleScreenComponents() {
     f.Register<CellScript>("CellScript").Method("CellOnClick", &CellScript::CellOnClick);
     f.Register<PieceScript>("PieceScript").Method("PieceOnClick", &PieceScript::PieceOnClick);
     f.Register<PlayingBgScript>("PlayingBgScript");
+    f.Register<BoardOverviewScript>("BoardOverviewScript");
     f.Register<AttackAnimScript>("AttackAnimScript")
         .Method("OnAnimatorPlayed", &AttackAnimScript::OnAnimatorPlayed);
     f.Register<BombAnimScript>("BombAnimScript")

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/screen/playing_panel.h"
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -397,4 +398,85 @@ void PlayingBgScript::OnScroll(engine::PointerEventData& e) {
     Bounds();
     SetOffset(Offset() + engine::Vec2{0, e.scrollDelta.y * 100});
     e.used = true;
+}
+
+// --- the overview --------------------------------------------------------------------------------
+
+engine::GameObject* BoardOverviewScript::Dot(size_t i) {
+    while (dots_.size() <= i) {
+        engine::GameObject* o =
+            engine::GameObject::Create("Dot" + std::to_string(dots_.size()), Owner());
+        engine::RectTransform& r = o->Rect();
+        r.anchorMin = r.anchorMax = {0, 0};
+        r.pivot = {0.5f, 0.5f};
+        r.sizeDelta = {12, 12};
+        auto* image = o->AddComponent<engine::Image>();
+        image->raycastTarget = false;
+        dots_.emplace_back(o);
+    }
+    return dots_[i].Get();
+}
+
+void BoardOverviewScript::Update(double) {
+    engine::GameObject* parent = Owner()->Parent();
+    PlayingPanel* panel = parent ? parent->GetComponent<PlayingPanel>() : nullptr;
+    if (!panel || !panel->Flow()) return;
+    const engine::Color gold{0.95f, 0.76f, 0.31f, 1};
+    const engine::Color red{0.86f, 0.2f, 0.2f, 1};
+    const engine::Color green{0.3f, 0.82f, 0.35f, 1};
+    size_t n = 0;
+    auto place = [&](const PieceScript* p, engine::Color c) {
+        if (!p || p->IsDead()) return;
+        engine::GameObject* d = Dot(n++);
+        if (!d) return;
+        d->SetActive(true);
+        d->Rect().anchoredPosition = CellCentre(p->x, p->y) * kScale;
+        if (auto* image = d->GetComponent<engine::Image>()) image->color = c;
+    };
+    for (const PieceScript* p : panel->myPieceList) place(p, gold);
+    for (const PieceScript* p : panel->oppPieceList) place(p, p->type == 1 ? red : green);
+    for (size_t i = n; i < dots_.size(); ++i)
+        if (auto* d = dots_[i].Get()) d->SetActive(false);
+    // The view's frame: the board point at the middle of the view and the view's size.
+    if (!view_.Get()) {
+        engine::GameObject* o = engine::GameObject::Create("ViewFrame", Owner());
+        engine::RectTransform& r = o->Rect();
+        r.anchorMin = r.anchorMax = {0, 0};
+        r.pivot = {0.5f, 0.5f};
+        auto* image = o->AddComponent<engine::Image>();
+        image->color = {1, 1, 1, 0.28f};
+        image->raycastTarget = false;
+        view_ = o;
+    }
+    PlayingBgScript* bg = panel->mPlayingBgScript.Get();
+    engine::GameObject* boardView = bg ? bg->Owner()->Parent() : nullptr;
+    if (!bg || !boardView) return;
+    engine::Vec2 middle = engine::Vec2{kBoardWidth / 2, kBoardHeight / 2} - bg->Offset();
+    engine::Vec2 size = boardView->Size();
+    view_->Rect().anchoredPosition = middle * kScale;
+    view_->Rect().sizeDelta = size * kScale;
+}
+
+unsigned BoardOverviewScript::HandledPointerEvents() const {
+    return engine::kPointerDown | engine::kPointerClick;
+}
+
+void BoardOverviewScript::OnPointerDown(engine::PointerEventData& e) {
+    e.used = true;
+}
+
+engine::Vec2 BoardOverviewScript::BoardPointAt(engine::Vec2 canvasPoint) const {
+    engine::Rect box = Owner()->CanvasRect();
+    float sx = box.w > 0 ? Owner()->Size().x / box.w : 1;
+    float sy = box.h > 0 ? Owner()->Size().y / box.h : 1;
+    return {(canvasPoint.x - box.x) * sx / kScale, (canvasPoint.y - box.y) * sy / kScale};
+}
+
+void BoardOverviewScript::OnPointerClick(engine::PointerEventData& e) {
+    e.used = true;
+    engine::GameObject* parent = Owner()->Parent();
+    PlayingPanel* panel = parent ? parent->GetComponent<PlayingPanel>() : nullptr;
+    if (!panel) return;
+    if (PlayingBgScript* bg = panel->mPlayingBgScript.Get())
+        bg->SetBgPosition(BoardPointAt(e.position));
 }

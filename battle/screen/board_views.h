@@ -146,6 +146,26 @@ class PieceScript : public engine::Component {
     bool dead_ = false;
 };
 
+// A small picture of the whole board ("Overview": 5 units a cell): a dot for every piece, the
+// player's gold, the enemy's in his side colour, and the frame of what the view shows; a tap moves
+// the view there. Reads the battle screen's pieces each frame; takes no part in the battle.
+class BoardOverviewScript : public engine::Component {
+  public:
+    static constexpr float kScale = 0.05f;  // overview units per board unit
+    void Update(double dt) override;
+    unsigned HandledPointerEvents() const override;
+    void OnPointerClick(engine::PointerEventData& e) override;
+    void OnPointerDown(engine::PointerEventData& e) override;
+    // The board point under a canvas point of the overview.
+    engine::Vec2 BoardPointAt(engine::Vec2 canvasPoint) const;
+    int DotCount() const { return static_cast<int>(dots_.size()); }
+
+  private:
+    engine::GameObject* Dot(size_t i);
+    std::vector<engine::Ref<engine::GameObject>> dots_;
+    engine::Ref<engine::GameObject> view_;
+};
+
 // What the attack effect carries: the attacker and the attacked.
 struct AttackPiece {
     int attHeroId = 0;

@@ -529,3 +529,36 @@ TEST_F(BattleScreenTest, OwnMarkLegendAndNextPiece) {
 }
 
 }  // namespace battlescreen_test
+
+namespace battlescreen_test {
+
+// The overview has a dot for every piece of both sides; a tap on it brings that part of the board
+// to the middle of the view (as far as the board's edges allow).
+TEST_F(BattleScreenTest, TheOverviewShowsBothSidesAndMovesTheView) {
+    PlayingPanel* p = OpenBattle(Battle(3, 2));
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(RunToPlayerPhase(p));
+    ui.RunFrames(2);
+    engine::GameObject& overview = ui.Get("Mid/PlayingPanel/Overview");
+    auto* script = overview.GetComponent<BoardOverviewScript>();
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(script->DotCount(), 5);
+    PlayingBgScript* bg = p->mPlayingBgScript.Get();
+    ASSERT_NE(bg, nullptr);
+    engine::Rect box = overview.CanvasRect();
+    for (engine::Vec2 at : {engine::Vec2{0.5f, 0.5f}, engine::Vec2{0.5f, 0.1f}}) {
+        engine::Vec2 tap{box.x + box.w * at.x, box.y + box.h * at.y};
+        engine::Vec2 want = script->BoardPointAt(tap);
+        EXPECT_NEAR(want.x, kBoardWidth * at.x, 1);
+        EXPECT_NEAR(want.y, kBoardHeight * at.y, 1);
+        ui.Tap(tap);
+        ui.RunFrames(2);
+        engine::Vec2 expected{kBoardWidth / 2 - want.x, kBoardHeight / 2 - want.y};
+        expected = {std::clamp(expected.x, -bg->width, bg->width),
+                    std::clamp(expected.y, -bg->heigth, bg->heigth)};
+        EXPECT_NEAR(bg->Offset().x, expected.x, 1);
+        EXPECT_NEAR(bg->Offset().y, expected.y, 1);
+    }
+}
+
+}  // namespace battlescreen_test
