@@ -16,6 +16,9 @@ namespace {
 std::string Txt(const std::string& key) {
     return LocalizationManager::GetInstance().Text(key);
 }
+std::string Fmt(const std::string& key, const std::vector<std::string>& args) {
+    return LocalizationManager::GetInstance().Format(key, args);
+}
 }  // namespace
 
 std::string PlanDialogScript::RefusalNote(PlanRefusal refusal, const Plan& plan) {
@@ -110,10 +113,10 @@ void HeroInfoDialogScript::Start() {
     SetText("HeroStrength", Txt("str22") + " " + std::to_string(HeroStrength));
     SetText("HeroWit", Txt("str23") + " " + std::to_string(HeroWit));
     SetText("HeroExp", Txt("str25") + " " + std::to_string(HeroExp));
-    SetText("Skill", Txt("str178") + ": " + std::to_string(Skill));
-    SetText("Attack", Txt("str179") + ": " + std::to_string(Attack));
-    SetText("Defense", Txt("str180") + ": " + std::to_string(Defense));
-    SetText("Solder", Txt("str181") + ": " + std::to_string(Solder));
+    SetText("Skill", Fmt("labelled", {Txt("str178"), std::to_string(Skill)}));
+    SetText("Attack", Fmt("labelled", {Txt("str179"), std::to_string(Attack)}));
+    SetText("Defense", Fmt("labelled", {Txt("str180"), std::to_string(Defense)}));
+    SetText("Solder", Fmt("labelled", {Txt("str181"), std::to_string(Solder)}));
     if (HeroArm >= 1 && HeroArm <= 6) SetText("HeroArm", Txt("str" + std::to_string(27 + HeroArm)));
     Open();
 }

@@ -244,7 +244,8 @@ void PlayingPanel::InitData() {
 
     RefreshFoodText();
     SetText("LandText",
-            ": " + Fmt("yearMonth", {std::to_string(f.king.year), std::to_string(f.king.month)}));
+            Fmt("afterLabel",
+                {Fmt("yearMonth", {std::to_string(f.king.year), std::to_string(f.king.month)})}));
     SetText("DayNumText", Fmt("battleDay", {std::to_string(f.DayNum)}));
     ShowWeather();
     ShowLand();
@@ -979,7 +980,8 @@ void PlayingPanel::DayAnimCompleted() {
 void PlayingPanel::RefreshFoodText() {
     if (!flow_) return;
     SetText("FoodText",
-            flow_->MyFoodUnlimited() ? ": " + Txt("str161") : ": " + std::to_string(flow_->myFood));
+            Fmt("afterLabel",
+                {flow_->MyFoodUnlimited() ? Txt("str161") : std::to_string(flow_->myFood)}));
 }
 
 // --- the end
@@ -1065,7 +1067,7 @@ void PlayingPanel::ShowOppUser(PieceScript* piece) {
     if (!hero) return;
     SetText("OppName", Fmt("pieceLevel", {hero->name.value_or(""), std::to_string(hero->lv)}));
     SetText("OppLand", TerrainName(flow_->Cells().Type(piece->x, piece->y)));
-    SetText("OppSoldiers", Txt("str181") + ": " + std::to_string(piece->soldiers));
+    SetText("OppSoldiers", Fmt("labelled", {Txt("str181"), std::to_string(piece->soldiers)}));
     if (auto* img = FindControl<engine::Image>("OppHead"))
         HeroImageUtils::GetInstance().SetSprite(img, hero->imgid);
 }
@@ -1076,7 +1078,8 @@ void PlayingPanel::ShowLand() {
         return;
     }
     SetText("UserLand", TerrainName(flow_->Cells().Type(SelectPiece->x, SelectPiece->y)));
-    SetText("UserSoldiers", Txt("str181") + ": " + std::to_string(SelectPiece->soldiers));
+    SetText("UserSoldiers",
+            Fmt("labelled", {Txt("str181"), std::to_string(SelectPiece->soldiers)}));
 }
 
 void PlayingPanel::ShowWeather() {
@@ -1084,7 +1087,7 @@ void PlayingPanel::ShowWeather() {
     if (!flow_) return;
     int w = flow_->Weather;
     static const char* keys[] = {"str172", "str173", "str174", "str175"};
-    if (w >= 0 && w <= 3) SetText("WeatherText", ": " + Txt(keys[w]));
+    if (w >= 0 && w <= 3) SetText("WeatherText", Fmt("afterLabel", {Txt(keys[w])}));
     if (w == 1)
         if (auto* r = rainNode_.Get()) r->SetActive(true);
     if (w == 3)

@@ -45,8 +45,8 @@ TEST_F(BattleScreenTest, FreshBattlePlacesEveryPieceOnItsStartCell) {
     EXPECT_FALSE(p->diePieceList[0]->Owner()->ActiveSelf()) << "a piece without troops is hidden";
     EXPECT_TRUE(p->myPieceList[0]->ButtonOn());
     EXPECT_FALSE(p->oppPieceList[0]->moveAble);
-    EXPECT_EQ(ui.TextOf("FoodText"), ": 5000");
-    EXPECT_EQ(ui.TextOf("LandText"), ": 190年9月");
+    EXPECT_EQ(ui.TextOf("FoodText"), "：5000");
+    EXPECT_EQ(ui.TextOf("LandText"), "：190年9月");
     EXPECT_EQ(ui.TextOf("DayNumText"), "第 1 天");
     // Every cell view shows its tile and the terrain of the battle.
     EXPECT_EQ(p->cells.size(), static_cast<std::size_t>(kBoardCells));
@@ -81,7 +81,7 @@ TEST_F(BattleScreenTest, ResumedDefenceKeepsSavedPlacesAndShowsUnlimitedFood) {
     EXPECT_EQ(p->myPieceList[1]->maxSolders, 1500);
     EXPECT_EQ(p->myPieceList[1]->soldiers, 1000);  // the store's soldiers
     ASSERT_EQ(p->diePieceList.size(), 1u);
-    EXPECT_EQ(ui.TextOf("FoodText"), ": " + Txt("str161"));
+    EXPECT_EQ(ui.TextOf("FoodText"), "：" + Txt("str161"));
     EXPECT_EQ(ui.TextOf("DayNumText"), "第 4 天");
 }
 
