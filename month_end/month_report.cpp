@@ -168,7 +168,7 @@ MonthReport MonthReportRecorder::Finish(DataService& store) {
     return r;
 }
 
-void RecordWarsInChronicle(DataService& store, const MonthReport& r) {
+void RecordWarsInChronicle(DataService& store, const MonthReport& r, int year, int month) {
     std::vector<std::string> entries;
     auto add = [&entries](const char* key, const std::vector<std::string>& names) {
         if (!names.empty()) entries.push_back(F(key, {Joined(names)}));
@@ -179,9 +179,7 @@ void RecordWarsInChronicle(DataService& store, const MonthReport& r) {
     add("reportHeroesLost", r.heroesLost);
     add("reportFreed", r.heroesFreed);
     if (entries.empty()) return;
-    auto king = store.GetKing();
-    std::string date;
-    if (king) date = F("yearMonth", {std::to_string(king->year), std::to_string(king->month)});
+    std::string date = F("yearMonth", {std::to_string(year), std::to_string(month)});
     db::Transaction tx(store.Db());
     for (const std::string& e : entries) {
         Message m;

@@ -85,8 +85,9 @@ class MonthReportRecorder {
 };
 
 // The player's own wars of the month into the chronicle, one entry each (cities taken and lost,
-// heroes captured, lost and freed), dated with the current month; one transaction.
-void RecordWarsInChronicle(DataService& store, const MonthReport& report);
+// heroes captured, lost and freed), dated with the month they were fought in (the calendar has
+// moved on by the time the report is made); one transaction.
+void RecordWarsInChronicle(DataService& store, const MonthReport& report, int year, int month);
 
 // The report as the lines the screen shows: section headings in 【】, then one line a figure;
 // a section with nothing to tell is left out. Texts from the language files.

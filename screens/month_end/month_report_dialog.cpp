@@ -15,7 +15,13 @@ month_end::MonthReportRecorder& Recorder() {
 
 bool ShowMonthReport(DataService& store) {
     month_end::MonthReportRecorder& recorder = Recorder();
-    if (!recorder.InProgress()) return false;
+    if (!recorder.InProgress()) {
+        // A campaign resumed inside its month's end (a battle left open): the month began before
+        // this run, so there is no whole report of it; the next month counts from here instead
+        // of taking this month's end for the player's orders.
+        recorder.MonthStarted(store);
+        return false;
+    }
     month_end::MonthReport report = recorder.Finish(store);
     recorder.MonthStarted(store);
     auto king = store.GetKing();
@@ -26,7 +32,7 @@ bool ShowMonthReport(DataService& store) {
         month = 12;
         year -= 1;
     }
-    month_end::RecordWarsInChronicle(store, report);
+    month_end::RecordWarsInChronicle(store, report, year, month);
     std::string text;
     for (const std::string& line : month_end::ReportLines(report, year, month))
         text += (text.empty() ? "" : "\n") + line;

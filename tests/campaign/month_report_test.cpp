@@ -191,6 +191,13 @@ TEST_F(MonthReportTest, TheMonthsWarsByName) {
     EXPECT_EQ(r.heroesFreed, std::vector<std::string>{"赵云"});
     EXPECT_EQ(r.cities, 2);
     EXPECT_FALSE(recorder.InProgress()) << "the report ends the month";
+
+    // Into the chronicle, dated with the month they were fought in, not the calendar's next one.
+    month_end::RecordWarsInChronicle(*store, r, 180, 3);
+    std::vector<Message> wars = store->GetMessages();
+    ASSERT_EQ(wars.size(), 5u);
+    const std::string fought = LocalizationManager::GetInstance().Format("yearMonth", {"180", "3"});
+    for (const Message& m : wars) EXPECT_EQ(m.date.value_or(""), fought) << m.data.value_or("");
 }
 
 // The lines shown: sections with nothing to tell are left out, the realm's totals always shown.
