@@ -313,18 +313,8 @@ bool PlayingPanel::Busy() const {
 }
 
 std::string PlayingPanel::TerrainName(int terrain) const {
-    switch (terrain) {
-        case terrain::Open:
-            return Txt("str164");
-        case terrain::River:
-            return Txt("str165");
-        case terrain::Grass:
-            return Txt("str166");
-        case terrain::Mountain:
-            return Txt("str167");
-        default:
-            return "~";
-    }
+    std::string name = PlanDialogScript::TerrainText(terrain);
+    return name.empty() ? "~" : name;
 }
 
 // --- the player's commands ---------------------------------------------------------------------

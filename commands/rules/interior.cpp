@@ -53,8 +53,8 @@ void AddDataTask(DataService& store, int type, int heroId, int cityId) {
     TaskMgr::AddTask(store, task);
 }
 
-// The end that commerce, tour and govern share: the experience draw (after the order's own
-// draws), the hero used up, and the city and hero written together. Returns the experience.
+// The end that reclaiming, commerce, tour and govern share: the experience draw (after the order's
+// own draws), the hero used up, and the city and hero written together. Returns the experience.
 int FinishCityOrder(DataService& store, Rng& rng, Hero& hero, const City& city) {
     int g = rng.Range(0, 10);
     hero_level::GainExp(hero, g);
@@ -85,15 +85,7 @@ CommandResult Reclaim(DataService& store, Rng& rng, int heroId, int cityId) {
     if (city.farming + gain > city.maxFarming) gain = city.maxFarming - city.farming;
     city.farming += gain;
     city.money -= kOrderCost;
-    UseUp(hero);
-    int g = rng.Range(0, 10);
-    hero_level::GainExp(hero, g);
-    {
-        db::Transaction t(store.Db());
-        store.UpdateCity(city);
-        store.UpdateHero(hero);
-        t.Commit();
-    }
+    int g = FinishCityOrder(store, rng, hero, city);
     CommandResult r =
         CommandResult::DoneWithTip(hero, F("reclaimTip", {N(city.farming), N(gain), N(g)}), cityId);
     r.gain = gain;
