@@ -21,6 +21,7 @@
 
 #include "battle/battle_map.h"
 #include "battle/screen/playing_panel.h"
+#include "bench/battle_screen_rig.h"
 #include "data/data_folder.h"
 #include "data/data_service.h"
 #include "engine/core/application.h"
@@ -78,46 +79,12 @@ struct Stats {
 }  // namespace
 
 int main() {
-    engine::sdl::SdlOptions o;
-    o.mode = engine::sdl::WindowMode::Windowed;
-    o.fixedStep = true;
-    o.vsync = false;
-    o.audio = false;
-    o.rememberWindow = false;
-    engine::sdl::StartFailure failure;
-    std::string error;
-    auto backend = engine::sdl::SdlBackend::Create(o, &failure, &error);
-    if (!backend) {
-        std::printf("no window (run under xvfb-run): %s\n", error.c_str());
-        return 0;
-    }
-    std::string rendererName = backend->RendererName();
-    engine::sdl::SdlBackend* sdl = backend.get();
-    engine::Engine::Reset(std::move(backend));
+    auto rig = benchsupport::StartBattleScreenRig("tavrosk-battle-bench", true);
+    if (!rig) return 0;
+    std::string rendererName = rig->rendererName;
+    engine::sdl::SdlBackend* sdl = rig->sdl;
+    std::unique_ptr<DataService>& store = rig->store;
     engine::Engine& e = engine::Engine::Get();
-
-    std::string dir = (std::filesystem::temp_directory_path() / "tavrosk-battle-bench").string();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    engine::Application::SetDataPath(dir);
-    DataFolder::SetPath(dir);
-    Rng::SetMasterSeed(7);
-    auto store = DataService::Open(DataService::kDatabaseName);
-    store->CopyTable(2, Rng::ThisThread());
-    King king;
-    king.id = 1;
-    king.kingid = 1;
-    king.country = 1;
-    king.year = 190;
-    king.month = 4;
-    king.model = 2;
-    store->CreateKingDB(king);
-    SetScreenStore(store.get());
-    LocalizationManager::GetInstance();
-
-    engine::GameObject* root = CreateUiRoot("Canvas");
-    UIManager::GetInstance().Init(root);
-    RegisterScreenComponents();
     int ends = 0;
     SetBattleEndHandler([&ends](const BattleEndResult&) { ++ends; });
 
@@ -214,6 +181,6 @@ int main() {
         std::printf(" %.1f@%zu", longest[i].first, longest[i].second);
     std::printf("\n");
     engine::Engine::Reset();
-    std::filesystem::remove_all(dir);
+    std::filesystem::remove_all(rig->dir);
     return 0;
 }
