@@ -143,43 +143,12 @@ void AIManager::Probe(const char* point) {
     if (probe_) probe_(point);
 }
 
-namespace {
-// The month's commit is not synced by itself: the checkpoint right after it syncs the log, then
-// the database file, so the month reaches the disk with those two syncs instead of a sync at the
-// commit and more in the checkpoint. A crash before them finds the month not done (the log's
-// frames are checksummed; a torn log is not replayed). Every other commit (saves, orders) keeps
-// the full sync. Nothing changes inside an outer transaction (the level cannot change there).
-class MonthSync {
-  public:
-    explicit MonthSync(db::Database& db) : db_(db) {
-        std::string mode;
-        if (!db.InTransaction())
-            db.Query("PRAGMA journal_mode", {},
-                     [&mode](const db::Row& r) { mode = r.GetText(0).value_or(""); });
-        relaxed_ = mode == "wal";
-        if (relaxed_) db_.Execute("PRAGMA synchronous=NORMAL");
-    }
-    bool Relaxed() const { return relaxed_; }
-    ~MonthSync() {
-        if (!relaxed_) return;
-        try {
-            db_.Execute("PRAGMA synchronous=FULL");
-        } catch (...) {
-            // The connection is unusable anyway; its next statement says so.
-        }
-    }
-    MonthSync(const MonthSync&) = delete;
-    MonthSync& operator=(const MonthSync&) = delete;
-
-  private:
-    db::Database& db_;
-    bool relaxed_;
-};
-}  // namespace
-
 void AIManager::DoRun() {
     Probe("before-transaction");
-    MonthSync sync(store_.Db());
+    // One transaction and one durable sync: the month's commit syncs the log (the store runs at
+    // synchronous=FULL), and nothing else here writes. The log is not checkpointed after every
+    // month, which would sync the log and the database again; the store's automatic checkpoint
+    // copies it back once it holds a few months, and closing the store empties it.
     {
         db::Transaction tx(store_.Db());
         CurrentKing();  // refuse before changing anything
@@ -197,13 +166,6 @@ void AIManager::DoRun() {
         tx.Commit();
     }
     Probe("after-commit");
-    if (!store_.Checkpoint() && sync.Relaxed()) {
-        // The checkpoint did not finish, so it may not have synced the log: one commit at the
-        // full level does (it writes the header page as it is, which syncs the whole log).
-        store_.Db().Execute("PRAGMA synchronous=FULL");
-        auto version = store_.Db().ScalarInt("PRAGMA user_version").value_or(0);
-        store_.Db().Execute("PRAGMA user_version=" + std::to_string(version));
-    }
 }
 
 void AIManager::Step(const char* name, void (AIManager::*step)()) {

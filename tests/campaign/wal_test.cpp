@@ -1,5 +1,5 @@
 // The write-ahead log stays small over a long campaign: a small free space must not fill up with
-// log after a few dozen months.
+// log after a few dozen months, and closing the game leaves none behind.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +26,7 @@ TEST(WriteAheadLog, StaysBoundedOverTenYearsOfTheShippedScenario) {
     DataFolder::SetPath(dir.Path());
     PackagedAssets::SetRoots(std::nullopt);
     LocalizationManager::UseText(1, "");
+    std::string logPath;
     {
         auto store = DataService::Open(DataService::kDatabaseName);
         Rng rng(20240607);
@@ -55,11 +56,13 @@ TEST(WriteAheadLog, StaysBoundedOverTenYearsOfTheShippedScenario) {
             "(%.1f times the database)\n",
             database, SizeOf(path + "-wal"), worstLog,
             static_cast<double>(worstLog) / static_cast<double>(databaseAtWorst));
-        // The log never holds more than about one month's changes: at most the database's size
-        // and the log limit's headroom.
+        // The log is checkpointed every few months (a month syncs it once and does not copy it
+        // back itself): it never holds more than the database's size and the log limit.
         EXPECT_LE(worstLog, database + 512 * 1024);
-        EXPECT_LE(SizeOf(path + "-wal"), 64u * 1024u) << "checkpointed after the last month";
+        logPath = path + "-wal";
     }
+    // Closing the store copies the log back and removes it: nothing is left beside the file.
+    EXPECT_EQ(SizeOf(logPath), 0u);
     DataFolder::SetPath("");
 }
 
