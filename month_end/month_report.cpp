@@ -30,8 +30,11 @@ void AddStep(MonthReport& r, const char* step, const RealmSnapshot& before,
              const RealmSnapshot& after) {
     const bool chief = std::strcmp(step, "Chief") == 0;
     const bool upkeep = std::strcmp(step, "UpdateCity") == 0;
-    std::map<int, long long> heroSoldiers;
-    if (upkeep) heroSoldiers = HeroSoldiersByCity(before);
+    std::map<int, long long> heroSoldiers, heroSoldiersAfter;
+    if (upkeep) {
+        heroSoldiers = HeroSoldiersByCity(before);
+        heroSoldiersAfter = HeroSoldiersByCity(after);
+    }
     for (const auto& [id, b] : before.cities) {
         auto it = after.cities.find(id);
         if (it == after.cities.end()) continue;  // lost in this step: the wars tell it
@@ -54,7 +57,13 @@ void AddStep(MonthReport& r, const char* step, const RealmSnapshot& before,
             r.populationGained += a.population - b.population;
         } else if (upkeep) {
             r.upkeep += UpkeepOf(b, heroSoldiers[id]);
-            if (a.status != b.status) r.calamities.push_back({Name(a), b.status, a.status});
+            // The calamities are what take soldiers and people in this step (the famine at
+            // upkeep, then each month a calamity lasts).
+            CityStatusChange change{Name(a), b.status, a.status, 0, 0};
+            change.soldiersLost = std::max<long long>(
+                0, b.soldiers + heroSoldiers[id] - a.soldiers - heroSoldiersAfter[id]);
+            change.populationLost = std::max(0, b.population - a.population);
+            if (a.status != b.status || change.Lost()) r.calamities.push_back(change);
         }
     }
 }
@@ -216,7 +225,11 @@ std::vector<std::string> ReportLines(const MonthReport& r, int year, int month) 
     static const char* const kStatus[] = {"", "calamity1", "calamity2", "calamity3", "calamity4"};
     auto status = [](int s) { return s >= 1 && s <= 4 ? T(kStatus[s]) : std::string(); };
     for (const CityStatusChange& c : r.calamities) {
-        if (c.after != 0)
+        if (c.Lost())
+            turn.push_back(
+                F("reportCalamityLosses", {c.city, status(c.after != 0 ? c.after : c.before),
+                                           Signed(-c.soldiersLost), Signed(-c.populationLost)}));
+        else if (c.after != 0)
             turn.push_back(F("reportCalamity", {c.city, status(c.after)}));
         else
             turn.push_back(F("reportRecovered", {c.city, status(c.before)}));

@@ -28,11 +28,15 @@ struct RealmSnapshot {
 };
 RealmSnapshot ReadRealm(DataService& store);
 
-// A city struck by a calamity, or come out of one, during the turn.
+// A city struck by a calamity, come out of one, or suffering one during the turn, and the people
+// the calamity took: soldiers (the garrison and the heroes' troops in the city) and population.
 struct CityStatusChange {
     std::string city;
     int before = 0;  // city status: 0 none, 1 famine, 2 plague, 3 flood, 4 riot
     int after = 0;
+    long long soldiersLost = 0;
+    long long populationLost = 0;
+    bool Lost() const { return soldiersLost > 0 || populationLost > 0; }
 };
 
 struct MonthReport {

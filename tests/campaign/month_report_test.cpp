@@ -95,6 +95,91 @@ TEST_F(MonthReportTest, HarvestTaxesAndUpkeepAreTheRulesNumbers) {
     }
 }
 
+struct LossCase {
+    const char* what;
+    int status;  // the city's calamity before the month
+    int food, safeguard;
+    int citySoldiers, heroSoldiers;
+    // What the rules take this month, from the garrison, the hero's troops and the population
+    // (the population as it stands after the month's growth): a k-th each time, 2 for half.
+    std::vector<int> garrisonCuts, heroCuts, populationCuts;
+    int after;  // the city's calamity after the month
+};
+
+// The soldiers and people a calamity takes are reported by city, whether it began this month or
+// goes on; one that ends takes nobody.
+TEST_F(MonthReportTest, CalamitiesTellThePeopleTheyTook) {
+    const LossCase cases[] = {
+        // The upkeep halves garrison and troops and takes a quarter of the people; the famine
+        // then takes its first month's share of the garrison and the people.
+        {"a famine begins", 0, 40, 100, 5000, 2600, {2, 2}, {2}, {4, 4}, 1},
+        {"a famine goes on with an empty granary", 1, 0, 100, 5000, 2600, {2, 2}, {2}, {4, 4}, 1},
+        {"a plague goes on under no public order", 2, 100000, 0, 4000, 1000, {4}, {}, {4}, 2},
+        {"a plague ends and takes nobody", 2, 100000, 100, 4000, 1000, {}, {}, {}, 0},
+    };
+    auto cut = [](long long v, const std::vector<int>& ks) {
+        for (int k : ks) v = k == 2 ? v / 2 : v - v / k;
+        return v;
+    };
+    for (const LossCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        SetDate(180, 1);  // February: no harvest, no taxes
+        int city = AddCity("Home", kPlayer, "", [&](City& x) {
+            x.farming = 0;
+            x.food = c.food;
+            x.safeguard = c.safeguard;
+            x.loyal = 100;
+            x.status = c.status;
+            x.soldiers = c.citySoldiers;
+        });
+        int hero =
+            AddHero("关羽", kPlayer, city, 90, [&](Hero& h) { h.soldiers = c.heroSoldiers; });
+        ScriptedRng rng;
+        rng.SetFallback(1000);  // the top of every range: no new calamity, the public order holds
+        MonthReportRecorder recorder;
+        recorder.MonthStarted(*store);
+        recorder.OrdersGiven(*store);
+        long long grown = 0;  // the people before the calamities
+        AIManager ai(*store, rng);
+        ai.SetProbe([&](const char* point) {
+            recorder.TurnProbe(*store, point);
+            if (std::string(point) == "AddPopulation") grown = CityRow(city).population;
+        });
+        ai.DoRun();
+        MonthReport r = recorder.Finish(*store);
+
+        long long soldiersLost = c.citySoldiers - cut(c.citySoldiers, c.garrisonCuts) +
+                                 c.heroSoldiers - cut(c.heroSoldiers, c.heroCuts);
+        long long peopleLost = grown - cut(grown, c.populationCuts);
+        EXPECT_EQ(CityRow(city).soldiers + HeroRow(hero).soldiers,
+                  c.citySoldiers + c.heroSoldiers - soldiersLost)
+            << "the store agrees";
+        EXPECT_EQ(CityRow(city).population, grown - peopleLost) << "the store agrees";
+        ASSERT_EQ(r.calamities.size(), 1u);
+        const month_end::CityStatusChange& change = r.calamities[0];
+        EXPECT_EQ(change.city, "Home");
+        EXPECT_EQ(change.before, c.status);
+        EXPECT_EQ(change.after, c.after);
+        EXPECT_EQ(change.soldiersLost, soldiersLost);
+        EXPECT_EQ(change.populationLost, peopleLost);
+
+        const LocalizationManager& t = LocalizationManager::GetInstance();
+        auto lines = month_end::ReportLines(r, 180, 2);
+        auto has = [&lines](const std::string& s) {
+            return std::find(lines.begin(), lines.end(), s) != lines.end();
+        };
+        const std::string calamity =
+            t.Text("calamity" + std::to_string(c.after ? c.after : c.status));
+        if (soldiersLost + peopleLost > 0)
+            EXPECT_TRUE(has(t.Format("reportCalamityLosses",
+                                     {"Home", calamity, "-" + std::to_string(soldiersLost),
+                                      "-" + std::to_string(peopleLost)})));
+        else
+            EXPECT_TRUE(has(t.Format("reportRecovered", {"Home", calamity})));
+    }
+}
+
 // The governors' work as the store shows it, and the soldiers the player's orders raised.
 TEST_F(MonthReportTest, GovernorsAndOrders) {
     SetDate(180, 1);
