@@ -28,6 +28,57 @@ struct Unit {
     bool noEnd;
 };
 
+bool IsSign(char32_t c) {
+    return c == U'+' || c == U'-' || c == U'\u2212' || c == U'\uFF0B' || c == U'\uFF0D';
+}
+bool IsDigit(char32_t c) {
+    return c >= U'0' && c <= U'9';
+}
+
+// A sign with a digit after it, as in "+84" or "-12".
+bool StartsSignedFigure(std::string_view text, std::size_t at, std::size_t to) {
+    if (at >= to) return false;
+    std::size_t i = at;
+    if (!IsSign(utf8::Next(text, i)) || i >= to) return false;
+    return IsDigit(utf8::Next(text, i));
+}
+
+// A character a name can be written in: ideographs, kana, Hangul.
+bool IsNameCharacter(char32_t c) {
+    return (c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF) ||
+           (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+// The longest name a hero or a city can have, in characters.
+constexpr int kLongestName = 4;
+
+// Keeps a name and the signed figure after it ("曹操 +84") on one line: the figure may not start
+// a line after a word or a name, and the name's characters (up to the longest name, written
+// together) may not be parted from one another. Where the name and its figure do not fit a line
+// together the ordinary breaks come back (the carrying over gives up).
+void GlueSignedFigures(std::string_view text, std::vector<Unit>& units) {
+    auto nameCharacter = [&text](const Unit& u) {
+        std::size_t i = u.begin;
+        return IsNameCharacter(utf8::Next(text, i)) && i == u.end;
+    };
+    for (std::size_t k = 1; k < units.size(); ++k) {
+        if (!StartsSignedFigure(text, units[k].begin, units[k].end)) continue;
+        const Unit& before = units[k - 1];
+        std::size_t i = before.begin;
+        char32_t c = utf8::Next(text, i);
+        bool word = !IsSpace(c) && !IsBreakAnywhere(c) && !before.noStart && !before.noEnd;
+        if (!word && !nameCharacter(before)) continue;
+        units[k].noStart = true;
+        if (word) continue;
+        std::size_t first = k - 1;
+        while (first > 0 && static_cast<int>(k - first) < kLongestName &&
+               nameCharacter(units[first - 1]) && units[first - 1].spaceEnd == units[first - 1].end)
+            --first;
+        for (std::size_t j = first + 1; j < k; ++j) units[j].noStart = true;
+    }
+}
+
 // Splits one paragraph (no line feeds) into units: single CJK characters, Latin words, and the
 // punctuation that sits between them. Leading spaces form a unit of their own (kept visible).
 std::vector<Unit> Units(std::string_view text, std::size_t from, std::size_t to) {
@@ -48,7 +99,8 @@ std::vector<Unit> Units(std::string_view text, std::size_t from, std::size_t to)
             units.push_back(u);
             continue;
         }
-        if (!IsBreakAnywhere(c) && !IsNoLineStart(c) && !IsNoLineEnd(c)) {
+        bool figure = IsSign(c) && StartsSignedFigure(text, start, to);
+        if (figure || (!IsBreakAnywhere(c) && !IsNoLineStart(c) && !IsNoLineEnd(c))) {
             // A Latin word: up to the next space, CJK character or bracket.
             while (i < to) {
                 std::size_t j = i;
@@ -67,6 +119,7 @@ std::vector<Unit> Units(std::string_view text, std::size_t from, std::size_t to)
         i = u.spaceEnd;
         units.push_back(u);
     }
+    GlueSignedFigures(text, units);
     return units;
 }
 

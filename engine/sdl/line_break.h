@@ -2,7 +2,8 @@
 // Line breaking for labels that mix Chinese, Japanese and Latin text. A line may break between
 // any two CJK characters and at spaces between Latin words; closing punctuation ("、。」！？" and
 // the like) never starts a line and opening brackets never end one: the character before is
-// carried over to the next line with it. A word wider than the box is broken between letters.
+// carried over to the next line with it. A signed figure ("+84") stays with the name or word
+// before it when the two fit a line. A word wider than the box is broken between letters.
 
 #include <cstddef>
 #include <functional>

@@ -79,7 +79,22 @@ INSTANTIATE_TEST_SUITE_P(
              "天下大势，分久必合\r\n合久必分",
              0,
              {"天下大势，分久必合", "合久必分"}},
-        Case{"WideCharacterInNarrowBox", "天下", 1, {"天", "下"}}, Case{"EmptyText", "", 10, {""}}),
+        Case{"WideCharacterInNarrowBox", "天下", 1, {"天", "下"}}, Case{"EmptyText", "", 10, {""}},
+        // A name and the signed figure after it go down together (an all-heroes summary).
+        Case{"NameKeepsItsFigure", "刘备 +90、曹操 +84", 14, {"刘备 +90、", "曹操 +84"}},
+        Case{"NameIsNotPartedBeforeItsFigure", "乙 +5，张飞 -12", 10, {"乙 +5，", "张飞 -12"}},
+        Case{"FullWidthSign", "甲，曹操＋84", 8, {"甲，", "曹操＋84"}},
+        Case{"LatinWordKeepsItsFigure", "Guan Yu +12", 8, {"Guan", "Yu +12"}},
+        // A name is four characters at most: the rest of a longer run may stay behind.
+        Case{"OnlyTheLastFourCharactersAreTheName",
+             "天下大势分久必合 +1",
+             16,
+             {"天下大势", "分久必合 +1"}},
+        // Too wide together for the box: the ordinary break between them.
+        Case{"NameAndFigureTooWideBreakAsBefore", "兵力 -120", 6, {"兵力", "-120"}},
+        // After punctuation a figure is no name's, and may start a line as before.
+        Case{"FigureAfterColonMayStartALine", "征募士兵：+700", 10, {"征募士兵：", "+700"}},
+        Case{"UnsignedNumberMayStartALine", "曹操 84", 5, {"曹操", "84"}}),
     [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 // Every width over a text full of punctuation: lines fit, nothing is lost, and no line starts
