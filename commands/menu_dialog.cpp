@@ -117,6 +117,11 @@ engine::Routine MenuDialogScript::Build() {
     }
     SetText("TitleText", T(TitleKey(actionType)));
     engine::Ref<MenuDialogScript> self(this);
+    if (!refreshing_) {
+        refreshing_ = true;
+        EventCenter::GetInstance().AddEventListener(events::GAME_REFRESH, this,
+                                                    &MenuDialogScript::RefreshCosts);
+    }
     for (const std::string& name : Items(actionType)) {
         engine::GameObject* item = ResMgr::GetInstance().Load<engine::GameObject>(kItemPrefab);
         if (!item) break;
@@ -125,31 +130,54 @@ engine::Routine MenuDialogScript::Build() {
         item->SetName(name);
         if (engine::GameObject* label = item->FindDeep("Text"))
             if (auto* text = label->GetComponent<engine::Text>()) text->SetText(T(LabelKey(name)));
-        ShowCost(item, name);
         if (auto* button = item->GetComponent<engine::Button>())
             button->onClick.AddListener([self, name] {
                 if (MenuDialogScript* menu = self.Get()) menu->MenuItemOnClick(name);
             });
     }
+    RefreshCosts(cityId);
     co_await engine::NextFrame();
     Open();
 }
 
-void MenuDialogScript::ShowCost(engine::GameObject* item, const std::string& name) {
-    // What the order costs, beside its name; red when the city cannot pay it now.
+void MenuDialogScript::RefreshCosts(int) {
+    // The city and its heroes as they are now: an order given from this menu changes both.
+    DataService& store = CommandStore();
+    std::optional<City> city = store.GetCityDetial(cityId);
+    std::vector<Hero> able = store.GetCityActionHero(cityId);
+    engine::GameObject* content = ContentObject.Get() ? ContentObject.Get() : Owner();
+    for (const std::string& name : Items(actionType))
+        if (engine::GameObject* item = content->FindDeep(name)) ShowCost(item, name, city, able);
+}
+
+void MenuDialogScript::ShowCost(engine::GameObject* item, const std::string& name,
+                                const std::optional<City>& city, const std::vector<Hero>& able) {
+    // What the order costs, beside its name; red when it cannot be given now (the city cannot
+    // pay, no hero can act or has the action points, nobody to lead a march), with the reason
+    // where the order has no cost to show.
     engine::GameObject* label = item->FindDeep("Cost");
     auto* text = label ? label->GetComponent<engine::Text>() : nullptr;
     if (!text) return;
     std::optional<commands::OrderCost> cost = commands::OrderCostOf(name);
-    if (!cost) return text->SetText("");
-    text->SetText(commands::CostText(*cost));
-    std::optional<City> city = CommandStore().GetCityDetial(cityId);
-    bool short_ = city && !commands::CityAffords(*cost, *city);
-    text->color =
-        short_ ? engine::Color{1, 0.45f, 0.4f, 1} : engine::Color{0.97f, 0.89f, 0.69f, 0.75f};
+    commands::OrderShortage shortage =
+        city ? commands::MenuOrderShortage(name, *city, able) : commands::OrderShortage::None;
+    if (cost)
+        text->SetText(commands::CostText(*cost));
+    else if (shortage == commands::OrderShortage::NoHero)
+        text->SetText(T("orderNoHero"));
+    else if (shortage == commands::OrderShortage::Soldiers)
+        text->SetText(T("heroNoSoldiers"));
+    else
+        text->SetText("");
+    text->color = shortage != commands::OrderShortage::None
+                      ? engine::Color{1, 0.45f, 0.4f, 1}
+                      : engine::Color{0.97f, 0.89f, 0.69f, 0.75f};
 }
 
 void MenuDialogScript::OnDestroy() {
+    if (refreshing_)
+        EventCenter::GetInstance().RemoveEventListener(events::GAME_REFRESH, this,
+                                                       &MenuDialogScript::RefreshCosts);
     if (listening_)
         EventCenter::GetInstance().RemoveEventListener(
             events::MenuDialogClose, static_cast<DialogScript*>(this), &DialogScript::Close);

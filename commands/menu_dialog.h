@@ -59,9 +59,13 @@ class MenuDialogScript : public DialogScript {
     void OnDestroy() override;
 
   private:
-    void ShowCost(engine::GameObject* item, const std::string& name);
+    // Each item's cost and whether it can be given now, again after every order (GAME_REFRESH).
+    void RefreshCosts(int);
+    void ShowCost(engine::GameObject* item, const std::string& name,
+                  const std::optional<City>& city, const std::vector<Hero>& able);
     engine::Routine Build();
     void OpenActionDialog(const std::string& panelName, int code);
     bool built_ = false;
     bool listening_ = false;
+    bool refreshing_ = false;
 };

@@ -138,6 +138,21 @@ bool HeroAffords(const OrderCost& cost, const Hero& hero) {
     return hero.ap >= cost.minAp;
 }
 
+OrderShortage MenuOrderShortage(const std::string& identity, const City& city,
+                                const std::vector<Hero>& able) {
+    if (able.empty()) return OrderShortage::NoHero;
+    if (std::optional<OrderCost> cost = OrderCostOf(identity)) {
+        if (!CityAffords(*cost, city)) return OrderShortage::Money;
+        if (std::none_of(able.begin(), able.end(),
+                         [&cost](const Hero& h) { return HeroAffords(*cost, h); }))
+            return OrderShortage::ActionPoints;
+    }
+    if (identity == "chuzheng" &&
+        std::none_of(able.begin(), able.end(), [](const Hero& h) { return h.soldiers > 0; }))
+        return OrderShortage::Soldiers;
+    return OrderShortage::None;
+}
+
 std::vector<CityDelta> CityDeltas(int code, const City& b, const City& a) {
     std::vector<CityDelta> d;
     switch (code) {

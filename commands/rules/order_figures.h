@@ -83,6 +83,18 @@ std::optional<OrderCost> OrderCostOfCode(int code);
 bool CityAffords(const OrderCost& cost, const City& city);
 bool HeroAffords(const OrderCost& cost, const Hero& hero);
 
+// Why a command-menu order cannot be given in a city now, shown on its item before it is tapped.
+enum class OrderShortage {
+    None,
+    NoHero,        // no hero of the city can still act this month (every order is refused)
+    Money,         // the city cannot pay it
+    ActionPoints,  // none of the heroes who can act has the action points it needs
+    Soldiers,      // a march: none of the heroes who can act leads soldiers
+};
+// By the menu item's identity; `able` are the heroes of the city who can still act this month.
+OrderShortage MenuOrderShortage(const std::string& identity, const City& city,
+                                const std::vector<Hero>& able);
+
 // One line of the summary of an all-heroes order.
 struct HeroLine {
     std::string name;

@@ -159,6 +159,51 @@ TEST_F(MenuFlowTest, ACityWithNobodyLeftToActRefusesEveryItem) {
     EXPECT_EQ(Toasts(), (std::vector<std::string>{Text("str141")}));
 }
 
+// The march is marked before it is tapped when nobody can lead it, and every item once nobody
+// can act; the marks follow the orders given from the open menu.
+TEST_F(MenuFlowTest, TheMarchIsMarkedWhenNobodyCanLeadIt) {
+    OpenMap();
+    for (Hero h : store->GetCityHero(1)) {
+        h.soldiers = 0;
+        store->UpdateHero(h);
+    }
+    ASSERT_NE(OpenGroup("junying"), nullptr);
+    auto cost = [this](const std::string& item) {
+        return ui.TextOf("Top/MenuDialog/Frame/Content/" + item + "/Cost");
+    };
+    auto marked = [this](const std::string& item) {
+        auto* label =
+            ui.Get("Top/MenuDialog/Frame/Content/" + item + "/Cost").GetComponent<engine::Text>();
+        return label && label->color.g < 0.6f;  // the red of an order that cannot be given
+    };
+    EXPECT_EQ(cost("chuzheng"), Text("heroNoSoldiers"));
+    EXPECT_TRUE(marked("chuzheng"));
+    EXPECT_EQ(cost("fenpei"), "");
+    EXPECT_FALSE(marked("fenpei")) << "allocation needs no soldiers";
+    EXPECT_FALSE(marked("zhengbing"));
+
+    // One hero leads soldiers again: the march can be given.
+    Hero guan = HeroNamed("关羽");
+    guan.soldiers = 300;
+    store->UpdateHero(guan);
+    EventCenter::GetInstance().EventTrigger(events::GAME_REFRESH, 1);
+    EXPECT_EQ(cost("chuzheng"), "");
+    EXPECT_FALSE(marked("chuzheng"));
+
+    // Every hero has acted: every item is marked, with the reason where there is no cost.
+    for (Hero h : store->GetCityHero(1)) {
+        h.action = 0;
+        store->UpdateHero(h);
+    }
+    EventCenter::GetInstance().EventTrigger(events::GAME_REFRESH, 1);
+    for (const std::string& item : ItemNames()) {
+        SCOPED_TRACE(item);
+        EXPECT_TRUE(marked(item));
+        std::optional<commands::OrderCost> c = commands::OrderCostOf(item);
+        EXPECT_EQ(cost(item), c ? commands::CostText(*c) : Text("orderNoHero"));
+    }
+}
+
 TEST_F(MenuFlowTest, ItemsOfOtherGroupsOpenTheirDialogOrSayTheOrderIsNotReady) {
     OpenMap();
     for (const char* item : {"zhengbing", "chuzheng", "lduo", "lijian", "yanqing"}) {

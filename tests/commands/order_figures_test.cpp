@@ -120,6 +120,51 @@ TEST(OrderCostByMenuItem, NamesTheSameCostsAsTheCodes) {
     EXPECT_FALSE(commands::OrderCostOf("yidong")) << "moving costs nothing";
 }
 
+struct ShortageCase {
+    const char* name;
+    const char* item;
+    int money;
+    std::vector<std::pair<int, int>> able;  // action points and soldiers of each hero who can act
+    commands::OrderShortage expected;
+};
+
+class MenuOrderShortageTable : public ::testing::TestWithParam<ShortageCase> {};
+
+// What the menu marks on an item is what the order's own checks would refuse: nobody left to act
+// refuses every item, then the money and the action points of its cost, then a march with nobody
+// to lead soldiers.
+TEST_P(MenuOrderShortageTable, MarksWhatTheOrderWouldRefuse) {
+    const ShortageCase& c = GetParam();
+    City city = testing_support::MakeCity("城", 1, "");
+    city.money = c.money;
+    std::vector<Hero> able;
+    for (auto [ap, soldiers] : c.able) {
+        Hero h = testing_support::MakeHero("将", 1, city.id, 50);
+        h.ap = ap;
+        h.soldiers = soldiers;
+        able.push_back(h);
+    }
+    EXPECT_EQ(commands::MenuOrderShortage(c.item, city, able), c.expected);
+}
+
+using S = commands::OrderShortage;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MenuOrderShortageTable,
+    ::testing::Values(
+        ShortageCase{"NobodyLeftMarksTheMarch", "chuzheng", 1000, {}, S::NoHero},
+        ShortageCase{"NobodyLeftMarksAnOrderWithACost", "kaiken", 1000, {}, S::NoHero},
+        ShortageCase{"NobodyLeftMarksAnOrderWithoutACost", "fenpei", 1000, {}, S::NoHero},
+        ShortageCase{"NoSoldiersToMarch", "chuzheng", 1000, {{100, 0}, {100, 0}}, S::Soldiers},
+        ShortageCase{"OneHeroWithOneSoldierCanMarch", "chuzheng", 0, {{5, 0}, {5, 1}}, S::None},
+        ShortageCase{"NoSoldiersStillAllocates", "fenpei", 1000, {{100, 0}}, S::None},
+        ShortageCase{"OneMoneyShort", "kaiken", commands::kOrderCost - 1, {{100, 0}}, S::Money},
+        ShortageCase{"ExactlyTheMoney", "kaiken", commands::kOrderCost, {{100, 0}}, S::None},
+        ShortageCase{"EveryHeroTooTired", "kaiken", 1000, {{7, 0}, {3, 0}}, S::ActionPoints},
+        ShortageCase{"OneHeroRestedEnough", "kaiken", 1000, {{7, 0}, {8, 0}}, S::None},
+        ShortageCase{"ConscriptionNeedsTwelve", "zhengbing", 1000, {{11, 500}}, S::ActionPoints},
+        ShortageCase{"BanquetNeedsNoActionPoints", "yanqing", 1000, {{0, 0}}, S::None}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct SummaryCase {
     const char* name;
     int code;
