@@ -73,7 +73,6 @@ void GamePanel::Created() {
     if (!MapDrag.Get()) engine::LogWarning("GamePanel: the map has no MapDragArea");
 
     CallNative::ShowBanner();
-    if (engine::GameObject* map = MapRect.Get()) MapPos = map->Rect().anchoredPosition;
     if (MapDrag.Get()) MapDrag->enable = false;
     dataService = &ScreenStore();
 
@@ -85,7 +84,10 @@ void GamePanel::Created() {
             if (auto city = dataService->GetCityDetial(ruler->city)) {
                 SetCityAnim(*city);
                 SetCityData(*city);
+                CentreMapOn(city->id);
             }
+    // Zooming out comes back here.
+    if (engine::GameObject* map = MapRect.Get()) MapPos = map->Rect().anchoredPosition;
 
     EventCenter::GetInstance().AddEventListener(events::GAME_REFRESH, this,
                                                 &GamePanel::RefreshData);
@@ -113,6 +115,18 @@ void GamePanel::OnDestroy() {
 CityScript* GamePanel::MarkerOf(int cityId) const {
     if (cityId < 1 || cityId > static_cast<int>(cityScripts.size())) return nullptr;
     return cityScripts[static_cast<size_t>(cityId - 1)];
+}
+
+void GamePanel::CentreMapOn(int cityId) {
+    engine::GameObject* map = MapRect.Get();
+    CityScript* marker = MarkerOf(cityId);
+    engine::GameObject* view = map ? map->Parent() : nullptr;
+    if (!view || !marker) return;
+    // The map at the scale its view gives it, then moved in the view's own units.
+    if (auto* fit = map->GetComponent<CityMapFit>()) fit->Update(0);
+    engine::Vec2 off = view->CanvasCenter() - marker->Owner()->CanvasCenter();
+    map->Rect().anchoredPosition += view->LocalToCanvas().Inverse().ApplyVector(off);
+    if (engine::MapDragArea* drag = MapDrag.Get()) drag->Clamp();
 }
 
 void GamePanel::SetMap() {

@@ -83,5 +83,8 @@ class GamePanel : public BasePanel {
 
   private:
     CityScript* MarkerOf(int cityId) const;
+    // Puts the city's marker in the middle of the map's view, as near as the map's edges allow:
+    // the map opens on the ruler's city whatever part of the map the screen's shape shows.
+    void CentreMapOn(int cityId);
     void OpenMenu(int actionType);
 };

@@ -623,7 +623,8 @@ INSTANTIATE_TEST_SUITE_P(LanguagesShapesTexts, PanelTable, testing::ValuesIn(Tab
 namespace {
 
 // Screens of another shape widen or lengthen the canvas: the map view takes the room between the
-// ruler's bar and the city panel, and the map covers it.
+// ruler's bar and the city panel, the map covers it and opens on the ruler's city, and the bars
+// reach across.
 class MapShapeTest : public screens_test::MapFixture {
   protected:
     static const engine::sdl::TextRenderer& Text() { return panels_test::RealText(1); }
@@ -658,6 +659,22 @@ TEST_F(MapShapeTest, MapScreenKeepsItsShapeOnWiderAndTallerCanvases) {
         EXPECT_GE(picture.y + picture.h, view.y + view.h - 0.5f);
         engine::Rect bar = ui.Get("Mid/GamePanel/BottomBar").CanvasRect();
         EXPECT_NEAR(bar.y + bar.h, canvas.y, 0.5f) << "the buttons stay at the bottom";
+        // The bars, the city panel and the group buttons reach across the screen.
+        EXPECT_NEAR(bar.w, canvas.x, 0.5f);
+        for (const char* part : {"TopBar", "CityPanel"}) {
+            engine::Rect r = ui.Get(std::string("Mid/GamePanel/") + part).CanvasRect();
+            EXPECT_NEAR(r.x, 12, 0.5f) << part;
+            EXPECT_NEAR(r.x + r.w, canvas.x - 12, 0.5f) << part;
+        }
+        EXPECT_NEAR(ui.Get("Mid/GamePanel/neizheng").CanvasRect().x, 12, 0.5f);
+        engine::Rect last = ui.Get("Mid/GamePanel/renshi").CanvasRect();
+        EXPECT_NEAR(last.x + last.w, canvas.x - 12, 0.5f);
+        // The map opens on the ruler's city (襄平, in the map's far corner): its marker is in view.
+        engine::Rect home = ui.Get("Mid/GamePanel/MapView/MapRect/City1").CanvasRect();
+        EXPECT_GE(home.x, view.x);
+        EXPECT_GE(home.y, view.y);
+        EXPECT_LE(home.x + home.w, view.x + view.w) << "the ruler's city is in view";
+        EXPECT_LE(home.y + home.h, view.y + view.h);
         UI().HidePanel("GamePanel");
         ui.RunFrames(1);
     }
