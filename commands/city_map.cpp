@@ -98,3 +98,15 @@ void ZoomCityMap(engine::GameObject* map, const std::vector<CityScript*>& marker
     else if (drag)
         drag->enable = on;
 }
+
+void CentreCityMapOn(engine::GameObject* map, const CityScript* marker, engine::MapDragArea* drag) {
+    engine::GameObject* view = map ? map->Parent() : nullptr;
+    if (!view || !marker) return;
+    if (auto* fit = map->GetComponent<CityMapFit>()) fit->Update(0);
+    // In the view's own units, so a dialog still opening (its frame scaled) moves it as well.
+    const engine::GameObject* m = marker->Owner();
+    engine::Vec2 inMap = m->Rect().ToParent(map->LocalRect()).Apply(m->LocalRect().Center());
+    engine::Vec2 inView = map->Rect().ToParent(view->LocalRect()).Apply(inMap);
+    map->Rect().anchoredPosition += view->LocalRect().Center() - inView;
+    if (drag) drag->Clamp();
+}

@@ -53,6 +53,11 @@ void ScaleCityMarkers(const std::vector<CityScript*>& markers, bool biger);
 void ZoomCityMap(engine::GameObject* map, const std::vector<CityScript*>& markers,
                  engine::MapDragArea* drag, bool on, engine::Vec2 restPosition);
 
+// Moves the map so that `marker` (one of its markers) is in the middle of the map's view, as near
+// as the map's edges allow, at the scale its CityMapFit gives it: a map opens on the city it is
+// about, whatever part of the map the screen's shape shows.
+void CentreCityMapOn(engine::GameObject* map, const CityScript* marker, engine::MapDragArea* drag);
+
 // The first character (code point) of a UTF-8 text; empty for an empty text or one that does
 // not start with a well-formed character.
 std::string FirstCharacter(const std::string& text);

@@ -98,8 +98,11 @@ void MapDialogScript::SetUpMap() {
         if (CityScript* marker = b ? b->Owner()->GetComponent<CityScript>() : nullptr)
             cityScripts.push_back(marker);
     }
-    if (cityId >= 1 && cityId <= static_cast<int>(cityScripts.size()))
+    if (cityId >= 1 && cityId <= static_cast<int>(cityScripts.size())) {
         cityScripts[static_cast<size_t>(cityId - 1)]->StartAnim();
+        // The map opens on the city the order starts from; zooming out comes back here.
+        CentreCityMapOn(MapRect.Get(), cityScripts[static_cast<size_t>(cityId - 1)], MapDrag.Get());
+    }
     if (engine::GameObject* map = MapRect.Get()) MapPos = map->Rect().anchoredPosition;
     king = dataService->GetKing();
     engine::Ref<MapDialogScript> self(this);

@@ -118,15 +118,7 @@ CityScript* GamePanel::MarkerOf(int cityId) const {
 }
 
 void GamePanel::CentreMapOn(int cityId) {
-    engine::GameObject* map = MapRect.Get();
-    CityScript* marker = MarkerOf(cityId);
-    engine::GameObject* view = map ? map->Parent() : nullptr;
-    if (!view || !marker) return;
-    // The map at the scale its view gives it, then moved in the view's own units.
-    if (auto* fit = map->GetComponent<CityMapFit>()) fit->Update(0);
-    engine::Vec2 off = view->CanvasCenter() - marker->Owner()->CanvasCenter();
-    map->Rect().anchoredPosition += view->LocalToCanvas().Inverse().ApplyVector(off);
-    if (engine::MapDragArea* drag = MapDrag.Get()) drag->Clamp();
+    CentreCityMapOn(MapRect.Get(), MarkerOf(cityId), MapDrag.Get());
 }
 
 void GamePanel::SetMap() {

@@ -675,6 +675,20 @@ TEST_F(MapShapeTest, MapScreenKeepsItsShapeOnWiderAndTallerCanvases) {
         EXPECT_GE(home.y, view.y);
         EXPECT_LE(home.x + home.w, view.x + view.w) << "the ruler's city is in view";
         EXPECT_LE(home.y + home.h, view.y + view.h);
+        // The map selection of a move from there opens on it as well, as the dialog opens.
+        UI().ShowPanel<MapDialogScript>("MapDialog", E_UI_Layer::Top, [](MapDialogScript* d) {
+            d->ActionType = 1;
+            d->initData(1);
+        });
+        ui.RunSeconds(0.6);
+        ui.Engine().UpdateLayout();
+        engine::Rect choice = ui.Get("Top/MapDialog/Frame/MapView").CanvasRect();
+        engine::Rect from = ui.Get("Top/MapDialog/Frame/MapView/MapRect/0").CanvasRect();
+        EXPECT_GE(from.x, choice.x);
+        EXPECT_GE(from.y, choice.y);
+        EXPECT_LE(from.x + from.w, choice.x + choice.w) << "the order's city is in view";
+        EXPECT_LE(from.y + from.h, choice.y + choice.h);
+        UI().HidePanel("MapDialog");
         UI().HidePanel("GamePanel");
         ui.RunFrames(1);
     }
