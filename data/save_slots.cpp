@@ -19,16 +19,7 @@
 
 namespace save_slots {
 
-namespace {
-
-// The six lists of a snapshot, in the order they are written.
-constexpr const char* kKeys[] = {"heroes",      "cities", "cityEquips",
-                                 "actionTasks", "equips", "messages"};
-constexpr const char* kDigestKey = "digest";
-
-// FNV-1a over 64 bits, written "fnv1a64:" and 16 hex digits: any changed byte changes it, and
-// the chance that random damage keeps it is negligible.
-std::string Digest(std::string_view text) {
+std::string TextDigest(std::string_view text) {
     std::uint64_t h = 0xcbf29ce484222325ULL;
     for (unsigned char c : text) {
         h ^= c;
@@ -38,6 +29,13 @@ std::string Digest(std::string_view text) {
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
     return std::string("fnv1a64:") + hex;
 }
+
+namespace {
+
+// The six lists of a snapshot, in the order they are written.
+constexpr const char* kKeys[] = {"heroes",      "cities", "cityEquips",
+                                 "actionTasks", "equips", "messages"};
+constexpr const char* kDigestKey = "digest";
 
 // Checks the digest that closes a snapshot's text. A text without one (written before digests)
 // passes; one whose digest is damaged, misplaced or wrong is refused.
@@ -52,7 +50,7 @@ void CheckDigest(const std::string& text, const db::Json& doc) {
         text.compare(valueEnd, std::string::npos, "\"}") != 0 || !doc[kDigestKey].is_string() ||
         doc[kDigestKey].get<std::string>() != text.substr(valueStart, valueEnd - valueStart))
         throw SnapshotError("snapshot: the digest is damaged");
-    if (Digest(std::string_view(text).substr(0, at)) != doc[kDigestKey].get<std::string>())
+    if (TextDigest(std::string_view(text).substr(0, at)) != doc[kDigestKey].get<std::string>())
         throw SnapshotError("snapshot: the content does not match its digest (changed on disk)");
 }
 
@@ -195,7 +193,7 @@ std::string SnapshotText(const History& snapshot) {
     list(kKeys[3], snapshot.actionTasks, false);
     list(kKeys[4], snapshot.equips, false);
     list(kKeys[5], snapshot.messages, false);
-    return out + ",\"" + kDigestKey + "\":\"" + Digest(out) + "\"}";
+    return out + ",\"" + kDigestKey + "\":\"" + TextDigest(out) + "\"}";
 }
 
 History ReadSnapshot(const std::string& text, std::optional<int> rulerId) {
@@ -238,8 +236,9 @@ void Step(const char* point) {
     if (Probe()) Probe()(point);
 }
 
-SlotOutcome WriteSlot(DataService& store, int slot) {
-    auto king = store.GetKing();
+// Writes slot `slot`: the snapshot `text()` makes and the row `row` (its id and path set here).
+SlotOutcome WriteSlot(DataService& store, int slot, const std::optional<King>& king,
+                      const std::function<std::string()>& text) {
     if (!king || slot < kRunningSlot) return {false, kSaveFailed};
     // The slot's row is the one point where the save takes effect: the new snapshot is written
     // whole under the name the row does not use, the row's commit switches to it, and only then
@@ -256,8 +255,7 @@ SlotOutcome WriteSlot(DataService& store, int slot) {
     try {
         Step("before-write");
         std::string error;
-        if (!engine::WriteFileAtomically(file, SnapshotText(TakeSnapshot(store)), &error))
-            throw std::runtime_error(error);
+        if (!engine::WriteFileAtomically(file, text(), &error)) throw std::runtime_error(error);
         written = true;
         Step("file-written");
         db::Transaction tx(store.Db());
@@ -353,11 +351,70 @@ void Tidy(DataService& store) {
 SlotOutcome Save(DataService& store, int slot) {
     if (slot == kRunningSlot) return {false, "str245"};
     if (slot == kAutosaveSlot) return {false, "autosavelocked"};
-    return WriteSlot(store, slot);
+    return WriteSlot(store, slot, store.GetKing(),
+                     [&store] { return SnapshotText(TakeSnapshot(store)); });
 }
 
 SlotOutcome Autosave(DataService& store) {
-    return WriteSlot(store, kAutosaveSlot);
+    return WriteSlot(store, kAutosaveSlot, store.GetKing(),
+                     [&store] { return SnapshotText(TakeSnapshot(store)); });
+}
+
+SlotOutcome Import(DataService& store, int slot, const King& row, const std::string& snapshotText) {
+    if (slot == kRunningSlot) return {false, "str245"};
+    if (slot == kAutosaveSlot) return {false, "autosavelocked"};
+    if (slot < kRunningSlot) return {false, kInvalidSlot};
+    SlotOutcome out = WriteSlot(store, slot, row, [&snapshotText] { return snapshotText; });
+    if (out.done) out.toastKey = kImported;
+    return out;
+}
+
+std::optional<std::string> SlotText(const King& king) {
+    try {
+        std::string text = ReadSlotFile(king);
+        ReadSnapshot(text, king.kingid);
+        return text;
+    } catch (const std::exception& e) {
+        std::cerr << "tavrosk: slot " << king.id << " cannot be read: " << e.what() << "\n";
+        return std::nullopt;
+    }
+}
+
+SlotBackup Backup(DataService& store, int slot) {
+    SlotBackup backup;
+    backup.slot = slot;
+    backup.row = store.GetKing(slot);
+    if (backup.row && backup.row->path && DataFolder::IsPlainName(*backup.row->path)) {
+        std::string error;
+        backup.text = LoadJson::LoadJsonFromFile(*backup.row->path, kMaxSnapshotBytes, &error);
+    }
+    return backup;
+}
+
+void Restore(DataService& store, const SlotBackup& backup) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::optional<King> now = store.GetKing(backup.slot);
+    try {
+        if (backup.row) {
+            if (backup.text && backup.row->path) {
+                std::string error;
+                if (!engine::WriteFileAtomically(DataFolder::File(*backup.row->path), *backup.text,
+                                                 &error))
+                    throw std::runtime_error(error);
+            }
+            store.CreateKingDB(*backup.row);
+        } else if (now) {
+            store.DeleteKing(*now);
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "tavrosk: slot " << backup.slot << " could not be put back: " << e.what()
+                  << "\n";
+        return;
+    }
+    if (now && now->path && DataFolder::IsPlainName(*now->path) &&
+        (!backup.row || backup.row->path != now->path))
+        fs::remove(DataFolder::File(*now->path), ec);
 }
 
 void WriteHistoryTable(DataService& store, const King& king) {

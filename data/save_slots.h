@@ -15,6 +15,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "data/records.h"
 
@@ -46,6 +47,11 @@ constexpr std::size_t kMaxSnapshotBytes = std::size_t{32} * 1024 * 1024;
 inline constexpr const char* kInvalidSlot = "slotInvalid";        // no row for the slot
 inline constexpr const char* kUnreadableSlot = "slotUnreadable";  // its file is missing or damaged
 inline constexpr const char* kSaveFailed = "saveFailed";          // the file could not be written
+inline constexpr const char* kImported = "slotImported";          // a save file went into a slot
+
+// FNV-1a over 64 bits of `text`, written "fnv1a64:" and 16 hex digits: any changed byte changes
+// it, and the chance that random damage keeps it is negligible.
+std::string TextDigest(std::string_view text);
 
 // "history_" + slot + ".json", and the other name a slot's saves alternate with.
 std::string SlotFileName(int slot);
@@ -89,6 +95,26 @@ SlotOutcome Autosave(DataService& store);
 // HeroCustom and Plan are not touched. Every row keeps the id it was saved with. Throws
 // SnapshotError, before anything changes, when the file is missing, unreadable or malformed.
 void WriteHistoryTable(DataService& store, const King& king);
+
+// Puts a save brought from elsewhere (a file, already read and checked) into slot `slot`: the
+// snapshot text as it stands and `row` as the slot's row, written as Save writes a slot (and
+// failing the same way). Refused for slot 1 and the autosave slot; kImported when done.
+SlotOutcome Import(DataService& store, int slot, const King& row, const std::string& snapshotText);
+
+// The snapshot text of a saved slot's row, read and checked; nothing (and the reason on standard
+// error) when its file is missing or damaged.
+std::optional<std::string> SlotText(const King& king);
+
+// A slot as it was before a save into it: its row and its snapshot's text (none for an empty
+// slot). Restore puts it back when the save is not to stay (the browser's storage refused it),
+// and drops the file that save wrote.
+struct SlotBackup {
+    int slot = 0;
+    std::optional<King> row;
+    std::optional<std::string> text;
+};
+SlotBackup Backup(DataService& store, int slot);
+void Restore(DataService& store, const SlotBackup& backup);
 
 // Loading a slot: WriteHistoryTable(king), then king becomes the running campaign (id 1, its
 // path still naming the slot's file), all in one transaction. On failure the store is as it was
