@@ -283,6 +283,54 @@ Module.tavroskKeep = (function () {
   });
 })();
 
+// Save files the player takes out of the game and brings back (the slot list's export and
+// import, engine/core/file_exchange.cpp). A download is a Blob behind an <a download>; a file
+// comes in through the browser's file picker, and one larger than the game reads is refused
+// unread. The game reads and checks what it is handed before any slot changes.
+if (tavroskOnPage) (function () {
+  Module.tavroskOfferFile = function (name, bytes) {
+    var url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    var link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    link.style.display = 'none';
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+  };
+  Module.tavroskPickFile = function (maxBytes, done) {
+    var input = document.createElement('input');
+    input.type = 'file';
+    input.accept = '.tavrosk,application/octet-stream';
+    input.style.display = 'none';
+    var answered = false;
+    function answer(bytes) {
+      if (answered) return;
+      answered = true;
+      input.remove();
+      done(bytes);
+      if (Module['_tavrosk_wake']) Module['_tavrosk_wake']();
+    }
+    input.addEventListener('change', function () {
+      var file = input.files && input.files[0];
+      if (!file) { answered = true; input.remove(); return; }  // nothing chosen
+      if (file.size > maxBytes) {
+        console.warn('tavrosk: ' + file.name + ' holds ' + file.size + ' bytes, more than a save');
+        answer(null);
+        return;
+      }
+      file.arrayBuffer().then(function (buffer) { answer(new Uint8Array(buffer)); }, function (error) {
+        console.warn('tavrosk: ' + file.name + ' could not be read: ' + error);
+        answer(null);
+      });
+    });
+    input.addEventListener('cancel', function () { answered = true; input.remove(); });
+    document.body.appendChild(input);
+    input.click();
+  };
+})();
+
 // The phone's back button goes back in the page's history: the page keeps one entry of its own
 // on top, so Back lands here, and is the game's Escape (the topmost dialog closes; on a screen
 // with no dialog the game asks before leaving). The entry is added on the first touch, since a

@@ -31,10 +31,12 @@
 #include "commands/transport_dialog.h"
 #include "data/data_folder.h"
 #include "data/data_service.h"
+#include "data/save_slots.h"
 #include "db/json_form.h"
 #include "engine/anim/animator.h"
 #include "engine/core/canvas_shape.h"
 #include "engine/core/component_factory.h"
+#include "engine/core/file_exchange.h"
 #include "engine/core/log.h"
 #include "engine/core/utf8.h"
 #include "engine/res/resources.h"
@@ -207,8 +209,13 @@ class PanelTable : public testing::TestWithParam<TableCase> {
         RegisterStartFlowComponents();
         engine::SetWarningsQuiet(true);
         BasePanel::TakeMissingControls();
+        // As in the browser: the slot list shows its file buttons, and they are checked too.
+        engine::SetFileExchange(engine::FileExchange{
+            [](const std::string&, const std::string&) {},
+            [](std::size_t, const std::function<void(std::optional<std::string>)>&) {}});
     }
     void TearDown() override {
+        engine::SetFileExchange(std::nullopt);
         engine::Workers::WaitIdle();
         ui.reset();
         SetScreenStore(nullptr);
@@ -238,6 +245,7 @@ class PanelTable : public testing::TestWithParam<TableCase> {
         k.kingname = ruler.name;
         k.imgid = ruler.imgid;
         store->CreateKingDB(k);
+        ASSERT_TRUE(save_slots::Save(*store, 2).done);  // a used slot in the slot list
         for (const City& c : store->GetCity())
             if (c.id == ruler.city) city = c;
         for (const City& c : store->GetCity())
