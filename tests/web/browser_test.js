@@ -345,10 +345,117 @@ async function storageTrouble(page, cdp, url, lang, errors, origin) {
   await page.screenshot({ path: path.join(shots, `web-storage-lost-${lang}.png`) });
   await page.tap('#notice-button');
   const list = await settle(page, 'the slot list under the notice', { still: 1000 });
+  // The save that was not kept is not listed either: slot 5 is empty, as the storage has it.
+  if (await showsPortrait(page, 5)) throw new Error('slot 5 lists the save the storage refused');
   await tapControl(page, 'HistoryDialog', 'CloseButton');
   await settle(page, 'the map screen again', { before: list });
   await page.evaluate(() => { IDBObjectStore.prototype.put = window.tavroskPut; });
   if (!(await saveInto(page, 5))) throw new Error('the save once the storage had room again was not stored');
+}
+
+// A save taken out as a file and brought back: slot 2 downloaded (a Blob behind <a download>),
+// a damaged copy refused with the usual message and slot 2 as before, the file put back over
+// slot 2 after the question; then in another browser (a context of its own, nothing stored) the
+// file imported into slot 3 through the file picker and loaded: the same map screen.
+async function saveFiles(browser, context, page, url, lang, errors, map) {
+  const folder = fs.mkdtempSync(path.join(require('os').tmpdir(), 'tavrosk-files-'));
+  try {
+    const cdp = await browser.target().createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder,
+                                                    browserContextId: context.id });
+    let s = (await whole(page)).png;
+    await tapControl(page, 'GamePanel', 'HeadBg');
+    const list = await settle(page, 'the slot list', { before: s });
+    await page.screenshot({ path: path.join(shots, `web-slot-files-${lang}.png`) });
+    const row = (await grabControl(page, 'HistoryDialog', 'Slot2')).png;
+    await tapControl(page, 'HistoryDialog', 'Export2');
+    let name = null;
+    await waitFor('the download of slot 2', async () =>
+      (name = fs.readdirSync(folder).find(f => f.endsWith('.tavrosk'))) !== undefined, 15000);
+    await cdp.detach();
+    if (!/^tavrosk-slot2-\d+-\d\d\.tavrosk$/.test(name)) throw new Error(`the file is named ${name}`);
+    const file = path.join(folder, name);
+    await waitFor('the download to be whole', async () => fs.readFileSync(file).length > 1000 &&
+      !fs.readdirSync(folder).some(f => f.endsWith('.crdownload')), 15000);
+    const bytes = fs.readFileSync(file);
+    if (!bytes.toString('utf8', 0, 15).startsWith('tavrosk-save 1 ')) throw new Error('the file is no save file');
+    const damaged = path.join(folder, 'damaged.tavrosk');
+    fs.writeFileSync(damaged, bytes.subarray(0, Math.floor(bytes.length * 0.6)));
+    await sleep(2500);  // the export's toast goes
+    await settle(page, 'the slot list after the export', { still: 800 });
+    const stored = () => page.evaluate(() => FS.readdir('/persist/tavrosk').filter(f => /^history_/.test(f)).sort().join(' '));
+    const files = await stored();
+    // The picker gets the file the game asks for on a tap of the slot's import button.
+    const pick = async (slot, what) => {
+      const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 10000 }),
+                                           tapControl(page, 'HistoryDialog', `Import${slot}`)]);
+      await chooser.accept([what]);
+    };
+    const before = (await whole(page)).png;
+    const said = [];
+    const listen = m => said.push(m.text());
+    page.on('console', listen);
+    await pick(2, damaged);
+    // The usual message, as a toast over the list (for a second), and why, on the console.
+    await waitFor('the refusal', async () => (await whole(page)).png !== before, 10000);
+    await page.screenshot({ path: path.join(shots, `web-import-refused-${lang}.png`) });
+    await waitFor('the reason on the console', async () => said.some(t => /picked file is no save/.test(t)), 10000);
+    page.off('console', listen);
+    await sleep(2500);
+    await settle(page, 'the slot list after the refusal', { still: 800 });
+    if ((await grabControl(page, 'HistoryDialog', 'Slot2')).png !== row) throw new Error('slot 2 changed after a damaged file');
+    if ((await stored()) !== files) throw new Error(`the data folder changed after a damaged file: ${await stored()}`);
+    if (await page.evaluate(() => !!document.querySelector('input[type=file]'))) throw new Error('the picker was left on the page');
+    // The good file over slot 2: asked first, then stored.
+    s = (await whole(page)).png;
+    await pick(2, file);
+    await settle(page, 'the question before slot 2 is replaced', { before: s });
+    await page.evaluate(() => {
+      const persist = Module.tavroskPersist;
+      window.tavroskSaves = [];
+      Module.tavroskPersist = done => persist(done && (ok => { window.tavroskSaves.push(ok); done(ok); }));
+    });
+    await tapControl(page, 'CheckingDialog', 'OKButton');
+    await waitFor('the import into slot 2 to be stored', async () =>
+      (await page.evaluate(() => window.tavroskSaves.length)) > 0, 20000);
+    if (!(await page.evaluate(() => window.tavroskSaves[0]))) throw new Error('the import into slot 2 was not stored');
+    await sleep(2500);
+    await settle(page, 'the slot list after the import', { still: 800 });
+    if ((await grabControl(page, 'HistoryDialog', 'Slot2')).png !== row) throw new Error('slot 2 differs after its own file came back');
+    await tapControl(page, 'HistoryDialog', 'CloseButton');
+    await settle(page, 'the map screen again', { before: list });
+
+    // Another browser: nothing stored; the file goes into slot 3 from the start panel's list.
+    const elsewhere = await browser.createBrowserContext();
+    try {
+      const other = await openPage(elsewhere, url, errors);
+      await startPanel(other, url, errors);
+      s = (await whole(other)).png;
+      await tapControl(other, 'StartPanel', 'RestartBtn');
+      s = await settle(other, 'the empty slot list', { before: s });
+      const [chooser] = await Promise.all([other.waitForFileChooser({ timeout: 10000 }),
+                                           tapControl(other, 'HistoryDialog', 'Import3')]);
+      await chooser.accept([file]);
+      await waitFor('slot 3 to show the imported campaign', () => showsPortrait(other, 3), 20000);
+      await sleep(2500);
+      s = await settle(other, 'the slot list with slot 3', { still: 800 });
+      await other.screenshot({ path: path.join(shots, `web-imported-${lang}.png`) });
+      await tapControl(other, 'HistoryDialog', 'Slot3');
+      s = await settle(other, 'the question before loading', { before: s });
+      await tapControl(other, 'CheckingDialog', 'OKButton');
+      await settle(other, 'the imported campaign\'s map screen', { before: s, timeout: 60000, still: 1500 });
+      if (errors.length) throw new Error(errors.join('; '));
+      if ((await grabControl(other, 'GamePanel', 'TopBar')).png !== map.top ||
+          (await grabControl(other, 'GamePanel', 'CityPanel')).png !== map.city) {
+        await other.screenshot({ path: path.join(shots, `web-imported-map-${lang}.png`) });
+        throw new Error(`the imported campaign's map differs (see web-imported-map-${lang}.png)`);
+      }
+    } finally {
+      await elsewhere.close();
+    }
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
 }
 
 async function backButton(page) {
@@ -464,7 +571,7 @@ async function slowNetwork(browser, url) {
       const errors = [];
       // What a step brings about on purpose: portraits refused once (zh), the storage's
       // complaints while it is cleared or full (hk), the server gone (jp).
-      const expected = { zh: [/\/heroimgs\//], hk: [/could not store the campaign/],
+      const expected = { zh: [/\/heroimgs\//, /no save/], hk: [/could not store the campaign/],
                          jp: [/\/heroimgs\//, /could not fetch/] }[lang];
       // Each language in its own browser context: its own IndexedDB, so a fresh start.
       const context = await browser.createBrowserContext();
@@ -558,6 +665,10 @@ async function slowNetwork(browser, url) {
             (await grabControl(page, 'GamePanel', 'CityPanel')).png !== map.city)
           throw new Error(`the map screen differs after the reload (see web-continued-${lang}.png)`);
       });
+      if (lang === 'zh') {
+        await check('zh: slot 2 downloaded as a file, a damaged copy refused, the file loaded in another browser',
+                    () => saveFiles(browser, context, page, url, lang, errors, map));
+      }
       if (lang === 'hk') {
         await check('hk: two tabs: the second says the game is open elsewhere; a save in one survives the other',
                     () => twoTabs(context, page, url, lang, errors));
