@@ -25,7 +25,7 @@ inline constexpr int kVersion = 1;
 inline constexpr const char* kMagic = "tavrosk-save";
 inline constexpr const char* kExtension = ".tavrosk";
 // A file is a snapshot and a row: anything larger than the largest snapshot is no save.
-inline constexpr std::size_t kMaxBytes = save_slots::kMaxSnapshotBytes + 64 * 1024;
+inline constexpr std::size_t kMaxBytes = save_slots::kMaxSnapshotBytes + std::size_t{64} * 1024;
 
 // A save read from a file and checked: the row and the snapshot's text as it stands.
 struct SaveFile {

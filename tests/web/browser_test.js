@@ -1,7 +1,8 @@
 // Plays the web build in Debian's Chromium, headless, by taps on a phone's touch screen: for each
 // language a new campaign (level 1, the introduction, the first ruler) up to the map screen, then
 // a reload and "continue" (the running slot), which must bring back the same map screen. Then, one
-// language each: portraits whose first fetch fails, drawn on a still screen (zh); two tabs, the
+// language each: portraits whose first fetch fails, drawn on a still screen, and a save taken out
+// as a file, a damaged one refused and the file loaded in another browser (zh); two tabs, the
 // site's data cleared while playing, a storage that refuses writes, the back button (hk); the
 // manifest and its icons, and a reload with the server gone that plays a month (jp).
 // Usage: node browser_test.js SITE_DIR [SHOT_DIR]   (run by scripts/web-test)
