@@ -54,6 +54,7 @@ struct Stats {
     double processStart = 0, processEnd = 0;  // CPU of every thread of the process, ms
     std::size_t layersDrawn = 0;              // still layers (the terrain) drawn again
     std::size_t copies = 0;                   // rectangle copies (software renderer)
+    std::size_t batches = 0;                  // geometry calls (the other renderers)
     void Print(const char* what) const {
         if (cpu.empty()) {
             std::printf("%-44s no frames\n", what);
@@ -70,9 +71,10 @@ struct Stats {
         // The GL driver may draw on threads of its own: the whole process's CPU shows them.
         double all = (processEnd - processStart) / static_cast<double>(c.size());
         std::printf("%-44s %6.3f ms a frame (every thread, AI included)\n", "  process CPU", all);
-        std::printf("%-44s %6zu of %zu frames, %.0f copies a frame\n", "  terrain drawn again",
-                    layersDrawn, c.size(),
-                    static_cast<double>(copies) / static_cast<double>(c.size()));
+        std::printf("%-44s %6zu of %zu frames, %.0f copies and %.0f geometry calls a frame\n",
+                    "  terrain drawn again", layersDrawn, c.size(),
+                    static_cast<double>(copies) / static_cast<double>(c.size()),
+                    static_cast<double>(batches) / static_cast<double>(c.size()));
     }
 };
 
@@ -124,6 +126,7 @@ int main() {
         s.cpu.push_back(ThreadCpuMs() - c0);
         s.layersDrawn += sdl->LastStats().layersDrawn;
         s.copies += sdl->LastStats().copies;
+        s.batches += sdl->LastStats().batches;
         s.wall.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0)
                 .count());

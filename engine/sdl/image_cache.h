@@ -1,5 +1,6 @@
 #pragma once
-// Image textures by file. PNG files become one texture each; SVG files are rasterised at the
+// Image textures by file. PNG files become one texture each (small ones a part of a shared
+// atlas page); SVG files are rasterised at the
 // size they are drawn (in steps of a quarter octave, so a slowly growing image is not redrawn
 // every frame). The least recently used textures go once the cache is over its budget.
 
@@ -28,8 +29,13 @@ class ImageCache {
     ImageCache(const ImageCache&) = delete;
     ImageCache& operator=(const ImageCache&) = delete;
 
-    // Textures are made for this renderer; setting another one drops the cache.
+    // Textures are made for this renderer; setting another one drops the cache. Pictures up to
+    // 256 pixels a side share atlas pages on a renderer that draws in batches (not SDL's
+    // software one), so a screen of small pictures needs few draw calls.
     void SetRenderer(SDL_Renderer* renderer);
+    // Atlas pages on or off (drops the cache when it changes).
+    void SetAtlas(bool on);
+    std::size_t AtlasPages() const;
 
     // The texture of `sprite` drawn `drawPixels` large on the output.
     ImageTexture Get(const SpriteInfo& sprite, Vec2 drawPixels);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/res/resources.h"
+#include "engine/sdl/batch_plan.h"
 #include "engine/sdl/geometry.h"
 
 namespace engine::sdl {
@@ -50,10 +51,18 @@ struct Renderer::State {
     ImageCache& images;
     SDL_Renderer* target = nullptr;
     RenderStats stats;
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
-    std::shared_ptr<SDL_Texture> batchTexture;  // kept alive until the batch is drawn
-    bool batchOpen = false;
+    // The geometry calls of the drawings since the last flush, in drawing order: a drawing goes
+    // into an earlier call with its texture when nothing in between overlaps it (BatchPlan).
+    struct Pending {
+        std::shared_ptr<SDL_Texture> texture;  // kept alive until the call is made
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+    };
+    std::vector<Pending> pending;
+    std::size_t pendingUsed = 0;
+    BatchPlan plan;
+    std::vector<SDL_Vertex> placed;             // one drawing's vertices, in pixels
+    std::shared_ptr<SDL_Texture> batchTexture;  // the texture of the drawing being listed
     std::vector<PixelRect> clips;
     Mesh mesh;
     // SDL's software renderer leaves seams between triangles; its rectangle copies meet exactly.
@@ -203,26 +212,27 @@ struct Renderer::State {
 
     State(TextRenderer& t, ImageCache& i) : text(t), images(i) {}
 
+    // Makes the calls listed so far (before a change of clip or target, or a copy).
     void Flush() {
-        if (batchOpen && !indices.empty()) {
-            SDL_RenderGeometry(target, batchTexture.get(), vertices.data(),
-                               static_cast<int>(vertices.size()), indices.data(),
-                               static_cast<int>(indices.size()));
-            ++stats.batches;
-            stats.vertices += vertices.size();
+        for (std::size_t i = 0; i < pendingUsed; ++i) {
+            Pending& p = pending[i];
+            if (!p.indices.empty()) {
+                SDL_RenderGeometry(target, p.texture.get(), p.vertices.data(),
+                                   static_cast<int>(p.vertices.size()), p.indices.data(),
+                                   static_cast<int>(p.indices.size()));
+                ++stats.batches;
+                stats.vertices += p.vertices.size();
+            }
+            p.vertices.clear();
+            p.indices.clear();
+            p.texture.reset();
         }
-        vertices.clear();
-        indices.clear();
+        pendingUsed = 0;
+        plan.Clear();
         batchTexture.reset();
-        batchOpen = false;
     }
 
-    void Begin(const std::shared_ptr<SDL_Texture>& texture) {
-        if (batchOpen && batchTexture.get() == texture.get()) return;
-        Flush();
-        batchTexture = texture;
-        batchOpen = true;
-    }
+    void Begin(const std::shared_ptr<SDL_Texture>& texture) { batchTexture = texture; }
 
     void ApplyClip() {
         SDL_Rect r = clips.back().Rounded();
@@ -306,12 +316,24 @@ struct Renderer::State {
     void Emit(const Mesh& m, const Affine& xf, const Viewport& vp, SDL_Color color,
               Vec2 snap = {}) {
         if (copyRects && Copy(m, xf, vp, color, snap)) return;
-        int base = static_cast<int>(vertices.size());
+        if (m.vertices.empty() || m.indices.empty()) return;
+        placed.clear();
+        PixelBox box{1e30f, 1e30f, -1e30f, -1e30f};
         for (const MeshVertex& v : m.vertices) {
             Vec2 p = vp.ToPixels(xf.Apply(v.pos)) + snap;
-            vertices.push_back({{p.x, p.y}, color, {v.uv.x, v.uv.y}});
+            placed.push_back({{p.x, p.y}, color, {v.uv.x, v.uv.y}});
+            box = {std::min(box.x0, p.x), std::min(box.y0, p.y), std::max(box.x1, p.x),
+                   std::max(box.y1, p.y)};
         }
-        for (int i : m.indices) indices.push_back(base + i);
+        std::size_t call = plan.Place(batchTexture.get(), box);
+        if (call == pendingUsed) {
+            if (pending.size() == pendingUsed) pending.emplace_back();
+            pending[pendingUsed++].texture = batchTexture;
+        }
+        Pending& into = pending[call];
+        int base = static_cast<int>(into.vertices.size());
+        into.vertices.insert(into.vertices.end(), placed.begin(), placed.end());
+        for (int i : m.indices) into.indices.push_back(base + i);
     }
 
     void DrawCommands(const std::vector<DrawCommand>& commands, const DrawList& list,

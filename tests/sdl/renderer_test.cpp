@@ -148,6 +148,87 @@ TEST_F(RendererTest, BatchesOneTextureAndCullsWhatIsClippedAway) {
     EXPECT_EQ(images.TexturesCreated(), 1u);
 }
 
+// A board's worth of two pictures that alternate in the list (a piece, then its bar): with the
+// pictures in one atlas page and nothing overlapping, the whole goes out in one call; each
+// picture in a texture of its own takes one call per texture, not one per drawing.
+TEST_F(RendererTest, AlternatingPicturesBatchAcrossTheSwitches) {
+    renderer.SetRectCopies(false);
+    auto board = [&] {
+        list.commands.clear();
+        for (int i = 0; i < 20; ++i) {
+            float x = float(i % 5) * 40, y = float(i / 5) * 40;
+            Image({x, y, 30, 30}, &framed);
+            Image({x, y + 32, 30, 6}, &white, {0, 0, 1, 1});
+        }
+    };
+    images.SetAtlas(false);
+    board();
+    auto own = Draw();
+    EXPECT_EQ(renderer.LastStats().batches, 2u);
+    images.SetAtlas(true);
+    board();
+    auto atlas = Draw();
+    EXPECT_EQ(renderer.LastStats().batches, 1u);
+    EXPECT_EQ(images.AtlasPages(), 1u);
+    EXPECT_EQ(own.rgba, atlas.rgba);  // the same picture, pixel for pixel
+}
+
+// Where drawings overlap, the later one stays on top whatever joins which call.
+TEST_F(RendererTest, OverlappingDrawingsKeepTheirOrderInBatches) {
+    renderer.SetRectCopies(false);
+    auto scene = [&] {
+        list.commands.clear();
+        Image({0, 0, 100, 100}, &white, {1, 0, 0, 1});   // red
+        Image({50, 0, 30, 30}, &framed);                 // over the red
+        Image({75, 0, 100, 100}, &white, {0, 0, 1, 1});  // blue, over the framed one's right
+        Image({0, 120, 30, 30}, &framed);                // apart from everything
+    };
+    images.SetAtlas(false);
+    scene();
+    auto p = Draw();
+    // White, framed (the last one joins it), white again: the blue lies over the framed one.
+    EXPECT_EQ(renderer.LastStats().batches, 3u);
+    EXPECT_TRUE(sdl_testing::Near(p.At(25, 50), kRed));
+    EXPECT_TRUE(sdl_testing::Near(p.At(65, 15), kGreen));  // the framed picture's inside
+    EXPECT_TRUE(sdl_testing::Near(p.At(77, 15), Rgba{0, 0, 255, 255}));
+    EXPECT_TRUE(sdl_testing::Near(p.At(15, 135), kGreen));
+    images.SetAtlas(true);  // one page: one call, in the list's order
+    scene();
+    auto atlas = Draw();
+    EXPECT_EQ(renderer.LastStats().batches, 1u);
+    EXPECT_EQ(p.rgba, atlas.rgba);
+}
+
+// Scaled up and down, tinted, turned and partly filled, a picture in an atlas page looks as it
+// does in a texture of its own: its repeated edge stands for the clamped edge of its own texture.
+// (Not a nine-slice here: its inner edges put pixel centres exactly on texel edges, where the
+// software sampler's nearest texel may be either neighbour; a GPU's filtering blends the two.)
+TEST_F(RendererTest, AnAtlasPictureLooksAsItsOwnTexture) {
+    renderer.SetRectCopies(false);
+    auto scene = [&] {
+        list.commands.clear();
+        Image({3.5f, 2.25f, 77, 51}, &framed);
+        Image({90, 5, 13, 17}, &framed, {1, 1, 1, 0.5f});
+        DrawCommand& filled = Image({130, 100, 60, 60}, &framed);
+        filled.image.type = ImageType::Filled;
+        filled.image.fillMethod = engine::FillMethod::Radial360;
+        filled.image.fillAmount = 0.6f;
+        DrawCommand& turned = Image({-25, -25, 50, 50}, &framed);
+        turned.transform = Affine::Compose({155, 45}, 30, {1, 1});
+    };
+    images.SetAtlas(false);
+    scene();
+    auto own = Draw();
+    images.SetAtlas(true);
+    scene();
+    auto atlas = Draw();
+    ASSERT_EQ(own.rgba.size(), atlas.rgba.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < own.rgba.size(); ++i)
+        worst = std::max(worst, std::abs(int(own.rgba[i]) - int(atlas.rgba[i])));
+    EXPECT_LE(worst, 1);
+}
+
 TEST_F(RendererTest, SoftwareCopiesTileTheBoardWithoutSeams) {
     // Cells at a scale that puts their edges between pixels: each neighbour must start on the
     // pixel the last one ended on, with nothing of the black beneath showing.
