@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <mutex>
 
 #include "engine/core/engine.h"
@@ -246,6 +247,7 @@ void Animator::Play(const std::string& state) {
     time_ = 0;
     playing_ = true;
     playFrame_ = Engine::Get().FrameCount();
+    sleptBeforePlay_ = Engine::Get().SleptSinceAnimators();
     Apply(0);
     if (IsActiveAndEnabled()) Engine::Get().AddAnimated(this);
 }
@@ -273,6 +275,9 @@ void Animator::OnDisable() {
 }
 
 void Animator::AnimationStep(double dt) {
+    // The loop's sleep before this state began is not this state's time.
+    dt -= sleptBeforePlay_;
+    sleptBeforePlay_ = 0;
     if (!manual) Advance(dt);
 }
 
@@ -302,6 +307,35 @@ void Animator::Advance(double dt) {
     }
     Apply(static_cast<float>(time_));
     FireEvents(from, static_cast<float>(time_));
+}
+
+double Animator::NextChangeIn() const {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    if (!playing_ || manual) return kNever;
+    double rate = static_cast<double>(speed) * current_.speed;
+    if (rate == 0) return kNever;
+    if (rate < 0) return 0;  // running backwards: no schedule of keys to wait for
+    // As Apply reads the state: a key applies once the state's time reaches it.
+    const float t = static_cast<float>(time_);
+    double next = current_.duration;  // the end, or the turn of a loop to its first keys
+    for (const AnimTrack& track : current_.tracks) {
+        const auto& keys = track.keys;
+        size_t k = 0;
+        while (k < keys.size() && keys[k].t <= t) ++k;
+        if (k == keys.size()) continue;  // past its last key: it holds to the end
+        if (k > 0) {
+            const AnimKey& a = keys[k - 1];
+            const AnimKey& b = keys[k];
+            bool holds = a.v == b.v && a.s == b.s;
+            // Sprites and on/off switch when the ease reaches the next key; values move between
+            // keys unless the ease is a step.
+            if (!holds && b.ease != Ease::Step) return 0;
+        }
+        next = std::min(next, static_cast<double>(keys[k].t));
+    }
+    for (const AnimEventKey& e : current_.events)
+        if (e.t > t) next = std::min(next, static_cast<double>(e.t));
+    return std::max(0.0, (next - time_) / rate);
 }
 
 void Animator::FireEvents(float from, float to) {

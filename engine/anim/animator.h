@@ -112,7 +112,13 @@ class Animator : public Component {
     void OnEnable() override;
     void OnDisable() override;
     void AnimationStep(double dt) override;
-    bool WantsFrames() const override { return playing_ && !manual; }
+    // Every frame only while a track moves between two keys (a tween). A state that changes in
+    // steps (a sprite's frames, a value that jumps or holds) asks for a frame at its next key,
+    // event or end (NextChangeIn), and the loop sleeps until then.
+    bool WantsFrames() const override { return NextChangeIn() == 0; }
+    // Game seconds from where the state stands to its next change of the picture (0: it is
+    // moving now); infinity when nothing plays, the state is stepped by hand or its speed is 0.
+    double NextChangeIn() const override;
     void Load(const Fields& f) override;
 
   private:
@@ -127,6 +133,7 @@ class Animator : public Component {
     double time_ = 0;
     bool playing_ = false;
     std::uint64_t playFrame_ = 0;  // a state starts advancing in the frame after Play
+    double sleptBeforePlay_ = 0;   // of the next animator step's time, what passed before Play
 };
 
 }  // namespace engine

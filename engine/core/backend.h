@@ -46,7 +46,8 @@ class Backend {
     // frames, such as a screenshot).
     virtual bool RunsEveryFrame() const { return false; }
     // The loop is about to sleep after drawing: a good moment to free what the screen no longer
-    // shows (the textures of closed panels).
+    // shows (the textures of closed panels). Not called when it sleeps only until an animation's
+    // next picture (a piece's next frame), whose pictures come back a moment later.
     virtual void Idle() {}
 };
 

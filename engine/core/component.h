@@ -9,6 +9,7 @@
 //   OnDisable()  whenever it stops being active and enabled,
 //   OnDestroy()  once, when it is freed at the end of the frame in which it was destroyed.
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,10 @@ class Component : public Object {
     // animation playing, a list gliding, text being typed). The main loop sleeps only when no
     // active component says so (Engine::NeedsFrame).
     virtual bool WantsFrames() const { return false; }
+    // For a component of the animator phase that does not want every frame: the game seconds,
+    // counted from the last animator phase, until it next changes the picture by itself (the
+    // next key of a sprite's frames, say). The loop sleeps until then; infinity: not by itself.
+    virtual double NextChangeIn() const { return std::numeric_limits<double>::infinity(); }
 
   private:
     friend class GameObject;

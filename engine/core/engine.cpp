@@ -196,7 +196,9 @@ bool Engine::Step() {
 #ifdef __EMSCRIPTEN__
     if (Loop().resumed && backend_) {
         Loop().resumed = false;
-        time_ += backend_->WaitForEvents(Loop().wait) * timeScale;
+        double slept = backend_->WaitForEvents(Loop().wait) * timeScale;
+        time_ += slept;
+        slept_ += slept;
     }
 #endif
     if ((backend_ && backend_->RunsEveryFrame()) || NeedsFrame()) {
@@ -204,10 +206,11 @@ bool Engine::Step() {
         Frame();
         return true;
     }
-    if (!idle_ && backend_) backend_->Idle();
+    double animated = NextAnimatedChange();
+    if (!idle_ && backend_ && !std::isfinite(animated)) backend_->Idle();
     idle_ = true;
     double wait = kMaxIdleWait;
-    double next = routines_.NextWake(time_);
+    double next = std::min(routines_.NextWake(time_), animated);
     if (timeScale > 0 && std::isfinite(next))
         wait = std::clamp((next - time_) / timeScale, 0.0, wait);
     double waited;
@@ -216,6 +219,7 @@ bool Engine::Step() {
     else  // no clock of its own: idle time passes at once, as the fixed step does
         waited = MainThread::PendingCount() > 0 ? 0 : wait;
     time_ += waited * timeScale;
+    slept_ += waited * timeScale;
 #ifdef __EMSCRIPTEN__
     if (backend_ && running_) {
         WebLoop& loop = Loop();
@@ -238,10 +242,19 @@ bool Engine::NeedsFrame() const {
     for (const auto& ref : animated_)
         if (const Component* c = ref.Get(); c && c->IsActiveAndEnabled() && c->WantsFrames())
             return true;
-    // Due within the coming frame: the frame about to run will resume it.
+    // Due within the coming frame: the frame about to run will resume it, or show the change.
     int fps = Application::TargetFrameRate() > 0 ? Application::TargetFrameRate() : 60;
     double step = backend_ ? 1.0 / fps : fixedStep_;
-    return routines_.NextWake(time_) <= time_ + step * std::max(timeScale, 0.0);
+    double due = std::min(routines_.NextWake(time_), NextAnimatedChange());
+    return due <= time_ + step * std::max(timeScale, 0.0);
+}
+
+double Engine::NextAnimatedChange() const {
+    double in = std::numeric_limits<double>::infinity();
+    for (const auto& ref : animated_)
+        if (const Component* c = ref.Get(); c && c->IsActiveAndEnabled())
+            in = std::min(in, c->NextChangeIn());
+    return animatedAt_ + in;
 }
 
 bool Engine::AnyWantsFrames(const GameObject* o) const {
@@ -417,10 +430,15 @@ void Engine::RemoveAnimated(Component* c) {
 }
 
 void Engine::RunAnimators() {
+    // The time the loop slept since the last animator phase is theirs too: an animation that
+    // slept until its next key arrives at that key.
+    double dt = delta_ + slept_;
+    slept_ = 0;
+    animatedAt_ = time_;
     std::vector<Ref<Component>> list = animated_;
     for (auto& ref : list) {
         Component* c = ref.Get();
-        if (c && c->IsActiveAndEnabled()) c->AnimationStep(delta_);
+        if (c && c->IsActiveAndEnabled()) c->AnimationStep(dt);
     }
     animated_.erase(std::remove_if(animated_.begin(), animated_.end(),
                                    [](const Ref<Component>& r) { return !r.Get(); }),

@@ -13,8 +13,10 @@
 // Without a backend the engine advances a fixed time step and draws into a list nobody reads.
 //
 // The main loop (Run, one Step at a time) runs a frame only when NeedsFrame() says there is
-// something to do, and otherwise sleeps in the backend until input arrives, work is posted or
-// the next waiting routine is due: a screen that waits for a tap costs next to nothing.
+// something to do, and otherwise sleeps in the backend until input arrives, work is posted, the
+// next waiting routine is due or an animation's picture next changes (a sprite's next frame): a
+// screen that waits for a tap costs next to nothing, and one whose pieces loop through a few
+// frames a second draws only those.
 
 #include <cstdint>
 #include <functional>
@@ -57,13 +59,15 @@ class Engine {
         faultHandler_ = std::move(handler);
     }
     // One turn of the main loop: a frame when NeedsFrame() (or when the backend runs every
-    // frame); otherwise waits in the backend, at most until the next routine is due, and
-    // returns false. Game time follows the time waited.
+    // frame); otherwise waits in the backend, at most until the next routine is due or the
+    // next animation changes, and returns false. Game time follows the time waited.
     bool Step();
     // True when a frame now would do something: input or posted work is waiting, components
     // wait for their first-show set-up or to be freed, a routine is due within a frame, an
-    // animation plays, an active component wants frames (Component::WantsFrames), or the last
-    // frame's picture differed from the one before (layout may still be settling).
+    // animation's picture changes within a frame (a tween every frame, a sprite's frames at
+    // their keys: Component::NextChangeIn), an active component wants frames
+    // (Component::WantsFrames), or the last frame's picture differed from the one before
+    // (layout may still be settling).
     bool NeedsFrame() const;
     // Longest single wait of an idle loop, in seconds (the loop checks again after it).
     static constexpr double kMaxIdleWait = 1.0;
@@ -121,9 +125,12 @@ class Engine {
     // The draw list of the last frame.
     const DrawList& LastDrawList() const { return drawList_; }
 
-    // Components taking part in the animator phase.
+    // Components taking part in the animator phase. Their step is the frame's plus the time the
+    // loop slept since the last animator phase (SleptSinceAnimators), so one that sleeps until
+    // its next change (Component::NextChangeIn) arrives there.
     void AddAnimated(Component* c);
     void RemoveAnimated(Component* c);
+    double SleptSinceAnimators() const { return slept_; }
 
     // While > 0, new components wait for the builder to run their Awake (layout instantiation).
     void BeginBuild() { ++building_; }
@@ -148,6 +155,9 @@ class Engine {
     bool Stopping() const;
     void GuardedStep();  // one step; a fault goes to the fault handler when one is set
     bool AnyWantsFrames(const GameObject* o) const;
+    // Game time at which the next component of the animator phase changes the picture by itself
+    // (Component::NextChangeIn); infinity when none will.
+    double NextAnimatedChange() const;
     void DisableAndDestroy(GameObject* obj);
 
     std::unique_ptr<Backend> backend_;
@@ -180,6 +190,10 @@ class Engine {
     std::uint64_t lastFingerprint_ = 0;
     bool pictureChanged_ = true;
     bool componentsBusy_ = false;
+    // The game time of the last animator phase, and the time slept since (the animators' step
+    // includes it).
+    double animatedAt_ = 0;
+    double slept_ = 0;
     bool idle_ = false;     // Step is waiting and the backend has been told (Backend::Idle)
     bool running_ = false;  // inside Run (the browser's loop, which an idle step pauses)
 };

@@ -1,6 +1,8 @@
 // What stands still while the battle is paused: the weather and the pieces that may still move
 // stop under the pause dialog (and ask for no frames, so the loop sleeps) and go on from where
 // they stood when it closes; the weather moves in steps a few times a second.
+#include <limits>
+
 #include "engine/anim/animator.h"
 #include "framework/ui/dialog_keys.h"
 #include "tests/battlescreen/battle_screen_fixture.h"
@@ -43,13 +45,15 @@ TEST_F(BattleScreenTest, WeatherAndPiecesStandStillUnderThePauseDialog) {
     EXPECT_EQ(sheet->Rect().anchoredPosition.y, at.y) << "no snow falls under the pause dialog";
     EXPECT_EQ(piece->StateTime(), pieceAt);
     EXPECT_FALSE(piece->WantsFrames());
+    EXPECT_EQ(piece->NextChangeIn(), std::numeric_limits<double>::infinity())
+        << "nor a frame at its next key";
 
     ui.PressKey(engine::Key::Escape);
     ui.RunSeconds(0.6);
     ASSERT_FALSE(UI().IsRegistered("BackDialog"));
     EXPECT_NE(sheet->Rect().anchoredPosition.y, at.y) << "the snow falls again";
     EXPECT_NE(piece->StateTime(), pieceAt);
-    EXPECT_TRUE(piece->WantsFrames());
+    EXPECT_LE(piece->NextChangeIn(), 0.15) << "it asks for a frame at its next picture again";
     engine::Engine::Get().Events().RemoveKeyListener(keys);
 }
 

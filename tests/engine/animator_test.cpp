@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/component_factory.h"
 #include "engine/core/log.h"
 #include "engine/ui/graphic.h"
@@ -99,9 +101,10 @@ TEST_F(Animations, AHandSteppedStateAsksForNoFramesAndMovesOnlyWhenAdvanced) {
     auto* owner = d->GetComponent<DialogLike>();
     anim->Play("Blink");
     ui.RunFrames(1);
-    EXPECT_TRUE(anim->WantsFrames());
+    EXPECT_LT(anim->NextChangeIn(), 0.25) << "the frames step it: it asks for one at its next key";
     anim->manual = true;
     EXPECT_FALSE(anim->WantsFrames());
+    EXPECT_EQ(anim->NextChangeIn(), std::numeric_limits<double>::infinity());
     const float t0 = anim->StateTime();
     ui.RunFrames(60);  // a second of frames: the loop stands where it was
     EXPECT_FLOAT_EQ(anim->StateTime(), t0);

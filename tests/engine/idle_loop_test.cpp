@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
@@ -125,6 +127,100 @@ TEST_F(IdleLoop, AnAnimationRunsEveryFrameUntilItEnds) {
     EXPECT_FALSE(anim->IsPlaying());
     EXPECT_LT(Settle(), 5);
     EXPECT_EQ(Steps(20), 0) << "and still once it has ended";
+}
+
+// A piece's walk: four pictures a loop, each held 0.15 s (a sprite's frames change in steps).
+class IdleLoopSprites : public ::testing::Test {
+  protected:
+    IdleLoopSprites() : ui(Options()) {
+        GameObject* o = GameObject::Create("Piece", ui.Root());
+        o->Rect().sizeDelta = {100, 100};
+        image = o->AddComponent<engine::Image>();
+        anim = o->AddComponent<engine::Animator>();
+        engine::AnimState walk;
+        walk.name = "Walk";
+        walk.duration = 0.6f;
+        walk.loop = true;
+        engine::AnimTrack frames;
+        frames.property = engine::AnimTrack::Property::Sprite;
+        for (int i = 0; i < 4; ++i)
+            frames.keys.push_back({0.15f * i, {}, Sprite(i), engine::Ease::Step});
+        walk.tracks.push_back(frames);
+        anim->AddState(walk);
+        engine::AnimState pulse;  // a tween: it moves between its keys
+        pulse.name = "Pulse";
+        pulse.duration = 0.5f;
+        pulse.loop = true;
+        engine::AnimTrack scale;
+        scale.property = engine::AnimTrack::Property::Scale;
+        scale.keys = {{0, {1, 1}, "", engine::Ease::Linear},
+                      {0.5f, {1.2f, 1.2f}, "", engine::Ease::Linear}};
+        pulse.tracks.push_back(scale);
+        anim->AddState(pulse);
+    }
+    static std::string Sprite(int i) { return "Images/walk_" + std::to_string(i); }
+    testing_support::UiHarness::Options Options() {
+        for (int i = 0; i < 4; ++i)
+            assets.Write(Sprite(i) + ".svg", "<svg width=\"8\" height=\"8\"/>");
+        testing_support::UiHarness::Options o;
+        o.assetRoots = {assets.Path()};
+        return o;
+    }
+    testing_support::AssetDir assets;
+    testing_support::UiHarness ui;
+    engine::Image* image = nullptr;
+    engine::Animator* anim = nullptr;
+};
+
+TEST_F(IdleLoopSprites, ALoopingSpriteWakesTheLoopOnlyAtItsKeys) {
+    for (int i = 0; i < 100 && Engine::Get().Step(); ++i) {
+    }
+    anim->Play("Walk");
+    ASSERT_TRUE(Engine::Get().Step());  // the frame of the first picture
+    const double start = Engine::Get().Time() - anim->StateTime();
+    EXPECT_FALSE(anim->WantsFrames()) << "nothing moves between two keys";
+    EXPECT_NEAR(anim->NextChangeIn(), 0.15 - anim->StateTime(), 1e-6)
+        << "the next picture is due at the next key";
+
+    // Two turns of the loop: 8 changes of picture, each in the frame that reaches its key.
+    std::vector<double> changes;
+    std::string shown = image->Sprite();
+    int frames = 0;
+    while (changes.size() < 8 && Engine::Get().Time() < start + 2) {
+        if (!Engine::Get().Step()) {
+            EXPECT_TRUE(Engine::Get().NeedsFrame()) << "a wait lasts until the next key";
+            continue;
+        }
+        ++frames;
+        if (image->Sprite() != shown) {
+            shown = image->Sprite();
+            changes.push_back(Engine::Get().Time() - start);
+        }
+    }
+    ASSERT_EQ(changes.size(), 8u);
+    for (std::size_t k = 0; k < changes.size(); ++k) {
+        EXPECT_GE(changes[k], 0.15 * static_cast<double>(k + 1) - 1e-6) << "change " << k;
+        EXPECT_LE(changes[k], 0.15 * static_cast<double>(k + 1) + 1.0 / 60 + 1e-6)
+            << "change " << k << " comes in the frame after its key";
+    }
+    EXPECT_EQ(shown, Sprite(0)) << "the loop turned twice";
+    EXPECT_LE(frames, 2 * 8) << "a frame at each key and one to see it settle, not 72";
+
+    // Stepped by hand or at speed 0, it asks for nothing at all.
+    anim->manual = true;
+    EXPECT_EQ(anim->NextChangeIn(), std::numeric_limits<double>::infinity());
+    anim->manual = false;
+    anim->speed = 0;
+    EXPECT_EQ(anim->NextChangeIn(), std::numeric_limits<double>::infinity());
+    anim->speed = 1;
+
+    // A tween still wants every frame.
+    anim->Play("Pulse");
+    EXPECT_TRUE(anim->WantsFrames());
+    EXPECT_EQ(anim->NextChangeIn(), 0);
+    int steps = 0;
+    for (int i = 0; i < 20; ++i) steps += Engine::Get().Step() ? 1 : 0;
+    EXPECT_EQ(steps, 20);
 }
 
 TEST(IdleLoopFixedFrames, ARunOfFixedFramesNeverSleeps) {
