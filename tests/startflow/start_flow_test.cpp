@@ -5,10 +5,13 @@
 #include <functional>
 
 #include "campaign_digest.h"
+#include "data/save_file.h"
 #include "data/save_slots.h"
 #include "db/database.h"
 #include "engine/anim/animator.h"
 #include "engine/core/application.h"
+#include "engine/core/file_exchange.h"
+#include "engine/thread/main_thread.h"
 #include "engine/ui/text.h"
 #include "framework/localization_manager.h"
 #include "framework/ui_root.h"
@@ -301,6 +304,93 @@ TEST_F(StartFlow, TheSaveDialogListsTheUsedSlotsAndRefusesSlotOne) {
     EXPECT_TRUE(ToastShown(LocalizationManager::GetInstance().Text("str244")));
     EXPECT_EQ(ui->TextOf("Top/HistoryDialog/Frame/Slot3/Text3"),
               "君主：" + name + "【普通】\n时间：190年3月");
+}
+
+// The slot list's file buttons, with a stand-in for the browser's download and file picker.
+TEST_F(StartFlow, TheSlotListOffersSavesAsFilesAndTakesOnlyGoodOnesBack) {
+    RunningCampaign();
+    ASSERT_TRUE(save_slots::Save(*store, 2).done);
+    BuildScene();
+    auto open = [&] {
+        UIManager::GetInstance().ShowPanel<HistoryDialogScript>(
+            "HistoryDialog", E_UI_Layer::Top,
+            [](HistoryDialogScript* d) { d->model = HistoryDialogScript::kSave; });
+        ASSERT_TRUE(WaitFor("HistoryDialog"));
+        ui->RunSeconds(0.4);
+    };
+    auto shown = [&](const std::string& name) {
+        engine::GameObject* o = ui->Find("Top/HistoryDialog/Frame/" + name);
+        return o && o->ActiveInHierarchy();
+    };
+    const std::string frame = "Top/HistoryDialog/Frame/";
+    // A desktop: no file buttons at all.
+    open();
+    for (const char* b : {"Slot1/Export1", "Slot2/Export2", "Slot2/Import2", "Slot3/Import3"})
+        EXPECT_FALSE(shown(b)) << b;
+    UIManager::GetInstance().HidePanel("HistoryDialog");
+    ASSERT_TRUE(WaitGone("HistoryDialog"));
+
+    std::vector<std::pair<std::string, std::string>> offered;
+    std::optional<std::string> next;  // what the player picks
+    int picks = 0;
+    struct Platform {
+        ~Platform() { engine::SetFileExchange(std::nullopt); }
+    } platformAgain;
+    engine::SetFileExchange(engine::FileExchange{
+        [&](const std::string& name, const std::string& bytes) {
+            offered.emplace_back(name, bytes);
+        },
+        [&](std::size_t maxBytes, const std::function<void(std::optional<std::string>)>& done) {
+            ++picks;
+            EXPECT_EQ(maxBytes, save_file::kMaxBytes);
+            engine::MainThread::Post([done, bytes = next] { done(bytes); });
+        }});
+    open();
+    EXPECT_TRUE(shown("Slot99") && !shown("Slot99/Export99")) << "no autosave yet";
+    EXPECT_TRUE(shown("Slot1/Export1"));
+    EXPECT_TRUE(shown("Slot2/Export2") && shown("Slot2/Import2"));
+    EXPECT_TRUE(!shown("Slot3/Export3") && shown("Slot3/Import3"));
+
+    // Export: the slot's file, and no save into it on the way (the row's file stays put).
+    ui->Click(frame + "Slot2/Export2");
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0].first, "tavrosk-slot2-190-03.tavrosk");
+    EXPECT_EQ(store->GetKing(2)->path, "history_2.json");
+    EXPECT_TRUE(ToastShown(LocalizationManager::GetInstance().Text("slotExported")));
+    const std::string good = offered[0].second;
+    ASSERT_NO_THROW(save_file::ReadFile(good));
+
+    // A damaged file: the usual message, slot 3 still empty.
+    next = good.substr(0, good.size() - 10);
+    ui->Click(frame + "Slot3/Import3");
+    EXPECT_TRUE(ToastShown(LocalizationManager::GetInstance().Text(save_slots::kUnreadableSlot)));
+    EXPECT_EQ(picks, 1);
+    EXPECT_FALSE(store->GetKing(3));
+    EXPECT_EQ(ui->TextOf(frame + "Slot3/Text3"), "—  空  —");
+    // The good file into the empty slot 3: no question, stored, listed with its own button.
+    next = good;
+    ui->Click(frame + "Slot3/Import3");
+    EXPECT_TRUE(ToastShown(LocalizationManager::GetInstance().Text("slotImported")));
+    EXPECT_FALSE(Registered("CheckingDialog"));
+    ASSERT_TRUE(store->GetKing(3));
+    EXPECT_EQ(ui->TextOf(frame + "Slot3/Text3"), ui->TextOf(frame + "Slot2/Text2"));
+    EXPECT_TRUE(shown("Slot3/Export3"));
+    // Over the used slot 2: asked first; Cancel leaves it as it was, OK replaces it.
+    const std::string before = *store->GetKing(2)->path;
+    ui->Click(frame + "Slot2/Import2");
+    ASSERT_TRUE(WaitFor("CheckingDialog"));
+    ui->RunSeconds(0.4);
+    EXPECT_EQ(ui->TextOf("Top/CheckingDialog/Frame/ContentText"),
+              LocalizationManager::GetInstance().Format("slotImportOverwrite", {"2"}));
+    ui->Click("Top/CheckingDialog/Frame/CancelButton");
+    ASSERT_TRUE(WaitGone("CheckingDialog"));
+    EXPECT_EQ(store->GetKing(2)->path, before);
+    ui->Click(frame + "Slot2/Import2");
+    ASSERT_TRUE(WaitFor("CheckingDialog"));
+    ui->RunSeconds(0.4);
+    ui->Click("Top/CheckingDialog/Frame/OKButton");
+    EXPECT_TRUE(ToastShown(LocalizationManager::GetInstance().Text("slotImported")));
+    EXPECT_NE(store->GetKing(2)->path, before) << "written as a save is, under the other name";
 }
 
 TEST_F(StartFlow, TheEndingTypesTheYearAndTheRuler) {
