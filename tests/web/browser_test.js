@@ -382,7 +382,7 @@ async function saveFiles(browser, context, page, url, lang, errors, map) {
     if (!bytes.toString('utf8', 0, 15).startsWith('tavrosk-save 1 ')) throw new Error('the file is no save file');
     const damaged = path.join(folder, 'damaged.tavrosk');
     fs.writeFileSync(damaged, bytes.subarray(0, Math.floor(bytes.length * 0.6)));
-    await sleep(2500);  // the export's toast goes
+    await sleep(1500);  // the export's toast (a second) goes
     await settle(page, 'the slot list after the export', { still: 800 });
     const stored = () => page.evaluate(() => FS.readdir('/persist/tavrosk').filter(f => /^history_/.test(f)).sort().join(' '));
     const files = await stored();
@@ -402,7 +402,7 @@ async function saveFiles(browser, context, page, url, lang, errors, map) {
     await page.screenshot({ path: path.join(shots, `web-import-refused-${lang}.png`) });
     await waitFor('the reason on the console', async () => said.some(t => /picked file is no save/.test(t)), 10000);
     page.off('console', listen);
-    await sleep(2500);
+    await sleep(1500);
     await settle(page, 'the slot list after the refusal', { still: 800 });
     if ((await grabControl(page, 'HistoryDialog', 'Slot2')).png !== row) throw new Error('slot 2 changed after a damaged file');
     if ((await stored()) !== files) throw new Error(`the data folder changed after a damaged file: ${await stored()}`);
@@ -420,7 +420,7 @@ async function saveFiles(browser, context, page, url, lang, errors, map) {
     await waitFor('the import into slot 2 to be stored', async () =>
       (await page.evaluate(() => window.tavroskSaves.length)) > 0, 20000);
     if (!(await page.evaluate(() => window.tavroskSaves[0]))) throw new Error('the import into slot 2 was not stored');
-    await sleep(2500);
+    await sleep(1500);
     await settle(page, 'the slot list after the import', { still: 800 });
     if ((await grabControl(page, 'HistoryDialog', 'Slot2')).png !== row) throw new Error('slot 2 differs after its own file came back');
     await tapControl(page, 'HistoryDialog', 'CloseButton');
@@ -438,7 +438,7 @@ async function saveFiles(browser, context, page, url, lang, errors, map) {
                                            tapControl(other, 'HistoryDialog', 'Import3')]);
       await chooser.accept([file]);
       await waitFor('slot 3 to show the imported campaign', () => showsPortrait(other, 3), 20000);
-      await sleep(2500);
+      await sleep(1500);
       s = await settle(other, 'the slot list with slot 3', { still: 800 });
       await other.screenshot({ path: path.join(shots, `web-imported-${lang}.png`) });
       await tapControl(other, 'HistoryDialog', 'Slot3');
