@@ -1,8 +1,8 @@
 // The battle in the browser: the web build's battle screen (the `battle` scene of a campaign of
 // seed 7 unless --seed, one month in) in Debian's Chromium, headless, with software WebGL
-// (SwiftShader) on a phone's 390 x 844 viewport at 3 device pixels a point: 20 pieces on the
-// board at the player's phase, his pieces animated, so every frame is drawn. Over `seconds` it
-// counts the frames the page drew (the game's main loop runs once per animation frame while
+// (SwiftShader) on a phone's 390 x 844 viewport at 3 device pixels a point, the whole battle
+// delegated to the computer (AutoButton, then "all days"), so its days play back: moves,
+// attacks, effects, banners. Over `seconds` of playback it counts the frames the page drew (the game's main loop runs once per animation frame while
 // anything moves) and the WebGL draw calls (drawArrays / drawElements) a frame. Three runs,
 // each in a fresh page; prints each run and min / median / max.
 // Usage: node bench/web_battle_bench.js [SITE_DIR] [--seconds N] [--runs N] [--seed N] [--shot FILE]
@@ -36,6 +36,79 @@ const program = process.env.TAVROSK_PROGRAM || path.join(root, 'build/release/ap
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const PHONE = { width: 390, height: 844, hasTouch: true, isMobile: true, deviceScaleFactor: 3 };
 const sleep = ms => new Promise(r => setTimeout(r, ms));
+
+// The game's canvas units for the viewport's shape (engine/core/canvas_shape.h), and where a
+// control of a panel lies in them (anchors, pivot, position and size, or offsets), as the
+// browser test places its taps.
+function canvasFor(w, h) {
+  const tall = h / w, layout = 1920 / 1080;
+  if (Math.abs(tall - layout) <= layout * 0.01) return [1080, 1920];
+  if (tall > layout) return [1080, Math.round(1080 * Math.min(tall, 22 / 9))];
+  return [Math.round(1920 * Math.min(1 / tall, 3 / 4)), 1920];
+}
+const [W, H] = canvasFor(PHONE.width, PHONE.height);
+const anchorPresets = {
+  stretch: [0, 0, 1, 1], center: [0.5, 0.5, 0.5, 0.5], top: [0.5, 0, 0.5, 0], bottom: [0.5, 1, 0.5, 1],
+  left: [0, 0.5, 0, 0.5], right: [1, 0.5, 1, 0.5], topLeft: [0, 0, 0, 0], topRight: [1, 0, 1, 0],
+  bottomLeft: [0, 1, 0, 1], bottomRight: [1, 1, 1, 1], topStretch: [0, 0, 1, 0],
+  middleStretch: [0, 0.5, 1, 0.5], bottomStretch: [0, 1, 1, 1], leftStretch: [0, 0, 0, 1],
+  centerStretch: [0.5, 0, 0.5, 1], rightStretch: [1, 0, 1, 1],
+};
+function control(panel, name) {
+  const layout = JSON.parse(fs.readFileSync(path.join(root, 'assets/Panels', panel + '.json'), 'utf8'));
+  const vec = (v, d) => (typeof v === 'number' ? [v, v] : Array.isArray(v) ? v : d);
+  function find(node, box) {
+    const r = node.rect || {};
+    const a = typeof r.anchors === 'string' ? anchorPresets[r.anchors]
+            : Array.isArray(r.anchors) ? r.anchors : [0.5, 0.5, 0.5, 0.5];
+    const pivot = vec(r.pivot, [0.5, 0.5]), size = vec(r.size, [100, 100]), pos = vec(r.position, [0, 0]);
+    let lo = [0, 1].map(i => pos[i] - size[i] * pivot[i]);
+    let hi = [0, 1].map(i => pos[i] + size[i] * (1 - pivot[i]));
+    if (r.offsetMin) lo = vec(r.offsetMin, lo);
+    if (r.offsetMax) hi = vec(r.offsetMax, hi);
+    const x0 = box.x + box.w * a[0] + lo[0], y0 = box.y + box.h * a[1] + lo[1];
+    const x1 = box.x + box.w * a[2] + hi[0], y1 = box.y + box.h * a[3] + hi[1];
+    const here = { x: x0, y: y0, w: x1 - x0, h: y1 - y0 };
+    if (node.name === name) return here;
+    for (const child of node.children || []) { const found = find(child, here); if (found) return found; }
+    return null;
+  }
+  const found = find(layout.root, { x: 0, y: 0, w: W, h: H });
+  if (!found) throw new Error(`no control ${name} in ${panel}`);
+  return found;
+}
+// A control's box in CSS pixels (the canvas letterboxes W x H into its element's box).
+async function onPage(page, panel, name) {
+  const c = control(panel, name);
+  const a = await page.evaluate((W, H) => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    const s = Math.min(r.width / W, r.height / H);
+    return { x: r.left + (r.width - W * s) / 2, y: r.top + (r.height - H * s) / 2, s };
+  }, W, H);
+  return { x: a.x + c.x * a.s, y: a.y + c.y * a.s, w: c.w * a.s, h: c.h * a.s };
+}
+async function tapControl(page, panel, name) {
+  const b = await onPage(page, panel, name);
+  await page.touchscreen.tap(b.x + b.w / 2, b.y + b.h / 2);
+}
+// The mean colour of a control's middle half, read from a screenshot.
+async function meanColour(page, panel, name) {
+  const b = await onPage(page, panel, name);
+  const png = await page.screenshot({ clip: { x: b.x + b.w / 4, y: b.y + b.h / 4, width: b.w / 2, height: b.h / 2 },
+                                      encoding: 'base64' });
+  return page.evaluate(async b64 => {
+    const bmp = await createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
+    const c = new OffscreenCanvas(bmp.width, bmp.height);
+    const g = c.getContext('2d');
+    g.drawImage(bmp, 0, 0);
+    const d = g.getImageData(0, 0, bmp.width, bmp.height).data;
+    const sum = [0, 0, 0];
+    for (let i = 0; i < d.length; i += 4) for (let k = 0; k < 3; k++) sum[k] += d[i + k];
+    return sum.map(v => v / (d.length / 4));
+  }, png);
+}
+// The delegation dialog's red "all days" button is showing.
+const redButton = ([r, g]) => r > 140 && r - g > 60;
 
 async function freePort() {
   return new Promise((resolve, reject) => {
@@ -105,9 +178,22 @@ async function oneRun(browser, url, files, n) {
     const l = document.getElementById('loading');
     return l && getComputedStyle(l).display === 'none';
   }, { timeout: 60000 });
-  // The scene fights its first days on its own, the playback skipped, until the armies close.
-  await sleep(8000);
-  if (errors.length) throw new Error(errors.join('; '));
+  // The scene fights its first days on its own, the playback skipped, until the armies close;
+  // then, at the player's phase, the whole battle is handed to the computer (AutoButton, then
+  // "all days" in the dialog it opens), and the days play back with every move and attack.
+  const end = Date.now() + 90000;
+  for (;;) {
+    if (errors.length) throw new Error(errors.join('; '));
+    if (Date.now() > end) throw new Error('the battle was not delegated within 90 s');
+    await tapControl(page, 'PlayingPanel', 'AutoButton');
+    await sleep(1000);
+    if (redButton(await meanColour(page, 'DelegateDialog', 'AllDaysButton'))) break;
+    await sleep(1000);
+  }
+  await tapControl(page, 'DelegateDialog', 'AllDaysButton');
+  await sleep(1500);
+  if (redButton(await meanColour(page, 'DelegateDialog', 'AllDaysButton')))
+    throw new Error('the delegation dialog did not close');
   await page.evaluate(() => { tavroskBench.frames = 0; tavroskBench.calls = 0; tavroskBench.counting = true; });
   const t0 = Date.now();
   await sleep(seconds * 1000);
@@ -144,7 +230,7 @@ async function main() {
       const v = results.map(r => r[key]).sort((a, b) => a - b);
       return `min ${v[0].toFixed(1)}  median ${v[Math.floor(v.length / 2)].toFixed(1)}  max ${v[v.length - 1].toFixed(1)}`;
     };
-    console.log(`battle screen in the browser (${seconds} s each, ${runs} runs, 390 x 844 at 3x, software WebGL)`);
+    console.log(`battle playback in the browser (${seconds} s each, ${runs} runs, 390 x 844 at 3x, software WebGL)`);
     console.log(`  frames/s              ${summary('fps')}`);
     console.log(`  draw calls a frame    ${summary('calls')}`);
   } finally {
