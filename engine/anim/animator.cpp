@@ -343,6 +343,7 @@ void Animator::FireEvents(float from, float to) {
     std::string state = current_.name;
     for (const auto& e : current_.events) {
         if (!(e.t > from && e.t <= to)) continue;
+        Engine::Get().NoteAnimationReflow();  // its handlers may do anything
         std::vector<Ref<Component>> comps;
         for (const auto& c : Owner()->Components()) comps.emplace_back(c.get());
         for (auto& r : comps)
@@ -353,6 +354,7 @@ void Animator::FireEvents(float from, float to) {
 
 void Animator::Complete() {
     playing_ = false;
+    Engine::Get().NoteAnimationReflow();
     std::string name = current_.name;
     std::vector<Ref<Component>> comps;
     for (const auto& c : Owner()->Components()) comps.emplace_back(c.get());
@@ -382,6 +384,10 @@ void Animator::ApplyTrack(const AnimTrack& track, GameObject* target, float t) {
     };
     using P = AnimTrack::Property;
     RectTransform& r = target->Rect();
+    // Sprites, colours, alpha and fill only repaint; the rest may move what layout places.
+    if (track.property != P::Sprite && track.property != P::Color && track.property != P::Alpha &&
+        track.property != P::Fill)
+        Engine::Get().NoteAnimationReflow();
     switch (track.property) {
         case P::Position:
             r.anchoredPosition = {val(0), val(1)};

@@ -105,13 +105,21 @@ void Engine::Reset(std::unique_ptr<Backend> backend) {
 
 void Engine::Frame() {
     TAVROSK_ASSERT_MAIN_THREAD();
+    // Whether nothing but an animation's next key can be due in this frame (see below).
+    bool quiet = frame_ >= 2 && !pictureChanged_ && !componentsBusy_ && pendingStart_.empty() &&
+                 destroyedObjects_.empty() && destroyedComponents_.empty() &&
+                 MainThread::PendingCount() == 0;
+    double routineDue = routines_.NextWake(time_);
     delta_ = (backend_ ? backend_->NextFrameDelta() : fixedStep_) * timeScale;
     time_ += delta_;
     ++frame_;
 
+    Vec2 canvas = canvasSize_;
     FollowScreen();
     input_.clear();
     if (backend_) backend_->PollInput(input_);
+    quiet = quiet && routineDue > time_ && input_.empty() && canvas == canvasSize_;
+    animationReflowed_ = false;
     if (!input_.empty()) {
         UpdateLayout();
         events_.Process(input_);
@@ -123,7 +131,14 @@ void Engine::Frame() {
     RunAnimators();
     FlushDestroyed();
     Render();
-    // A changed picture asks for the next frame anyway; otherwise a component may.
+    // A changed picture asks for the next frame anyway (layout may still be settling), unless
+    // all that changed it were animation keys that only repaint (a sprite's next picture, a
+    // colour): they move and size nothing, so there is nothing to settle.
+    if (pictureChanged_ && quiet && !animationReflowed_ && pendingStart_.empty() &&
+        destroyedObjects_.empty() && destroyedComponents_.empty() &&
+        MainThread::PendingCount() == 0)
+        pictureChanged_ = false;
+    // Otherwise a component may ask for the next frame.
     componentsBusy_ = false;
     if (!pictureChanged_)
         for (auto& root : holder_->children_)

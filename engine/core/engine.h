@@ -67,7 +67,8 @@ class Engine {
     // animation's picture changes within a frame (a tween every frame, a sprite's frames at
     // their keys: Component::NextChangeIn), an active component wants frames
     // (Component::WantsFrames), or the last frame's picture differed from the one before
-    // (layout may still be settling).
+    // (layout may still be settling; not after a frame that only showed animation keys that
+    // repaint, see NoteAnimationReflow).
     bool NeedsFrame() const;
     // Longest single wait of an idle loop, in seconds (the loop checks again after it).
     static constexpr double kMaxIdleWait = 1.0;
@@ -131,6 +132,11 @@ class Engine {
     void AddAnimated(Component* c);
     void RemoveAnimated(Component* c);
     double SleptSinceAnimators() const { return slept_; }
+    // Told by an animation step that changed more than how things are painted: a place, a size,
+    // a scale, what is shown, or code run through an event or the state's end. A frame woken
+    // only by animation keys that repaint (a sprite's frames) needs no frame after it for
+    // layout to settle; one with such a change gets it, as any other changed picture does.
+    void NoteAnimationReflow() { animationReflowed_ = true; }
 
     // While > 0, new components wait for the builder to run their Awake (layout instantiation).
     void BeginBuild() { ++building_; }
@@ -194,6 +200,7 @@ class Engine {
     // includes it).
     double animatedAt_ = 0;
     double slept_ = 0;
+    bool animationReflowed_ = false;  // NoteAnimationReflow in this frame
     bool idle_ = false;     // Step is waiting and the backend has been told (Backend::Idle)
     bool running_ = false;  // inside Run (the browser's loop, which an idle step pauses)
 };

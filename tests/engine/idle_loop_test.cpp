@@ -157,6 +157,30 @@ class IdleLoopSprites : public ::testing::Test {
                       {0.5f, {1.2f, 1.2f}, "", engine::Ease::Linear}};
         pulse.tracks.push_back(scale);
         anim->AddState(pulse);
+        engine::AnimState hop;  // a step that moves the piece: layout gets its frame after it
+        hop.name = "Hop";
+        hop.duration = 0.3f;
+        hop.loop = true;
+        engine::AnimTrack x;
+        x.property = engine::AnimTrack::Property::X;
+        x.keys = {{0, {0}, "", engine::Ease::Step}, {0.15f, {10}, "", engine::Ease::Step}};
+        hop.tracks.push_back(x);
+        anim->AddState(hop);
+    }
+    // Steps the loop until `changes` changes of what `seen` returns; the frames that took.
+    template <class F>
+    int FramesForChanges(int changes, F seen) {
+        auto last = seen();
+        int frames = 0;
+        for (int i = 0; i < 1000 && changes > 0; ++i) {
+            if (!Engine::Get().Step()) continue;
+            ++frames;
+            if (seen() != last) {
+                last = seen();
+                --changes;
+            }
+        }
+        return frames;
     }
     static std::string Sprite(int i) { return "Images/walk_" + std::to_string(i); }
     testing_support::UiHarness::Options Options() {
@@ -204,7 +228,7 @@ TEST_F(IdleLoopSprites, ALoopingSpriteWakesTheLoopOnlyAtItsKeys) {
             << "change " << k << " comes in the frame after its key";
     }
     EXPECT_EQ(shown, Sprite(0)) << "the loop turned twice";
-    EXPECT_LE(frames, 2 * 8) << "a frame at each key and one to see it settle, not 72";
+    EXPECT_LE(frames, 9) << "a frame at each key (a new picture has nothing to settle), not 72";
 
     // Stepped by hand or at speed 0, it asks for nothing at all.
     anim->manual = true;
@@ -221,6 +245,28 @@ TEST_F(IdleLoopSprites, ALoopingSpriteWakesTheLoopOnlyAtItsKeys) {
     int steps = 0;
     for (int i = 0; i < 20; ++i) steps += Engine::Get().Step() ? 1 : 0;
     EXPECT_EQ(steps, 20);
+}
+
+TEST_F(IdleLoopSprites, AStepThatMovesGetsTheFrameAfterItForLayoutToSettle) {
+    for (int i = 0; i < 100 && Engine::Get().Step(); ++i) {
+    }
+    anim->Play("Hop");
+    for (int i = 0; i < 10 && Engine::Get().Step(); ++i) {
+    }
+    EXPECT_FALSE(anim->WantsFrames());
+    GameObject* piece = anim->Owner();
+    // Past the first change (the frames before it may include the one after Play), then four
+    // more: each counted from the frame after the last one.
+    FramesForChanges(1, [piece] { return piece->Rect().anchoredPosition.x; });
+    int frames = FramesForChanges(4, [piece] { return piece->Rect().anchoredPosition.x; });
+    EXPECT_EQ(frames, 2 * 4) << "each move and the frame after it";
+
+    anim->Play("Walk");
+    for (int i = 0; i < 10 && Engine::Get().Step(); ++i) {
+    }
+    frames = FramesForChanges(1, [this] { return image->Sprite(); });
+    frames = FramesForChanges(4, [this] { return image->Sprite(); });
+    EXPECT_EQ(frames, 4) << "a new picture alone has nothing to settle";
 }
 
 TEST(IdleLoopFixedFrames, ARunOfFixedFramesNeverSleeps) {
