@@ -65,12 +65,12 @@ void HistoryDialogScript::initData() {
         auto known = emptyCaptions_.find(slot);
         if (known == emptyCaptions_.end())
             known = emptyCaptions_.emplace(slot, caption->GetText()).first;
-        if (!ScreenStore().GetKing(slot)) {
+        const bool used = ScreenStore().GetKing(slot).has_value();
+        if (!used) {
             SetText("Text" + n, known->second);
             if (auto* head = FindControl<engine::Image>("Head" + n))
                 head->color = engine::Color{1, 1, 1, 0};
         }
-        bool used = ScreenStore().GetKing(slot).has_value();
         if (engine::GameObject* exp = Owner()->FindDeep("Export" + n))
             exp->SetActive(files && used);
         if (engine::GameObject* imp = Owner()->FindDeep("Import" + n)) imp->SetActive(files);
