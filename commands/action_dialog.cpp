@@ -238,7 +238,17 @@ engine::Routine ActionDialogScript::LoadRows() {
             },
             [self](int index) { return self.Get() ? self->OnHeightItem(index) : kRowHeight; });
     }
+    ShowEmpty();
     co_await engine::NextFrame();
+}
+
+void ActionDialogScript::ShowEmpty() {
+    engine::GameObject* empty = ControlObject("EmptyText");
+    if (!empty) return;
+    const Code* code = FindCode(ActionType);
+    bool none = heroDetials.empty() && (code ? code->list : HeroList::Able) == HeroList::Able;
+    empty->SetActive(none);
+    if (none) SetText("EmptyText", T("str141"));
 }
 
 float ActionDialogScript::OnHeightItem(int) const {
@@ -308,6 +318,7 @@ void ActionDialogScript::RemoveHero(const Hero& hero) {
 void ActionDialogScript::RefreshData(int index) {
     Count = static_cast<int>(heroDetials.size());
     if (engine::RecyclingList* list = Scroll.Get()) list->RedrawFrom(index, Count);
+    ShowEmpty();
 }
 
 void ActionDialogScript::Report(const commands::CommandResult& result, int index, bool removeRow) {
@@ -409,6 +420,7 @@ engine::Routine ActionDialogScript::AllHeroes(Tap tap,
     // the player took off meanwhile is skipped and none is ordered twice.
     std::vector<int> ids;
     for (auto it = heroDetials.rbegin(); it != heroDetials.rend(); ++it) ids.push_back(it->hero.id);
+    if (ids.empty()) ToastMgr::GetInstance().ShowToast(T("str141"));  // nobody left to order
     std::optional<City> before = dataService->GetCityDetial(cityId);
     summary_ = commands::AllHeroesSummary{};
     for (int id : ids) {

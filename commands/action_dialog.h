@@ -214,6 +214,8 @@ class ActionDialogScript : public DialogScript {
     void ApplyButtons(const Code* code);
     // The march's and the defence's own parts: the chosen heroes' bar, the attacking force.
     void LayoutChoice();
+    // A list of the able heroes with nobody left in it says so instead of staying blank.
+    void ShowEmpty();
     void ShowChosen();
     void NoteChosen(int index);
     std::vector<int>* ChosenIds();

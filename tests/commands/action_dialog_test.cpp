@@ -381,4 +381,32 @@ TEST_F(ActionDialogTest, AnAllHeroesOrderEndsInOneSummaryOfEveryHeroAndTheTotal)
     EXPECT_TRUE(UI().IsRegistered("ActionDetialDialog")) << "the summary is shown";
 }
 
+TEST_F(ActionDialogTest, AListWithNobodyLeftSaysSoAndItsAllHeroesButtonToo) {
+    ActionDialogScript* d = OpenAction(0, 1);
+    EXPECT_FALSE(Shown(d, "EmptyText")) << "heroes are listed";
+    TapRow(d, 0);
+    UI().HidePanel("ActionDetialDialog");
+    EXPECT_FALSE(Shown(d, "EmptyText")) << "one hero is still listed";
+    ui.RunSeconds(ActionDialogScript::kDoubleTapSeconds + 0.1);
+    TapRow(d, 0);
+    UI().HidePanel("ActionDetialDialog");
+    ASSERT_TRUE(Rows(d).empty());
+    EXPECT_TRUE(Shown(d, "EmptyText")) << "the emptied list is not left blank";
+    EXPECT_EQ(d->FindControl<engine::Text>("EmptyText")->GetText(), Text("str141"));
+    ClearToasts();
+    int money = store->GetCityDetial(1)->money;
+    ui.Click("Top/ActionDialog/Frame/OKButton");
+    ui.RunSeconds(0.5);
+    EXPECT_EQ(Toasts(), (std::vector<std::string>{Text("str141")})) << "the tap is answered";
+    EXPECT_EQ(store->GetCityDetial(1)->money, money);
+    // A list opened on a city whose heroes have all acted says so from the start; the captives'
+    // list keeps its own (empty) look.
+    UI().HidePanel("ActionDialog");
+    ui.RunSeconds(0.5);
+    EXPECT_TRUE(Shown(OpenAction(4, 1), "EmptyText"));
+    UI().HidePanel("ActionDialog");
+    ui.RunSeconds(0.5);
+    EXPECT_FALSE(Shown(OpenAction(111, 1), "EmptyText"));
+}
+
 }  // namespace
