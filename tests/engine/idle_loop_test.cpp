@@ -264,7 +264,7 @@ TEST_F(IdleLoopSprites, AStepThatMovesGetsTheFrameAfterItForLayoutToSettle) {
     anim->Play("Walk");
     for (int i = 0; i < 10 && Engine::Get().Step(); ++i) {
     }
-    frames = FramesForChanges(1, [this] { return image->Sprite(); });
+    FramesForChanges(1, [this] { return image->Sprite(); });
     frames = FramesForChanges(4, [this] { return image->Sprite(); });
     EXPECT_EQ(frames, 4) << "a new picture alone has nothing to settle";
 }
