@@ -359,6 +359,11 @@ void PlayingBgScript::SetOffset(engine::Vec2 offset) {
                                         std::clamp(offset.y, -heigth, heigth)};
 }
 
+void PlayingBgScript::DragTo(engine::Vec2 offset) {
+    Owner()->Rect().anchoredPosition = {std::clamp(offset.x, -width, width),
+                                        std::clamp(offset.y, -heigth, heigth + kTopRoom)};
+}
+
 void PlayingBgScript::SavePosition() {
     savePos = Offset();
 }
@@ -390,13 +395,13 @@ void PlayingBgScript::OnBeginDrag(engine::PointerEventData& e) {
 }
 
 void PlayingBgScript::OnDrag(engine::PointerEventData& e) {
-    SetOffset(Offset() + e.delta);
+    DragTo(Offset() + e.delta);
     e.used = true;
 }
 
 void PlayingBgScript::OnScroll(engine::PointerEventData& e) {
     Bounds();
-    SetOffset(Offset() + engine::Vec2{0, e.scrollDelta.y * 100});
+    DragTo(Offset() + engine::Vec2{0, e.scrollDelta.y * 100});
     e.used = true;
 }
 

@@ -215,6 +215,11 @@ class PlayingBgScript : public engine::Component {
     // The board's offset from the view's centre.
     engine::Vec2 Offset() const;
     void SetOffset(engine::Vec2 offset);
+    // How far a drag or the wheel may take the board's top edge below the top of the view, so
+    // that the cells under the overview (top right, 186 + 250 units from the screen's top, the
+    // view from 176) can be brought out and tapped; centring on a piece stays inside the board.
+    static constexpr float kTopRoom = 270;
+    void DragTo(engine::Vec2 offset);
     void SetClickAble();    // the board takes touches
     void SetClickEnAble();  // touches on the board are swallowed
     bool Swallowing() const;

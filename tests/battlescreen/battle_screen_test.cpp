@@ -562,3 +562,42 @@ TEST_F(BattleScreenTest, TheOverviewShowsBothSidesAndMovesTheView) {
 }
 
 }  // namespace battlescreen_test
+
+namespace battlescreen_test {
+
+// The overview covers the board's top right corner; a drag brings those cells out from under it,
+// and a tap there then reaches the board instead of moving the view.
+TEST_F(BattleScreenTest, TheCellsUnderTheOverviewCanBeDraggedOutAndTapped) {
+    PlayingPanel* p = OpenBattle(Battle(3, 2));
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(RunToPlayerPhase(p));
+    PlayingBgScript* bg = p->mPlayingBgScript.Get();
+    ASSERT_NE(bg, nullptr);
+    engine::GameObject& overview = ui.Get("Mid/PlayingPanel/Overview");
+    engine::GameObject& view = ui.Get("Mid/PlayingPanel/BoardView");
+    auto inside = [](const engine::Rect& r, engine::Vec2 v) {
+        return v.x >= r.x && v.x <= r.x + r.w && v.y >= r.y && v.y <= r.y + r.h;
+    };
+    const int corner = static_cast<int>(kBoardWidth / kCellSize) - 1;
+    bg->SetBgPosition({kBoardWidth, 0});
+    ui.Engine().UpdateLayout();
+    EXPECT_NEAR(bg->Offset().y, bg->heigth, 1) << "centring stops at the board's top edge";
+    ASSERT_TRUE(inside(overview.CanvasRect(), CentreOfCell(p, corner, 0)))
+        << "the corner cell starts under the overview";
+    engine::Rect box = view.CanvasRect();
+    engine::Vec2 from{box.x + box.w / 2, box.y + box.h / 2};
+    ui.Drag(from, from + engine::Vec2{0, 400});
+    ui.RunFrames(2);
+    EXPECT_NEAR(bg->Offset().y, bg->heigth + PlayingBgScript::kTopRoom, 1) << "as far as the room";
+    engine::Vec2 cell = CentreOfCell(p, corner, 0);
+    EXPECT_FALSE(inside(overview.CanvasRect(), cell));
+    EXPECT_TRUE(inside(view.CanvasRect(), cell));
+    engine::Vec2 before = bg->Offset();
+    ui.Tap(cell);
+    ui.RunFrames(2);
+    EXPECT_NEAR(bg->Offset().y, before.y, 1) << "the tap went to the board, not the overview";
+    bg->SetBgPosition({kBoardWidth, 0});
+    EXPECT_NEAR(bg->Offset().y, bg->heigth, 1) << "centring again stays inside the board";
+}
+
+}  // namespace battlescreen_test
