@@ -10,6 +10,7 @@
 
 #include "engine/res/resources.h"
 #include "engine/sdl/batch_plan.h"
+#include "engine/sdl/cover.h"
 #include "engine/sdl/geometry.h"
 
 namespace engine::sdl {
@@ -336,9 +337,68 @@ struct Renderer::State {
         for (int i : m.indices) into.indices.push_back(base + i);
     }
 
+    // The opaque layers of the main list (its index, and the pixels its copy replaces), found
+    // before it is drawn: a plain fill before one is filled only around it.
+    std::vector<std::pair<std::size_t, PixelBox>> covers;
+    std::vector<PixelBox> coversLater;
+
+    void FindCovers(const DrawList& list, const Viewport& vp, const PixelRect& canvas) {
+        covers.clear();
+        std::vector<PixelRect> stack{canvas};
+        for (std::size_t i = 0; i < list.commands.size(); ++i) {
+            const DrawCommand& c = list.commands[i];
+            if (c.kind == DrawCommand::PushClip) {
+                Vec2 a = vp.ToPixels(c.clip.Min()), b = vp.ToPixels(c.clip.Max());
+                stack.push_back(stack.back().Intersect({a.x, a.y, b.x, b.y}));
+            } else if (c.kind == DrawCommand::PopClip) {
+                if (stack.size() > 1) stack.pop_back();
+            } else if (c.kind == DrawCommand::Layer && c.layer < list.layers.size() &&
+                       list.layers[c.layer].opaque && !stack.back().Empty()) {
+                // As DrawLayer places its copy.
+                Rect bounds = c.transform.Bounds(c.rect);
+                Vec2 a = vp.ToPixels(bounds.Min()), b = vp.ToPixels(bounds.Max());
+                SDL_Rect shown = PixelRect{a.x, a.y, b.x, b.y}.Intersect(stack.back()).Rounded();
+                if (shown.w > 0 && shown.h > 0)
+                    covers.push_back(
+                        {i, PixelBox{static_cast<float>(shown.x), static_cast<float>(shown.y),
+                                     static_cast<float>(shown.x + shown.w),
+                                     static_cast<float>(shown.y + shown.h)}});
+            }
+        }
+    }
+
+    // A plain, whole, unrotated fill of the main list at `index` with an opaque layer after it:
+    // drawn as the parts the layers leave; false when there is nothing to leave out.
+    bool FillAroundCovers(const DrawCommand& c, std::size_t index, const Viewport& vp) {
+        if (c.image.sprite || c.image.type != ImageType::Simple || c.transform.b != 0 ||
+            c.transform.c != 0)
+            return false;
+        coversLater.clear();
+        for (const auto& [at, box] : covers)
+            if (at > index) coversLater.push_back(box);
+        if (coversLater.empty()) return false;
+        Rect bounds = c.transform.Bounds(c.rect);
+        Vec2 a = vp.ToPixels(bounds.Min()), b = vp.ToPixels(bounds.Max());
+        PixelBox whole{a.x, a.y, b.x, b.y};
+        bool hidden = false;
+        for (const PixelBox& box : coversLater) hidden = hidden || box.Overlaps(whole);
+        if (!hidden) return false;
+        ++stats.fillsCut;
+        for (const PixelBox& part : Uncovered(whole, coversLater)) {
+            DrawCommand piece = c;
+            piece.transform = Affine{};
+            Vec2 p0 = vp.ToCanvas({part.x0, part.y0}), p1 = vp.ToCanvas({part.x1, part.y1});
+            piece.rect = {p0.x, p0.y, p1.x - p0.x, p1.y - p0.y};
+            DrawImage(piece, vp);
+        }
+        return true;
+    }
+
     void DrawCommands(const std::vector<DrawCommand>& commands, const DrawList& list,
                       const Viewport& vp) {
-        for (const DrawCommand& c : commands) {
+        bool main = &commands == &list.commands;
+        for (std::size_t index = 0; index < commands.size(); ++index) {
+            const DrawCommand& c = commands[index];
             ++stats.commands;
             switch (c.kind) {
                 case DrawCommand::PushClip: {
@@ -373,10 +433,11 @@ struct Renderer::State {
                 }
                 if (clip.Empty()) continue;
             }
-            if (c.kind == DrawCommand::Image)
-                DrawImage(c, vp);
-            else
+            if (c.kind == DrawCommand::Image) {
+                if (!main || !FillAroundCovers(c, index, vp)) DrawImage(c, vp);
+            } else {
                 DrawText(c, vp);
+            }
         }
     }
 
@@ -575,6 +636,7 @@ void Renderer::Draw(const DrawList& list, const Viewport& vp, int outW, int outH
     canvas = canvas.Intersect({0, 0, static_cast<float>(outW), static_cast<float>(outH)});
     s.clips.assign(1, canvas);
     s.ApplyClip();
+    s.FindCovers(list, vp, canvas);
 
     s.DrawCommands(list.commands, list, vp);
     s.Flush();

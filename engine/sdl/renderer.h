@@ -1,8 +1,10 @@
 #pragma once
 // Draws the engine's draw list with an SDL renderer: every command becomes textured triangles
-// through the command's transform, so rotation and scale need nothing special; consecutive
-// commands with the same texture go out as one batch; clip rectangles nest. A cached subtree
-// (DrawCommand::Layer) is kept drawn in a picture of its own and copied while it is unchanged.
+// through the command's transform, so rotation and scale need nothing special; commands
+// with the same texture go out as one batch (BatchPlan: across other textures where
+// nothing in between overlaps); clip rectangles nest. A cached subtree (DrawCommand::Layer) is
+// kept drawn in a picture of its own and copied while it is unchanged; a plain fill under an
+// opaque one is filled only around it.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +26,7 @@ struct RenderStats {
     std::size_t copies = 0;   // rectangle copies (SDL's software renderer)
     std::size_t vertices = 0;
     std::size_t layersDrawn = 0;  // cached subtrees drawn again into their pictures
+    std::size_t fillsCut = 0;     // plain fills drawn only around the opaque layers over them
 };
 
 // The scale a label under a scaled transform is rendered at: its own size at scale 1, otherwise

@@ -322,6 +322,44 @@ TEST_F(RendererTest, ALayerIsDrawnOnceThenCopiedAndDrawnAgainWhenItChanges) {
     EXPECT_TRUE(sdl_testing::Near(p.At(125, 55), {0, 0, 255, 255})) << "the piece where it moved";
 }
 
+// A background fill under an opaque still layer (a screen's colour under the battle's terrain)
+// is filled only where the layer leaves it showing; the picture is the one the whole fill gives.
+TEST_F(RendererTest, ABackgroundUnderAnOpaqueLayerIsFilledOnlyAroundIt) {
+    for (bool copies : {true, false}) {
+        SCOPED_TRACE(copies ? "rectangle copies" : "triangles");
+        renderer.SetRectCopies(copies);
+        auto scene = [&](bool opaque) {
+            list.commands.clear();
+            list.layers.clear();
+            Image({0, 0, 200, 200}, nullptr, {0.5f, 0.25f, 0.1f, 1});  // the background
+            Clip({0, 40, 200, 160});
+            std::vector<DrawCommand> board;
+            board.swap(list.commands);
+            Image({0, 40, 200, 160}, &white, {0, 1, 0, 1});
+            Image({20, 60, 30, 30}, &framed);
+            std::vector<DrawCommand> tiles(list.commands.begin(), list.commands.end());
+            list.commands.swap(board);
+            DrawCommand& show = list.commands.emplace_back();
+            show.kind = DrawCommand::Layer;
+            show.rect = {0, 0, 200, 240};  // larger than the clip: the clip bounds its copy
+            show.layer = 0;
+            list.layers.push_back({tiles, engine::HashCommands(tiles), opaque});
+            Unclip();
+            Image({150, 10, 40, 100}, nullptr, {0, 0, 1, 1});  // over the bar and the board
+        };
+        scene(false);
+        auto whole = Draw();
+        EXPECT_EQ(renderer.LastStats().fillsCut, 0u);
+        scene(true);
+        auto cut = Draw();
+        EXPECT_EQ(renderer.LastStats().fillsCut, 1u);
+        EXPECT_EQ(whole.rgba, cut.rgba);
+        EXPECT_TRUE(sdl_testing::Near(cut.At(100, 20), {128, 64, 26, 255}));  // the bar's strip
+        EXPECT_TRUE(sdl_testing::Near(cut.At(100, 100), kGreen));
+        EXPECT_TRUE(sdl_testing::Near(cut.At(170, 60), {0, 0, 255, 255}));
+    }
+}
+
 TEST_F(RendererTest, TextIsDrawnInItsColourInsideItsBox) {
     DrawCommand& t = list.commands.emplace_back();
     t.kind = DrawCommand::Text;
