@@ -122,6 +122,25 @@ async function tap(page, ux, uy) {
   await page.touchscreen.tap(a.x + ux * a.s, a.y + uy * a.s);
 }
 // A region of the screen (game units) as a PNG, and its mean and spread of brightness.
+// Two grabs show the same picture: same size, each colour channel within one step. A page drawn
+// anew (a reload, another browser) places its small pictures on the shared atlas pages in the
+// order they arrive, and the filtering of a scaled picture may then round a channel the other way.
+const kChannelSteps = 1;
+async function samePicture(page, a, b) {
+  if (a === b) return true;
+  return page.evaluate(async (x, y, steps) => {
+    const pixels = async b64 => {
+      const bmp = await createImageBitmap(await (await fetch('data:image/png;base64,' + b64)).blob());
+      const g = new OffscreenCanvas(bmp.width, bmp.height).getContext('2d');
+      g.drawImage(bmp, 0, 0);
+      return { w: bmp.width, h: bmp.height, d: g.getImageData(0, 0, bmp.width, bmp.height).data };
+    };
+    const [p, q] = [await pixels(x), await pixels(y)];
+    if (p.w !== q.w || p.h !== q.h) return false;
+    for (let i = 0; i < p.d.length; i++) if (Math.abs(p.d[i] - q.d[i]) > steps) return false;
+    return true;
+  }, a, b, kChannelSteps);
+}
 async function grab(page, ux, uy, uw, uh) {
   const a = await area(page);
   const png = await page.screenshot({ clip: { x: a.x + ux * a.s, y: a.y + uy * a.s,
@@ -404,7 +423,7 @@ async function saveFiles(browser, context, page, url, lang, errors, map) {
     page.off('console', listen);
     await sleep(1500);
     await settle(page, 'the slot list after the refusal', { still: 800 });
-    if ((await grabControl(page, 'HistoryDialog', 'Slot2')).png !== row) throw new Error('slot 2 changed after a damaged file');
+    if (!(await samePicture(page, (await grabControl(page, 'HistoryDialog', 'Slot2')).png, row))) throw new Error('slot 2 changed after a damaged file');
     if ((await stored()) !== files) throw new Error(`the data folder changed after a damaged file: ${await stored()}`);
     if (await page.evaluate(() => !!document.querySelector('input[type=file]'))) throw new Error('the picker was left on the page');
     // The good file over slot 2: asked first, then stored.
@@ -422,7 +441,7 @@ async function saveFiles(browser, context, page, url, lang, errors, map) {
     if (!(await page.evaluate(() => window.tavroskSaves[0]))) throw new Error('the import into slot 2 was not stored');
     await sleep(1500);
     await settle(page, 'the slot list after the import', { still: 800 });
-    if ((await grabControl(page, 'HistoryDialog', 'Slot2')).png !== row) throw new Error('slot 2 differs after its own file came back');
+    if (!(await samePicture(page, (await grabControl(page, 'HistoryDialog', 'Slot2')).png, row))) throw new Error('slot 2 differs after its own file came back');
     await tapControl(page, 'HistoryDialog', 'CloseButton');
     await settle(page, 'the map screen again', { before: list });
 
@@ -446,8 +465,8 @@ async function saveFiles(browser, context, page, url, lang, errors, map) {
       await tapControl(other, 'CheckingDialog', 'OKButton');
       await settle(other, 'the imported campaign\'s map screen', { before: s, timeout: 60000, still: 1500 });
       if (errors.length) throw new Error(errors.join('; '));
-      if ((await grabControl(other, 'GamePanel', 'TopBar')).png !== map.top ||
-          (await grabControl(other, 'GamePanel', 'CityPanel')).png !== map.city) {
+      if (!(await samePicture(other, (await grabControl(other, 'GamePanel', 'TopBar')).png, map.top)) ||
+          !(await samePicture(other, (await grabControl(other, 'GamePanel', 'CityPanel')).png, map.city))) {
         await other.screenshot({ path: path.join(shots, `web-imported-map-${lang}.png`) });
         throw new Error(`the imported campaign's map differs (see web-imported-map-${lang}.png)`);
       }
@@ -656,14 +675,14 @@ async function slowNetwork(browser, url) {
         await waitFor('slot 2 to show its portrait after the reload', () => showsPortrait(page, 2), 20000);
         await settle(page, 'the slot list with its portraits', { still: 1000 });
         await page.screenshot({ path: path.join(shots, `web-slots-${lang}.png`) });
-        if ((await grabControl(page, 'HistoryDialog', 'Slot2')).png !== slots)
+        if (!(await samePicture(page, (await grabControl(page, 'HistoryDialog', 'Slot2')).png, slots)))
           throw new Error(`slot 2 differs after the reload (stored: ${stored.join(' ')}; see web-slots-${lang}.png)`);
         await tapControl(page, 'HistoryDialog', 'Slot1');        // the running campaign
         await settle(page, 'the map screen', { before: s, timeout: 60000, still: 1500 });
         if (errors.length) throw new Error(errors.join('; '));
         await page.screenshot({ path: path.join(shots, `web-continued-${lang}.png`) });
-        if ((await grabControl(page, 'GamePanel', 'TopBar')).png !== map.top ||
-            (await grabControl(page, 'GamePanel', 'CityPanel')).png !== map.city)
+        if (!(await samePicture(page, (await grabControl(page, 'GamePanel', 'TopBar')).png, map.top)) ||
+            !(await samePicture(page, (await grabControl(page, 'GamePanel', 'CityPanel')).png, map.city)))
           throw new Error(`the map screen differs after the reload (see web-continued-${lang}.png)`);
       });
       if (lang === 'zh') {
