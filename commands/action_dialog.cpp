@@ -246,7 +246,9 @@ void ActionDialogScript::ShowEmpty() {
     engine::GameObject* empty = ControlObject("EmptyText");
     if (!empty) return;
     const Code* code = FindCode(ActionType);
-    bool none = heroDetials.empty() && (code ? code->list : HeroList::Able) == HeroList::Able;
+    // Heroes taken into a march's choice have not gone: the list is only waiting for OK.
+    bool none = heroDetials.empty() && chosen_.empty() &&
+                (code ? code->list : HeroList::Able) == HeroList::Able;
     empty->SetActive(none);
     if (none) SetText("EmptyText", T("str141"));
 }

@@ -409,4 +409,18 @@ TEST_F(ActionDialogTest, AListWithNobodyLeftSaysSoAndItsAllHeroesButtonToo) {
     EXPECT_FALSE(Shown(OpenAction(111, 1), "EmptyText"));
 }
 
+TEST_F(ActionDialogTest, AMarchWithEveryHeroChosenDoesNotSayNobodyCanAct) {
+    ActionDialogScript* d = OpenAction(17, 1);
+    TapRow(d, 0);
+    ui.RunSeconds(ActionDialogScript::kDoubleTapSeconds + 0.1);
+    TapRow(d, 0);
+    ASSERT_TRUE(Rows(d).empty());
+    ASSERT_EQ(d->ChosenHeroes().size(), 2u);
+    EXPECT_FALSE(Shown(d, "EmptyText")) << "both are chosen, waiting for OK";
+    d->TakeBackLast();
+    d->TakeBackLast();
+    EXPECT_EQ(Rows(d).size(), 2u);
+    EXPECT_FALSE(Shown(d, "EmptyText"));
+}
+
 }  // namespace
