@@ -10,6 +10,7 @@
 #include "engine/audio/audio_source.h"  // music_mgr.h needs the complete type
 #include "engine/core/game_object.h"
 #include "engine/ui/controls.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "framework/event_center.h"
 #include "framework/localization_manager.h"
@@ -161,6 +162,11 @@ void MenuDialogScript::ShowCost(engine::GameObject* item, const std::string& nam
     std::optional<commands::OrderCost> cost = commands::OrderCostOf(name);
     commands::OrderShortage shortage =
         city ? commands::MenuOrderShortage(name, *city, able) : commands::OrderShortage::None;
+    // The button itself is dimmed too: the red cost alone hardly shows on the red button. It
+    // still takes the tap, which says why the order cannot be given.
+    if (auto* face = item->GetComponent<engine::Image>())
+        face->color =
+            shortage != commands::OrderShortage::None ? kUnavailableFace : engine::Color::White();
     if (cost)
         text->SetText(commands::CostText(*cost));
     else if (shortage == commands::OrderShortage::NoHero)

@@ -25,6 +25,8 @@ class GameObject;
 class MenuDialogScript : public DialogScript {
   public:
     static constexpr const char* kItemPrefab = "Prefabs/MenuItem";
+    // The tint of an item whose order cannot be given now (beside its red cost).
+    static constexpr engine::Color kUnavailableFace{0.62f, 0.62f, 0.62f, 1};
 
     engine::Ref<engine::GameObject> ContentObject;
     int actionType = 0;

@@ -11,6 +11,7 @@
 #include "commands/rules/order_figures.h"
 #include "commands/rules/order_texts.h"
 #include "commands/show_command_result.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "framework/event_center.h"
 
@@ -174,7 +175,11 @@ TEST_F(MenuFlowTest, TheMarchIsMarkedWhenNobodyCanLeadIt) {
     auto marked = [this](const std::string& item) {
         auto* label =
             ui.Get("Top/MenuDialog/Frame/Content/" + item + "/Cost").GetComponent<engine::Text>();
-        return label && label->color.g < 0.6f;  // the red of an order that cannot be given
+        bool red = label && label->color.g < 0.6f;  // the red of an order that cannot be given
+        auto* face = ui.Get("Top/MenuDialog/Frame/Content/" + item).GetComponent<engine::Image>();
+        EXPECT_TRUE(face != nullptr && (face->color.r < 0.7f) == red)
+            << item << ": the button is dimmed with its red cost, and only then";
+        return red;
     };
     EXPECT_EQ(cost("chuzheng"), Text("heroNoSoldiers"));
     EXPECT_TRUE(marked("chuzheng"));
