@@ -2,8 +2,12 @@
 // seed 7 unless --seed, one month in) in Debian's Chromium, headless, with software WebGL
 // (SwiftShader) on a phone's 390 x 844 viewport at 3 device pixels a point, the whole battle
 // delegated to the computer (AutoButton, then "all days"), so its days play back: moves,
-// attacks, effects, banners. Over `seconds` of playback it counts the frames the page drew (the game's main loop runs once per animation frame while
-// anything moves) and the WebGL draw calls (drawArrays / drawElements) a frame. Three runs,
+// attacks, effects, banners. Over `seconds` of playback it counts the frames the game drew (a
+// clear of the page's framebuffer: the loop draws only when the picture changes), the loop's runs
+// (one an animation frame while it is not paused: below the screen's rate it falls behind), the
+// WebGL draw calls
+// (drawArrays / drawElements) a frame and the page's main-thread time a frame (Chrome's
+// TaskDuration; SwiftShader rasterises in the GPU process, outside it). Three runs,
 // each in a fresh page; prints each run and min / median / max.
 // Usage: node bench/web_battle_bench.js [SITE_DIR] [--seconds N] [--runs N] [--seed N] [--shot FILE]
 //   (after scripts/web-build and the release preset's build; docs/web.md)
@@ -132,10 +136,14 @@ async function startServer(port) {
 // /bench (written there from `files` before main), and the page counts its animation frames and
 // WebGL draw calls.
 function pageSetup(files, seed) {
-  window.tavroskBench = { frames: 0, calls: 0, counting: false };
+  window.tavroskBench = { frames: 0, ticks: 0, calls: 0, counting: false };
   const bench = window.tavroskBench;
+  // The loop's runs: one an animation frame while it is not paused.
   const raf = window.requestAnimationFrame.bind(window);
-  window.requestAnimationFrame = cb => raf(t => { if (bench.counting) bench.frames++; cb(t); });
+  window.requestAnimationFrame = cb => raf(t => { if (bench.counting) bench.ticks++; cb(t); });
+  // A frame drawn is a clear of the page's own framebuffer (the renderer clears the output
+  // first; a still layer's picture is cleared in a framebuffer of its own).
+  let offscreen = false;
   for (const proto of [WebGLRenderingContext.prototype,
                        self.WebGL2RenderingContext && WebGL2RenderingContext.prototype]) {
     if (!proto) continue;
@@ -143,6 +151,9 @@ function pageSetup(files, seed) {
       const original = proto[name];
       proto[name] = function () { if (bench.counting) bench.calls++; return original.apply(this, arguments); };
     }
+    const bind = proto.bindFramebuffer, clear = proto.clear;
+    proto.bindFramebuffer = function (target, fb) { offscreen = !!fb; return bind.apply(this, arguments); };
+    proto.clear = function () { if (bench.counting && !offscreen) bench.frames++; return clear.apply(this, arguments); };
   }
   let module;
   Object.defineProperty(window, 'Module', {
@@ -194,15 +205,20 @@ async function oneRun(browser, url, files, n) {
   await sleep(1500);
   if (redButton(await meanColour(page, 'DelegateDialog', 'AllDaysButton')))
     throw new Error('the delegation dialog did not close');
-  await page.evaluate(() => { tavroskBench.frames = 0; tavroskBench.calls = 0; tavroskBench.counting = true; });
-  const t0 = Date.now();
+  const cdp = await page.createCDPSession();
+  await cdp.send('Performance.enable');
+  const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find(m => m.name === 'TaskDuration').value;
+  await page.evaluate(() => { tavroskBench.frames = 0; tavroskBench.ticks = 0; tavroskBench.calls = 0; tavroskBench.counting = true; });
+  const t0 = Date.now(), busy0 = await busy();
   await sleep(seconds * 1000);
   const got = await page.evaluate(() => { tavroskBench.counting = false; return { ...tavroskBench }; });
-  const elapsed = (Date.now() - t0) / 1000;
+  const elapsed = (Date.now() - t0) / 1000, busyMs = (await busy() - busy0) * 1000;
+  await cdp.detach();
   if (shot) await page.screenshot({ path: shot.replace(/(\.png)?$/, `-${n}.png`) });
   await context.close();
   if (errors.length) throw new Error(errors.join('; '));
-  return { fps: got.frames / elapsed, calls: got.frames ? got.calls / got.frames : 0 };
+  return { fps: got.frames / elapsed, ticks: got.ticks / elapsed, calls: got.frames ? got.calls / got.frames : 0,
+           ms: got.frames ? busyMs / got.frames : 0 };
 }
 
 async function main() {
@@ -224,15 +240,19 @@ async function main() {
     for (let n = 1; n <= runs; n++) {
       const r = await oneRun(browser, url, files, n);
       results.push(r);
-      console.log(`run ${n}: ${r.fps.toFixed(1)} frames/s, ${r.calls.toFixed(0)} draw calls a frame`);
+      console.log(`run ${n}: ${r.fps.toFixed(1)} frames drawn/s (loop ${r.ticks.toFixed(1)}/s), ` +
+                  `${r.calls.toFixed(0)} draw calls a frame, ` +
+                  `${r.ms.toFixed(1)} ms of the page's main thread a frame`);
     }
     const summary = key => {
       const v = results.map(r => r[key]).sort((a, b) => a - b);
       return `min ${v[0].toFixed(1)}  median ${v[Math.floor(v.length / 2)].toFixed(1)}  max ${v[v.length - 1].toFixed(1)}`;
     };
     console.log(`battle playback in the browser (${seconds} s each, ${runs} runs, 390 x 844 at 3x, software WebGL)`);
-    console.log(`  frames/s              ${summary('fps')}`);
+    console.log(`  frames drawn/s        ${summary('fps')}`);
+    console.log(`  loop runs/s           ${summary('ticks')}`);
     console.log(`  draw calls a frame    ${summary('calls')}`);
+    console.log(`  main thread ms/frame  ${summary('ms')}`);
   } finally {
     if (browser) await browser.close();
     if (server) server.kill();
