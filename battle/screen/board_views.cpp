@@ -457,9 +457,14 @@ void BoardOverviewScript::Update(double) {
     engine::GameObject* boardView = bg ? bg->Owner()->Parent() : nullptr;
     if (!bg || !boardView) return;
     engine::Vec2 middle = engine::Vec2{kBoardWidth / 2, kBoardHeight / 2} - bg->Offset();
-    engine::Vec2 size = boardView->Size();
-    view_->Rect().anchoredPosition = middle * kScale;
-    view_->Rect().sizeDelta = size * kScale;
+    engine::Vec2 half = boardView->Size() * 0.5f;
+    // Only the part over the board: a drag may take the view past the board's top edge.
+    engine::Vec2 lo{std::clamp(middle.x - half.x, 0.0f, kBoardWidth),
+                    std::clamp(middle.y - half.y, 0.0f, kBoardHeight)};
+    engine::Vec2 hi{std::clamp(middle.x + half.x, 0.0f, kBoardWidth),
+                    std::clamp(middle.y + half.y, 0.0f, kBoardHeight)};
+    view_->Rect().anchoredPosition = (lo + hi) * (0.5f * kScale);
+    view_->Rect().sizeDelta = (hi - lo) * kScale;
 }
 
 unsigned BoardOverviewScript::HandledPointerEvents() const {

@@ -592,6 +592,11 @@ TEST_F(BattleScreenTest, TheCellsUnderTheOverviewCanBeDraggedOutAndTapped) {
     engine::Vec2 cell = CentreOfCell(p, corner, 0);
     EXPECT_FALSE(inside(overview.CanvasRect(), cell));
     EXPECT_TRUE(inside(view.CanvasRect(), cell));
+    ui.RunFrames(1);
+    engine::Rect frame = ui.Get("Mid/PlayingPanel/Overview/ViewFrame").CanvasRect();
+    EXPECT_TRUE(inside(overview.CanvasRect(), {frame.x, frame.y}) &&
+                inside(overview.CanvasRect(), {frame.x + frame.w, frame.y + frame.h}))
+        << "the view's frame keeps to the overview";
     engine::Vec2 before = bg->Offset();
     ui.Tap(cell);
     ui.RunFrames(2);
