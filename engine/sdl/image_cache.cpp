@@ -10,6 +10,7 @@
 #include <set>
 
 #include "engine/core/log.h"
+#include "engine/sdl/atlas.h"
 #include "engine/sdl/lru_cache.h"
 
 #ifdef __EMSCRIPTEN__
@@ -44,13 +45,7 @@ struct Entry {
     int tw = 0, th = 0;  // the texture's size
 };
 
-// Small pictures share atlas pages, so a screen of them draws in few calls. Each keeps a border
-// of its own edge pixels repeated around it, so filtering at its edges reads what a texture of
-// its own would (its edge, clamped) and nothing of its neighbours.
-constexpr int kAtlasPage = 1024;
-constexpr int kAtlasPad = 2;
-constexpr int kAtlasLargest = 256;  // larger pictures keep a texture of their own
-constexpr std::size_t kAtlasPages = 8;
+constexpr std::size_t kAtlasPages = 8;  // of small pictures (atlas.h)
 
 bool IsSvg(const std::string& file) {
     if (file.size() < 4) return false;
@@ -70,81 +65,24 @@ struct ImageCache::State {
     std::uint64_t created = 0;
     bool imgStarted = false;
     bool atlas = false;
-    // Shelves filled left to right, top to bottom. The space of a picture the cache lets go of
-    // is not reused on its own: a page is emptied once none of its pictures is left, and while
-    // every page is full and in use the next pictures get textures of their own.
-    struct Page {
-        std::shared_ptr<SDL_Texture> texture;
-        int x = 0, y = 0, shelf = 0;  // the next free place and the current shelf's height
-    };
-    std::vector<Page> pages;
-    std::vector<Uint32> padded;
+    Atlas pages{kAtlasPages, 256};
 
     ~State() {
         textures.Clear();
-        pages.clear();
+        pages.Clear();
         if (imgStarted) IMG_Quit();
     }
 
     // Puts the picture into an atlas page; false when it is too large or there is no room.
     bool Place(SDL_Surface* surface, Entry& e) {
-        int w = surface->w, h = surface->h;
-        if (!atlas || w > kAtlasLargest || h > kAtlasLargest || w <= 0 || h <= 0) return false;
-        int pw = w + 2 * kAtlasPad, ph = h + 2 * kAtlasPad;
-        Page* page = nullptr;
-        for (Page& p : pages) {
-            if (p.x + pw > kAtlasPage) {  // the next shelf
-                p.y += p.shelf;
-                p.x = p.shelf = 0;
-            }
-            if (p.y + ph <= kAtlasPage) {
-                page = &p;
-                break;
-            }
-        }
-        // A page no picture of the cache uses any more (nothing but the page list holds it)
-        // starts again empty.
-        if (!page)
-            for (Page& p : pages)
-                if (p.texture.use_count() == 1) {
-                    p.x = p.y = p.shelf = 0;
-                    page = &p;
-                    break;
-                }
-        if (!page) {
-            if (pages.size() >= kAtlasPages) return false;
-            SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                               SDL_TEXTUREACCESS_STATIC, kAtlasPage, kAtlasPage);
-            if (!t) return false;
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-            pages.push_back({std::shared_ptr<SDL_Texture>(t, SDL_DestroyTexture)});
-            page = &pages.back();
-        }
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-        if (!argb) return false;
-        padded.assign(static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph), 0);
-        SDL_LockSurface(argb);
-        for (int y = 0; y < ph; ++y) {
-            int sy = std::clamp(y - kAtlasPad, 0, h - 1);
-            const auto* row =
-                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
-                                                static_cast<std::ptrdiff_t>(sy) * argb->pitch);
-            Uint32* out = padded.data() + static_cast<std::ptrdiff_t>(y) * pw;
-            for (int x = 0; x < pw; ++x) out[x] = row[std::clamp(x - kAtlasPad, 0, w - 1)];
-        }
-        SDL_UnlockSurface(argb);
-        SDL_FreeSurface(argb);
-        SDL_Rect at{page->x, page->y, pw, ph};
-        if (SDL_UpdateTexture(page->texture.get(), &at, padded.data(), pw * 4) != 0) return false;
-        page->x += pw;
-        page->shelf = std::max(page->shelf, ph);
-        e.texture = page->texture;
-        e.w = w;
-        e.h = h;
-        e.x = at.x + kAtlasPad;
-        e.y = at.y + kAtlasPad;
-        e.tw = e.th = kAtlasPage;
+        Atlas::Placed at;
+        if (!atlas || !pages.Place(renderer, surface, at)) return false;
+        e.texture = at.texture;
+        e.w = surface->w;
+        e.h = surface->h;
+        e.x = at.x;
+        e.y = at.y;
+        e.tw = e.th = Atlas::kPage;
         return true;
     }
 
@@ -168,8 +106,9 @@ struct ImageCache::State {
             SDL_FreeSurface(surface);
             ++created;
             return &textures.Insert(key, placed,
-                                    static_cast<std::size_t>(placed.w + 2 * kAtlasPad) *
-                                            static_cast<std::size_t>(placed.h + 2 * kAtlasPad) * 4 +
+                                    static_cast<std::size_t>(placed.w + 2 * Atlas::kPad) *
+                                            static_cast<std::size_t>(placed.h + 2 * Atlas::kPad) *
+                                            4 +
                                         64);
         }
         SDL_Texture* tex = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
@@ -218,7 +157,7 @@ void ImageCache::SetAtlas(bool on) {
 }
 
 std::size_t ImageCache::AtlasPages() const {
-    return s_->pages.size();
+    return s_->pages.Pages();
 }
 
 std::uint64_t ImageCache::Arrivals() {
@@ -310,7 +249,7 @@ std::size_t ImageCache::ReleaseUnused() {
 }
 void ImageCache::Clear() {
     s_->textures.Clear();
-    s_->pages.clear();
+    s_->pages.Clear();
     s_->failed.clear();
     s_->svgSizes.clear();
 }

@@ -559,8 +559,10 @@ struct Renderer::State {
               h = static_cast<float>(img.height) / img.pixelScale;
         Rect quad{c.rect.x + img.offset.x, c.rect.y + img.offset.y, w, h};
         mesh.Clear();
-        mesh.Quad({{quad.x, quad.y}, {0, 0}}, {{quad.x + w, quad.y}, {1, 0}},
-                  {{quad.x + w, quad.y + h}, {1, 1}}, {{quad.x, quad.y + h}, {0, 1}});
+        const auto& uv = img.uv;
+        mesh.Quad({{quad.x, quad.y}, {uv.u0, uv.v0}}, {{quad.x + w, quad.y}, {uv.u1, uv.v0}},
+                  {{quad.x + w, quad.y + h}, {uv.u1, uv.v1}},
+                  {{quad.x, quad.y + h}, {uv.u0, uv.v1}});
         // Unrotated text lands on whole pixels, so glyphs keep their crisp edges.
         Vec2 snap;
         const Affine& xf = c.transform;

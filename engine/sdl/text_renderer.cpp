@@ -10,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/utf8.h"
+#include "engine/sdl/atlas.h"
 #include "engine/sdl/line_break.h"
 #include "engine/sdl/lru_cache.h"
 
@@ -50,9 +51,13 @@ struct TextRenderer::State {
     LruCache<std::string, TextImage> images{kDefaultBudget};
     std::uint64_t created = 0;
     bool ttfStarted = false;
+    // Labels up to 512 pixels a side share atlas pages on a renderer that draws in batches.
+    bool atlas = false;
+    Atlas pages{4, 512};
 
     ~State() {
         images.Clear();
+        pages.Clear();
         fonts.Clear();
         if (ttfStarted) TTF_Quit();
     }
@@ -185,6 +190,16 @@ const FontFace& TextRenderer::FaceFor(std::string_view hint, bool bold) const {
 void TextRenderer::SetRenderer(SDL_Renderer* renderer) {
     if (renderer != s_->renderer) ClearCache();
     s_->renderer = renderer;
+    // SDL's software renderer copies each label on its own anyway.
+    SDL_RendererInfo info;
+    s_->atlas = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
+                (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+}
+
+void TextRenderer::SetAtlas(bool on) {
+    if (on == s_->atlas) return;
+    ClearCache();
+    s_->atlas = on;
 }
 
 Vec2 TextRenderer::Measure(std::string_view text, float fontSize, float maxWidth,
@@ -343,7 +358,20 @@ TextImage TextRenderer::Render(const TextDraw& t, Vec2 box, float pixelScale) {
                     SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
                     SDL_BlitSurface(s, nullptr, block, &dst);
                 }
-                SDL_Texture* tex = SDL_CreateTextureFromSurface(s_->renderer, block);
+                Atlas::Placed at;
+                SDL_Texture* tex = nullptr;
+                if (s_->atlas && s_->pages.Place(s_->renderer, block, at)) {
+                    made.texture = at.texture;
+                    made.width = width;
+                    made.height = height;
+                    auto page = static_cast<float>(Atlas::kPage);
+                    made.uv = {static_cast<float>(at.x) / page, static_cast<float>(at.y) / page,
+                               static_cast<float>(at.x + width) / page,
+                               static_cast<float>(at.y + height) / page};
+                    ++s_->created;
+                } else {
+                    tex = SDL_CreateTextureFromSurface(s_->renderer, block);
+                }
                 if (tex) {
                     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
                     made.texture = std::shared_ptr<SDL_Texture>(tex, SDL_DestroyTexture);
@@ -393,6 +421,7 @@ std::size_t TextRenderer::ReleaseUnused() {
 }
 void TextRenderer::ClearCache() {
     s_->images.Clear();
+    s_->pages.Clear();
 }
 
 }  // namespace engine::sdl

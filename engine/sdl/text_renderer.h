@@ -23,6 +23,9 @@ namespace engine::sdl {
 // A rendered label: the texture and where it goes inside the label's rectangle.
 struct TextImage {
     std::shared_ptr<SDL_Texture> texture;
+    struct {
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    } uv;                       // its part of the texture (an atlas page's), as fractions
     int width = 0, height = 0;  // pixels
     float pixelScale = 1;       // pixels per unit of the label's own space it was rendered for
     Vec2 offset;                // top-left of the text block relative to the rectangle's top-left
@@ -42,8 +45,12 @@ class TextRenderer : public TextMetrics {
     // The face used for a hint ("" the language's sans face, "serif", "brush" or a family name).
     const FontFace& FaceFor(std::string_view hint, bool bold) const;
 
-    // Textures are made for this renderer; setting another one drops the cache.
+    // Textures are made for this renderer; setting another one drops the cache. Labels up to
+    // 512 pixels a side share atlas pages on a renderer that draws in batches (not SDL's
+    // software one).
     void SetRenderer(SDL_Renderer* renderer);
+    // Atlas pages on or off (drops the cache when it changes).
+    void SetAtlas(bool on);
 
     Vec2 Measure(std::string_view text, float fontSize, float maxWidth,
                  float lineSpacing) const override;

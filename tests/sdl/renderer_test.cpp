@@ -376,6 +376,39 @@ TEST_F(RendererTest, TextIsDrawnInItsColourInsideItsBox) {
     EXPECT_EQ(sdl_testing::CountNear(p, 0, 160, 200, 200, kRed, 60), 0);
 }
 
+// A board of pieces with a label each (a name under a picture): with labels and pictures in
+// atlas pages, the list goes out as one call for the pictures and one for the labels, and looks
+// as it does with a texture for each.
+TEST_F(RendererTest, LabelsInAtlasPagesBatchAndLookTheSame) {
+    renderer.SetRectCopies(false);
+    const char* names[] = {"曹操", "刘备", "孙权", "关羽", "张飞", "赵云"};
+    auto board = [&] {
+        list.commands.clear();
+        for (int i = 0; i < 6; ++i) {
+            float x = float(i % 3) * 66, y = float(i / 3) * 100;
+            Image({x, y, 40, 40}, &framed);
+            DrawCommand& t = list.commands.emplace_back();
+            t.kind = DrawCommand::Text;
+            t.rect = {x, y + 45, 64, 30};
+            t.color = {1, 1, 0, 1};
+            t.text.text = names[i];
+            t.text.fontSize = 20;
+            t.text.wrap = false;
+        }
+    };
+    images.SetAtlas(false);
+    text.SetAtlas(false);
+    board();
+    auto own = Draw();
+    EXPECT_EQ(renderer.LastStats().batches, 7u);  // the pictures, then each label on its own
+    images.SetAtlas(true);
+    text.SetAtlas(true);
+    board();
+    auto atlas = Draw();
+    EXPECT_EQ(renderer.LastStats().batches, 2u);
+    EXPECT_EQ(own.rgba, atlas.rgba);
+}
+
 TEST_F(RendererTest, AScalingLabelMakesAFewTexturesNotOnePerFrame) {
     DrawCommand& t = list.commands.emplace_back();
     t.kind = DrawCommand::Text;
