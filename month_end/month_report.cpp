@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "campaign/task_mgr.h"
 #include "db/database.h"
+#include "db/json_form.h"
 #include "framework/localization_manager.h"
 
 namespace month_end {
@@ -90,17 +92,17 @@ long long RealmSnapshot::Soldiers() const {
     for (const auto& [id, c] : cities) n += c.soldiers;
     for (const auto& [id, h] : heroes)
         if (h.capture == 0) n += h.soldiers;
-    return n;
+    return n + carriedSoldiers;
 }
 long long RealmSnapshot::Money() const {
     long long n = 0;
     for (const auto& [id, c] : cities) n += c.money;
-    return n;
+    return n + carriedMoney;
 }
 long long RealmSnapshot::Food() const {
     long long n = 0;
     for (const auto& [id, c] : cities) n += c.food;
-    return n;
+    return n + carriedFood;
 }
 
 RealmSnapshot ReadRealm(DataService& store) {
@@ -116,6 +118,20 @@ RealmSnapshot ReadRealm(DataService& store) {
     // Free or captive anywhere (the kingdom's own list leaves captives out).
     for (const Hero& h : store.GetHeros())
         if (h.country == king->country) realm.heroes[h.id] = h;
+    // A convoy between two of his cities moves goods, it spends nothing: what it carries counts
+    // until it arrives (its hero is his).
+    for (const ActionTask& task : store.GetActionTasks(TaskType::kTransport)) {
+        TaskMgr::Transport t;
+        try {
+            t = TaskMgr::TransportFromText(task.data.value_or(""));
+        } catch (const db::JsonError&) {
+            continue;  // the turn drops a payload nobody can read
+        }
+        if (!realm.heroes.count(t.heroId)) continue;
+        realm.carriedSoldiers += t.transportSolders;
+        realm.carriedMoney += t.transportMoney;
+        realm.carriedFood += t.transportFood;
+    }
     return realm;
 }
 

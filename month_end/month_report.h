@@ -22,7 +22,9 @@ struct RealmSnapshot {
     std::map<int, City> cities;
     std::map<int, Hero> heroes;
     std::map<int, Hero> captivesHeld;
-    long long Soldiers() const;  // in the cities and led by his free heroes
+    // Carried between cities by his convoys under way: still his, in no city.
+    long long carriedSoldiers = 0, carriedMoney = 0, carriedFood = 0;
+    long long Soldiers() const;  // in the cities, led by his free heroes and in his convoys
     long long Money() const;
     long long Food() const;
 };

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "campaign_fixture.h"
+#include "commands/rules/transfer_rules.h"
 
 namespace {
 
@@ -235,6 +236,42 @@ TEST_F(MonthReportTest, GovernorsAndOrders) {
     EXPECT_EQ(r.governorsMoney, ordered.money - afterChief.money);
     EXPECT_EQ(r.soldiersChange, CityRow(city).soldiers + HeroRow(governor).soldiers -
                                     before.soldiers - governorBefore.soldiers);
+}
+
+// A convoy between two of the player's cities moves his goods and spends none of them: the
+// orders' line shows nothing for it, and the month's change is the store's own.
+TEST_F(MonthReportTest, AConvoySpendsNothing) {
+    SetDate(180, 1);
+    auto rich = [](City& x) {
+        x.money = 2000;
+        x.food = 5000;
+    };
+    int home = AddCity("Home", kPlayer, "", rich);
+    int border = AddCity("Border", kPlayer, "", rich);
+    int carrier = AddHero("糜竺", kPlayer, home, 40, [](Hero& h) {
+        h.action = 1;
+        h.ap = 100;
+    });
+    auto money = [&] { return CityRow(home).money + CityRow(border).money; };
+    auto food = [&] { return CityRow(home).food + CityRow(border).food; };
+    long long moneyBefore = money(), foodBefore = food();
+    orders = [&] {
+        TaskMgr::Transport t;
+        t.transportMoney = 485;
+        t.transportFood = 724;
+        t.startCityId = home;
+        t.heroId = carrier;
+        ASSERT_EQ(commands::SendTransport(*store, t, border).kind,
+                  commands::CommandResult::Kind::Done);
+    };
+    ScriptedRng rng;
+    rng.SetFallback(1000);
+    MonthReport r = RunMonth(rng);
+    EXPECT_EQ(r.ordersMoney, 0);
+    EXPECT_EQ(r.soldiersRaised, 0);
+    EXPECT_TRUE(store->GetActionTasks(TaskType::kTransport).empty()) << "the convoy arrived";
+    EXPECT_EQ(r.moneyChange, money() - moneyBefore);
+    EXPECT_EQ(r.foodChange, food() - foodBefore);
 }
 
 // Battles and captures between the confirmation and the chain's end: cities taken and lost,
