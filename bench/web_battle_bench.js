@@ -22,6 +22,7 @@ const { spawn, execFileSync } = require('child_process');
 
 const root = path.resolve(__dirname, '..');
 const puppeteer = require(require.resolve('puppeteer-core', { paths: [path.join(root, 'tests/web')] }));
+const { canvasFor, panelControl } = require(path.join(root, 'tests/web/panel_layout'));
 
 const argv = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -41,46 +42,10 @@ const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const PHONE = { width: 390, height: 844, hasTouch: true, isMobile: true, deviceScaleFactor: 3 };
 const sleep = ms => new Promise(r => setTimeout(r, ms));
 
-// The game's canvas units for the viewport's shape (engine/core/canvas_shape.h), and where a
-// control of a panel lies in them (anchors, pivot, position and size, or offsets), as the
-// browser test places its taps.
-function canvasFor(w, h) {
-  const tall = h / w, layout = 1920 / 1080;
-  if (Math.abs(tall - layout) <= layout * 0.01) return [1080, 1920];
-  if (tall > layout) return [1080, Math.round(1080 * Math.min(tall, 22 / 9))];
-  return [Math.round(1920 * Math.min(1 / tall, 3 / 4)), 1920];
-}
+// The phone's canvas in game units, and where a panel's control lies on it, as the browser test
+// places its taps (tests/web/panel_layout.js).
 const [W, H] = canvasFor(PHONE.width, PHONE.height);
-const anchorPresets = {
-  stretch: [0, 0, 1, 1], center: [0.5, 0.5, 0.5, 0.5], top: [0.5, 0, 0.5, 0], bottom: [0.5, 1, 0.5, 1],
-  left: [0, 0.5, 0, 0.5], right: [1, 0.5, 1, 0.5], topLeft: [0, 0, 0, 0], topRight: [1, 0, 1, 0],
-  bottomLeft: [0, 1, 0, 1], bottomRight: [1, 1, 1, 1], topStretch: [0, 0, 1, 0],
-  middleStretch: [0, 0.5, 1, 0.5], bottomStretch: [0, 1, 1, 1], leftStretch: [0, 0, 0, 1],
-  centerStretch: [0.5, 0, 0.5, 1], rightStretch: [1, 0, 1, 1],
-};
-function control(panel, name) {
-  const layout = JSON.parse(fs.readFileSync(path.join(root, 'assets/Panels', panel + '.json'), 'utf8'));
-  const vec = (v, d) => (typeof v === 'number' ? [v, v] : Array.isArray(v) ? v : d);
-  function find(node, box) {
-    const r = node.rect || {};
-    const a = typeof r.anchors === 'string' ? anchorPresets[r.anchors]
-            : Array.isArray(r.anchors) ? r.anchors : [0.5, 0.5, 0.5, 0.5];
-    const pivot = vec(r.pivot, [0.5, 0.5]), size = vec(r.size, [100, 100]), pos = vec(r.position, [0, 0]);
-    let lo = [0, 1].map(i => pos[i] - size[i] * pivot[i]);
-    let hi = [0, 1].map(i => pos[i] + size[i] * (1 - pivot[i]));
-    if (r.offsetMin) lo = vec(r.offsetMin, lo);
-    if (r.offsetMax) hi = vec(r.offsetMax, hi);
-    const x0 = box.x + box.w * a[0] + lo[0], y0 = box.y + box.h * a[1] + lo[1];
-    const x1 = box.x + box.w * a[2] + hi[0], y1 = box.y + box.h * a[3] + hi[1];
-    const here = { x: x0, y: y0, w: x1 - x0, h: y1 - y0 };
-    if (node.name === name) return here;
-    for (const child of node.children || []) { const found = find(child, here); if (found) return found; }
-    return null;
-  }
-  const found = find(layout.root, { x: 0, y: 0, w: W, h: H });
-  if (!found) throw new Error(`no control ${name} in ${panel}`);
-  return found;
-}
+const control = (panel, name) => panelControl(panel, name, W, H);
 // A control's box in CSS pixels (the canvas letterboxes W x H into its element's box).
 async function onPage(page, panel, name) {
   const c = control(panel, name);
