@@ -15,14 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "battle/battle_map.h"
 #include "battle/screen/playing_panel.h"
 #include "bench/battle_screen_rig.h"
 #include "data/data_folder.h"
 #include "data/data_service.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
-#include "engine/res/resources.h"
 #include "engine/sdl/sdl_backend.h"
 #include "framework/localization_manager.h"
 #include "framework/random.h"
@@ -65,35 +63,12 @@ int main() {
     engine::Engine& e = engine::Engine::Get();
     SetBattleEndHandler([](const BattleEndResult&) {});
 
-    int a = 0, b = 0;
-    for (int x = 1; x < 60 && a == 0; ++x)
-        for (int y = x + 1; y < 60; ++y)
-            if (engine::Resources::Exists(BattleMapName(x, y))) {
-                a = x;
-                b = y;
-                break;
-            }
-    std::vector<Hero> heroes = store->GetHeros();
-    BattleData d;
-    d.attCityId = a;
-    d.deffCityId = b;
-    for (std::size_t i = 0; i < 20 && i < heroes.size(); ++i) {
-        Hero h = heroes[i];
-        h.soldiers = 2500;
-        store->UpdateHero(h);
-        (i < 10 ? d.attHeroId : d.deffHeroId).push_back(h.id);
-    }
-    d.attFood = d.deffFood = 1000000;
-    PlayingPanel::OpenWith(d, std::nullopt);
-    e.RunFrames(30);
-    PlayingPanel* panel = UIManager::GetInstance().GetPanel<PlayingPanel>(PlayingPanel::kName);
-    if (!panel || !panel->Flow()) {
-        std::printf("the battle did not open (map %s)\n", BattleMapName(a, b).c_str());
-        return 0;
-    }
+    std::string mapName;
+    PlayingPanel* panel = benchsupport::OpenTenAgainstTen(*store, 30, &mapName);
+    if (!panel) return 0;
     std::printf("battle idle on %s, SDL renderer %s, window %d x %d, %.0f s each\n",
-                BattleMapName(a, b).c_str(), rendererName.c_str(), sdl->OutputWidth(),
-                sdl->OutputHeight(), measure);
+                mapName.c_str(), rendererName.c_str(), sdl->OutputWidth(), sdl->OutputHeight(),
+                measure);
     const char* names[] = {"clear", "rain", "", "snow"};
     for (bool paused : {false, true}) {
         if (paused) {

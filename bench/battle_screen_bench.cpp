@@ -19,14 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "battle/battle_map.h"
 #include "battle/screen/playing_panel.h"
 #include "bench/battle_screen_rig.h"
 #include "data/data_folder.h"
 #include "data/data_service.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
-#include "engine/res/resources.h"
 #include "engine/sdl/sdl_backend.h"
 #include "framework/localization_manager.h"
 #include "framework/random.h"
@@ -90,33 +88,9 @@ int main() {
     int ends = 0;
     SetBattleEndHandler([&ends](const BattleEndResult&) { ++ends; });
 
-    // The first shipped map; ten heroes a side with full troops.
-    int a = 0, b = 0;
-    for (int x = 1; x < 60 && a == 0; ++x)
-        for (int y = x + 1; y < 60; ++y)
-            if (engine::Resources::Exists(BattleMapName(x, y))) {
-                a = x;
-                b = y;
-                break;
-            }
-    std::vector<Hero> heroes = store->GetHeros();
-    BattleData d;
-    d.attCityId = a;
-    d.deffCityId = b;
-    for (std::size_t i = 0; i < 20 && i < heroes.size(); ++i) {
-        Hero h = heroes[i];
-        h.soldiers = 2500;
-        store->UpdateHero(h);
-        (i < 10 ? d.attHeroId : d.deffHeroId).push_back(h.id);
-    }
-    d.attFood = d.deffFood = 1000000;
-    PlayingPanel::OpenWith(d, std::nullopt);
-    e.RunFrames(10);
-    PlayingPanel* panel = UIManager::GetInstance().GetPanel<PlayingPanel>(PlayingPanel::kName);
-    if (!panel || !panel->Flow()) {
-        std::printf("the battle did not open (map %s)\n", BattleMapName(a, b).c_str());
-        return 0;
-    }
+    std::string mapName;
+    PlayingPanel* panel = benchsupport::OpenTenAgainstTen(*store, 10, &mapName);
+    if (!panel) return 0;
     panel->SetSpeed(1);
 
     auto frame = [&](Stats& s) {
@@ -155,8 +129,8 @@ int main() {
     }
     playback.processEnd = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
 
-    std::printf("battle screen on %s, SDL renderer %s, %d days of AI phases\n",
-                BattleMapName(a, b).c_str(), rendererName.c_str(), days);
+    std::printf("battle screen on %s, SDL renderer %s, %d days of AI phases\n", mapName.c_str(),
+                rendererName.c_str(), days);
     idle.Print("player's phase (20 pieces on the board)");
     playback.Print("AI phases played back (moves, effects, days)");
     std::printf("%-44s %6.3f ms\n", "longest frame while the AI decides (wall)", longestDeciding);
@@ -164,7 +138,7 @@ int main() {
                 panel->phaseLongestStepMs);
     // What one of the store writes every attack makes costs on this disk.
     double worstWrite = 0, sumWrite = 0;
-    Hero h = heroes.front();
+    Hero h = store->GetHeros().front();
     for (int i = 0; i < 20; ++i) {
         auto w0 = std::chrono::steady_clock::now();
         h.exp = i;

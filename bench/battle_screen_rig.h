@@ -8,11 +8,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "battle/battle_map.h"
+#include "battle/screen/playing_panel.h"
 #include "data/data_folder.h"
 #include "data/data_service.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
+#include "engine/res/resources.h"
 #include "engine/sdl/sdl_backend.h"
 #include "framework/localization_manager.h"
 #include "framework/random.h"
@@ -76,6 +80,40 @@ inline std::optional<BattleScreenRig> StartBattleScreenRig(const char* folder, b
     UIManager::GetInstance().Init(root);
     RegisterScreenComponents();
     return rig;
+}
+
+// Opens the battle screen on the first shipped map with ten heroes a side at full troops and
+// plenty of food, then runs `frames` frames. The panel, or null (after a line saying why) when
+// the battle did not open; `mapName` says which map it was.
+inline PlayingPanel* OpenTenAgainstTen(DataService& store, int frames, std::string* mapName) {
+    int a = 0, b = 0;
+    for (int x = 1; x < 60 && a == 0; ++x)
+        for (int y = x + 1; y < 60; ++y)
+            if (engine::Resources::Exists(BattleMapName(x, y))) {
+                a = x;
+                b = y;
+                break;
+            }
+    std::vector<Hero> heroes = store.GetHeros();
+    BattleData d;
+    d.attCityId = a;
+    d.deffCityId = b;
+    for (std::size_t i = 0; i < 20 && i < heroes.size(); ++i) {
+        Hero h = heroes[i];
+        h.soldiers = 2500;
+        store.UpdateHero(h);
+        (i < 10 ? d.attHeroId : d.deffHeroId).push_back(h.id);
+    }
+    d.attFood = d.deffFood = 1000000;
+    PlayingPanel::OpenWith(d, std::nullopt);
+    engine::Engine::Get().RunFrames(frames);
+    *mapName = BattleMapName(a, b);
+    PlayingPanel* panel = UIManager::GetInstance().GetPanel<PlayingPanel>(PlayingPanel::kName);
+    if (!panel || !panel->Flow()) {
+        std::printf("the battle did not open (map %s)\n", mapName->c_str());
+        return nullptr;
+    }
+    return panel;
 }
 
 }  // namespace benchsupport
